@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs every test: starts a throw-away PostgreSQL server for the network-mode
+# cases, runs CTest headless, and stops the server again.
+set -euo pipefail
+BUILD=${1:-build}
+eval "$(bash "$(dirname "$0")/start-postgres.sh")"
+trap 'bash "$(dirname "$0")/stop-postgres.sh" "$KUCUN_PG_DIR"' EXIT
+export QT_QPA_PLATFORM=offscreen
+cd "$BUILD"
+ctest --output-on-failure -j 2 --timeout 600

@@ -1,0 +1,63 @@
+// kucunctl sql, pinyin, capital.
+#include "cli.h"
+#include "foundation/helpers.h"
+#include "foundation/pinyin.h"
+
+#include <QSqlRecord>
+#include <cmath>
+
+static int cmdSql(const CliContext &ctx)
+{
+    if (ctx.args.size() != 1) {
+        err() << "用法: kucunctl sql STATEMENT\n";
+        return 2;
+    }
+    auto dm = CliOpen(ctx);
+    QSqlQuery q = dm->exec(ctx.args.first());
+    if (q.isSelect()) {
+        const QSqlRecord rec = q.record();
+        QStringList head;
+        for (int i = 0; i < rec.count(); ++i)
+            head << rec.fieldName(i);
+        out() << head.join(QLatin1Char('\t')) << "\n";
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < rec.count(); ++i)
+                row << CliValueText(q.value(i));
+            out() << row.join(QLatin1Char('\t')) << "\n";
+        }
+    } else {
+        out() << q.numRowsAffected() << "\n";
+    }
+    return 0;
+}
+
+static int cmdPinyin(const CliContext &ctx)
+{
+    if (ctx.args.isEmpty()) {
+        err() << "用法: kucunctl pinyin TEXT\n";
+        return 2;
+    }
+    out() << GetPYCode(ctx.args.join(QLatin1Char(' '))) << "\n";
+    return 0;
+}
+
+static int cmdCapital(const CliContext &ctx)
+{
+    bool ok = false;
+    const double v = ctx.args.size() == 1 ? ctx.args.first().trimmed().toDouble(&ok) : 0.0;
+    if (!ok || !std::isfinite(v)) {
+        err() << "用法: kucunctl capital AMOUNT（负数写在 -- 之后）\n";
+        return 2;
+    }
+    if (std::fabs(v) >= 1e12) {
+        err() << "金额必须小于 1,000,000,000,000。\n";
+        return 1;
+    }
+    out() << SmallToBig(v) << "\n";
+    return 0;
+}
+
+KUCUN_CLI_COMMAND(sql, "sql", cmdSql, "sql STATEMENT        在账套上执行一条语句");
+KUCUN_CLI_COMMAND(pinyin, "pinyin", cmdPinyin, "pinyin TEXT          拼音简码");
+KUCUN_CLI_COMMAND(capital, "capital", cmdCapital, "capital AMOUNT       金额大写");

@@ -1,0 +1,68 @@
+// kucunctl init: creates what a first start needs and is missing, never
+// overwriting anything.
+#include "cli.h"
+#include "foundation/accountsetstore.h"
+#include "foundation/apppath.h"
+#include "foundation/inifile.h"
+#include "foundation/passwords.h"
+#include "accountsets/demodata.h"
+
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+static int cmdInit(const CliContext &ctx)
+{
+    const QString appPath = ResolveAppPath(ctx.home);
+    QStringList created;
+    RuntimeVars probe;
+    probe.AppPath = appPath;
+    if (CreateDefaultSysSet(probe.SysSetPath(), appPath))
+        created << QStringLiteral("SysSet.ini\t") + probe.SysSetPath();
+
+    RuntimeVars vars = CliVars(ctx);
+    const QString where = vars.IsNetworkMode() ? QStringLiteral("server") : appPath + QStringLiteral("data/");
+    if (!vars.IsNetworkMode())
+        QDir().mkpath(appPath + QStringLiteral("data"));
+    if (EnsureRegistry(vars))
+        created << QStringLiteral("registry\t") + (vars.IsNetworkMode() ? QStringLiteral("MutilDB")
+                                                                          : Tdm::registryFile(appPath));
+
+    struct SetSpec { QString name; QString note; bool demo; };
+    const QList<SetSpec> sets = {
+        {QStringLiteral("默认账套"), QStringLiteral("默认账套"), false},
+        {QStringLiteral("qzSale"), QStringLiteral("演示账套"), true},
+    };
+    for (const auto &s : sets) {
+        if (!AccountSetExists(vars, s.name)) {
+            CreateEmptyAccountSet(vars, s.name);
+            if (s.demo) {
+                try {
+                    RuntimeVars dv = vars;
+                    dv.CurDBName = s.name;
+                    dv.CurUserCode = QStringLiteral("admin");
+                    dv.CurUserName = QStringLiteral("超级管理员");
+                    Tdm dm(dv);
+                    dm.DataModuleCreate();
+                    dm.vars().CurUserCode = dv.CurUserCode;
+                    dm.vars().CurUserName = dv.CurUserName;
+                    BuildDemoData(dm, QDate::currentDate(), DemoApprover(dm));
+                } catch (...) {
+                    DropAccountSet(vars, s.name);
+                    throw;
+                }
+            }
+            created << QStringLiteral("account set\t") + s.name;
+        }
+        if (RegisterAccountSet(vars, s.name, s.note, QString()))
+            created << QStringLiteral("registered\t") + s.name;
+    }
+    Q_UNUSED(where);
+    out() << "Created\tWhat\n";
+    for (const auto &c : created)
+        out() << c << "\n";
+    return 0;
+}
+
+KUCUN_CLI_COMMAND(init, "init", cmdInit, "init                 准备 SysSet.ini、账套管理库、默认账套和演示账套");

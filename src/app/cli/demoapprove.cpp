@@ -1,0 +1,7 @@
+#include "cli.h"
+
+std::function<void(const QString &)> DemoApprover(Tdm &dm)
+{
+    Q_UNUSED(dm);
+    return [](const QString &) {};
+}

@@ -1,0 +1,174 @@
+// kucunctl: the command-line tool for administrators and scripts.
+#include "cli.h"
+#include "foundation/apppath.h"
+#include "foundation/inifile.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <cstdio>
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+static QList<CliCommandInfo> &commandList()
+{
+    static QList<CliCommandInfo> list;
+    return list;
+}
+
+bool RegisterCliCommand(const CliCommandInfo &info)
+{
+    commandList().append(info);
+    return true;
+}
+
+const QList<CliCommandInfo> &CliCommands()
+{
+    return commandList();
+}
+
+RuntimeVars CliVars(const CliContext &ctx)
+{
+    RuntimeVars v;
+    v.AppPath = ResolveAppPath(ctx.home);
+    IniFile ini(v.SysSetPath());
+    v.DBType = ReadDBType(ini);
+    v.MultiDB = ini.readInteger(QStringLiteral("SysSet"), QStringLiteral("MultiDB"), DBTypeLocal);
+    v.CurDBName = ctx.db;
+    return v;
+}
+
+std::unique_ptr<Tdm> CliOpen(const CliContext &ctx)
+{
+    auto dm = std::make_unique<Tdm>(CliVars(ctx));
+    dm->DataModuleCreate();
+    return dm;
+}
+
+QString CliValueText(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        bool ok = false;
+        Money m = Money::fromVariant(v, &ok);
+        return ok ? m.toString() : v.toString();
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.toString(QStringLiteral("yyyy-MM-dd"));
+        return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    default:
+        break;
+    }
+    QString s = v.toString();
+    s.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return s;
+}
+
+static void usage()
+{
+    err() << "用法: kucunctl [--home DIR] [--db NAME] COMMAND [ARGS...]\n";
+    for (const auto &c : CliCommands())
+        err() << "  " << c.usage << "\n";
+    err().flush();
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kucun"));
+
+    CliContext ctx;
+    ctx.db = QStringLiteral("默认账套");
+    ctx.user = QStringLiteral("admin");
+    QString command;
+    const QStringList a = app.arguments();
+    bool positionalOnly = false;
+    for (int i = 1; i < a.size(); ++i) {
+        const QString &s = a[i];
+        auto value = [&](QString &target) -> bool {
+            if (i + 1 >= a.size()) {
+                err() << "kucunctl: " << s << " 需要一个值\n";
+                return false;
+            }
+            target = a[++i];
+            return true;
+        };
+        if (!positionalOnly && s == QLatin1String("--")) {
+            positionalOnly = true;
+        } else if (!positionalOnly && s.startsWith(QLatin1String("--"))) {
+            QString name = s, inlineValue;
+            const int eq = s.indexOf(QLatin1Char('='));
+            bool hasInline = eq > 0;
+            if (hasInline) {
+                name = s.left(eq);
+                inlineValue = s.mid(eq + 1);
+            }
+            QString *target = nullptr;
+            if (name == QLatin1String("--home")) target = &ctx.home;
+            else if (name == QLatin1String("--db")) target = &ctx.db;
+            else if (name == QLatin1String("--user")) target = &ctx.user;
+            else if (name == QLatin1String("--warehouse")) target = &ctx.warehouse;
+            else if (name == QLatin1String("--pdf")) target = &ctx.pdf;
+            else if (name == QLatin1String("--template")) target = &ctx.templ;
+            else if (name == QLatin1String("--help")) { usage(); return 0; }
+            if (!target) {
+                err() << "kucunctl: 未知选项 " << name << "\n";
+                usage();
+                return 2;
+            }
+            if (hasInline) *target = inlineValue;
+            else if (!value(*target)) { err().flush(); return 2; }
+        } else if (command.isEmpty()) {
+            command = s;
+        } else {
+            ctx.args << s;
+        }
+    }
+    if (command.isEmpty()) {
+        usage();
+        return 2;
+    }
+    for (const auto &c : CliCommands()) {
+        if (command == QLatin1String(c.name)) {
+            int rc = 1;
+            try {
+                rc = c.run(ctx);
+            } catch (const DbError &e) {
+                if (!e.lookupMessage.isEmpty())
+                    err() << e.lookupMessage << "\n";
+                err() << e.message() << "\n";
+                rc = 1;
+            }
+            out().flush();
+            err().flush();
+            return rc;
+        }
+    }
+    err() << "kucunctl: 未知命令 " << command << "\n";
+    usage();
+    return 2;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Text, date and number helpers shared by every subsystem.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// Part before / after the first occurrence of sep; empty when sep is absent.
+// TextAfter skips one character after the start of sep (callers pass ")").
+QString TextBefore(const QString &text, const QString &sep);
+QString TextAfter(const QString &text, const QString &sep);
+// "3)主仓库" from 3 and 主仓库.
+QString IdNameText(int id, const QString &name);
+// Cuts at each sep: non-empty pieces upper-cased; the remainder after the last
+// sep unchanged (also when empty).
+QStringList SplitToUpperList(const QString &text, const QString &sep);
+// Upper-cased text before the first WHERE, or the statement unchanged.
+QString SqlBeforeWhere(const QString &sql);
+// 'text' with inner single quotes doubled.
+QString QuotedStr(const QString &text);
+bool IsIPv4Address(const QString &text);
+// Trimmed text parses as yyyy-mm-dd.
+bool IsValidDate(const QString &text);
+QDate LastDayOfMonth(const QDate &date);
+// Amount in Chinese capital numerals: 1234.56 -> 壹仟贰佰叁拾肆元伍角陆分.
+QString SmallToBig(double amount);
+// Number of bytes of the text in GBK (a Chinese character counts 2).
+int GbkLength(const QString &text);

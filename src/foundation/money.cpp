@@ -1,0 +1,217 @@
+#include "money.h"
+#include <QLocale>
+#include <cmath>
+
+namespace {
+using i128 = __int128;
+
+// Divide rounding to nearest, halves to even. sticky tells that num was cut
+// short of non-zero digits, so an apparent half is in fact above it.
+i128 divRoundEven(i128 num, i128 den, bool sticky = false)
+{
+    if (den < 0) { num = -num; den = -den; }
+    i128 q = num / den;
+    i128 r = num % den;
+    if (r < 0) { r = -r; }
+    i128 twice = r * 2;
+    if (twice > den || (twice == den && (sticky || q % 2 != 0))) {
+        q += (num < 0) ? -1 : 1;
+    }
+    return q;
+}
+}
+
+Money Money::fromDouble(double v)
+{
+    // Go through the shortest decimal text of the double so that 0.1 means
+    // 0.1 and not the binary neighbour of it.
+    // NaN, infinities and values beyond the range have no four-decimal
+    // counterpart; they read as 0 rather than as an undefined conversion.
+    if (!std::isfinite(v))
+        return {};
+    bool ok = false;
+    Money m = fromString(QString::number(v, 'g', 15), &ok);
+    return ok ? m : Money();
+}
+
+Money Money::fromString(const QString &input, bool *ok)
+{
+    if (ok) *ok = false;
+    QString t = input.trimmed();
+    t.remove(QLatin1Char(','));
+    t.remove(QChar(0xFFE5)); // ￥
+    if (t.isEmpty())
+        return {};
+    bool neg = false;
+    int i = 0;
+    if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
+        neg = t[0] == QLatin1Char('-');
+        i = 1;
+    }
+    i128 mant = 0;
+    int fracDigits = 0;
+    bool seenDot = false, anyDigit = false, sticky = false;
+    int exp = 0;
+    for (; i < t.size(); ++i) {
+        QChar c = t[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            anyDigit = true;
+            if (mant > (i128(1) << 100)) {
+                // Beyond 30 significant digits: a whole part that long is
+                // out of range; further decimals only decide the rounding.
+                if (!seenDot)
+                    return {};
+                sticky = sticky || c != QLatin1Char('0');
+                continue;
+            }
+            mant = mant * 10 + (c.unicode() - '0');
+            if (seenDot) ++fracDigits;
+        } else if (c == QLatin1Char('.') && !seenDot) {
+            seenDot = true;
+        } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && anyDigit) {
+            // Exponent: optional sign and digits only (toInt would also take
+            // blanks).
+            const QString e = t.mid(i + 1);
+            int k = (e.startsWith(QLatin1Char('-')) || e.startsWith(QLatin1Char('+'))) ? 1 : 0;
+            if (k >= e.size() || e.size() > k + 3)
+                return {};
+            for (; k < e.size(); ++k) {
+                if (e[k] < QLatin1Char('0') || e[k] > QLatin1Char('9'))
+                    return {};
+            }
+            exp = e.toInt();
+            if (exp > 30 || exp < -30)
+                return {};
+            break;
+        } else {
+            return {};
+        }
+    }
+    if (!anyDigit)
+        return {};
+    int shift = 4 - fracDigits + exp; // power of ten to apply
+    i128 v = mant;
+    if (shift >= 0) {
+        // Stop as soon as the value leaves the range, before the 128-bit
+        // product can overflow.
+        for (int k = 0; k < shift && v <= INT64_MAX; ++k) v *= 10;
+    } else if (-shift > 32) {
+        // The mantissa stays below 10^32, so the value is below half of the
+        // last place: it rounds to 0.
+        v = 0;
+    } else {
+        i128 den = 1;
+        for (int k = 0; k < -shift; ++k)
+            den *= 10;
+        v = divRoundEven(v, den, sticky);
+    }
+    if (v > INT64_MAX)
+        return {};
+    if (ok) *ok = true;
+    return fromRaw(neg ? -int64_t(v) : int64_t(v));
+}
+
+Money Money::fromVariant(const QVariant &v, bool *ok)
+{
+    if (ok) *ok = true;
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return fromInt(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fromDouble(v.toDouble());
+    default: {
+        QString s = v.toString().trimmed();
+        if (s.isEmpty())
+            return {};
+        return fromString(s, ok);
+    }
+    }
+}
+
+QString Money::toString() const
+{
+    int64_t a = m_raw < 0 ? -m_raw : m_raw;
+    return QStringLiteral("%1%2.%3")
+        .arg(m_raw < 0 ? QStringLiteral("-") : QString())
+        .arg(a / Scale)
+        .arg(a % Scale, 4, 10, QLatin1Char('0'));
+}
+
+QString Money::toPlainString() const
+{
+    QString s = toString();
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+
+Money Money::rounded(int decimals) const
+{
+    if (decimals >= 4)
+        return *this;
+    if (decimals < 0)
+        decimals = 0;
+    i128 den = 1;
+    for (int k = decimals; k < 4; ++k) den *= 10;
+    return fromRaw(int64_t(divRoundEven(m_raw, den) * den));
+}
+
+int MaskDecimals(const QString &mask)
+{
+    QString m = mask.trimmed();
+    int dot = m.indexOf(QLatin1Char('.'));
+    // The whole-number part is digits placeholders ("0", "#,##0") or nothing.
+    const QString whole = dot < 0 ? m : m.left(dot);
+    for (QChar c : whole) {
+        if (c != QLatin1Char('0') && c != QLatin1Char('#') && c != QLatin1Char(','))
+            return 2;
+    }
+    if (dot < 0)
+        return m.isEmpty() ? 2 : 0;
+    int n = 0;
+    for (int i = dot + 1; i < m.size(); ++i) {
+        if (m[i] == QLatin1Char('0') || m[i] == QLatin1Char('#'))
+            ++n;
+        else
+            break;
+    }
+    return n;
+}
+
+QString Money::format(const QString &mask) const
+{
+    int d = MaskDecimals(mask);
+    Money r = rounded(qMin(d, 4));
+    QString s = r.toString(); // four decimals
+    int dot = s.indexOf(QLatin1Char('.'));
+    if (d == 0)
+        return s.left(dot);
+    if (d <= 4)
+        return s.left(dot + 1 + d);
+    return s + QString(d - 4, QLatin1Char('0'));
+}
+
+Money Money::operator*(Money o) const
+{
+    return fromRaw(int64_t(divRoundEven(i128(m_raw) * o.m_raw, Scale)));
+}
+
+Money Money::mulAddDiv(Money a, Money b, Money c, Money d)
+{
+    // a*b has scale 10^8; c scaled up to 10^8; quotient by d (10^4) leaves 10^4.
+    i128 num = i128(a.m_raw) * b.m_raw + i128(c.m_raw) * Scale;
+    return fromRaw(int64_t(divRoundEven(num, i128(d.m_raw) * 1)));
+}
+
+Money Money::div(Money a, Money b)
+{
+    return fromRaw(int64_t(divRoundEven(i128(a.m_raw) * Scale, b.m_raw)));
+}
