@@ -1,0 +1,175 @@
+#include <QtTest>
+
+#include "foundation/money.h"
+
+class TestMoney : public QObject {
+    Q_OBJECT
+private slots:
+    void fromString_data();
+    void fromString();
+    void format_data();
+    void format();
+    void arithmetic();
+    void mulAddDiv_data();
+    void mulAddDiv();
+    void fromDoubleAndVariant();
+};
+
+void TestMoney::fromString_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("raw");
+    QTest::newRow("integer") << "12" << true << qint64(120000);
+    QTest::newRow("four decimals") << "1.2345" << true << qint64(12345);
+    QTest::newRow("negative") << "-3.5" << true << qint64(-35000);
+    QTest::newRow("plus sign and blanks") << " +0.1 " << true << qint64(1000);
+    QTest::newRow("thousands separators") << "1,234,567.8901" << true << qint64(12345678901);
+    QTest::newRow("currency sign") << "￥8.00" << true << qint64(80000);
+    QTest::newRow("exponent") << "1e3" << true << qint64(10000000);
+    QTest::newRow("negative exponent") << "25E-2" << true << qint64(2500);
+    QTest::newRow("half to even, down") << "0.00005" << true << qint64(0);
+    QTest::newRow("half to even, up") << "0.00015" << true << qint64(2);
+    QTest::newRow("above half") << "0.000051" << true << qint64(1);
+    QTest::newRow("negative half to even") << "-0.00025" << true << qint64(-2);
+    QTest::newRow("negative above half") << "-1.23456" << true << qint64(-12346);
+    QTest::newRow("long decimals, half decided far out")
+        << "0.0000500000000000000000000000000000000001" << true << qint64(1);
+    QTest::newRow("long decimals, exact half") << "0.00025000000000000000000000000000000000000" << true << qint64(2);
+    QTest::newRow("tiny") << "0.00000000000000000000000000000000000000001" << true << qint64(0);
+    QTest::newRow("largest") << "922337203685477.5807" << true << qint64(INT64_MAX);
+    QTest::newRow("just too large") << "922337203685477.5808" << false << qint64(0);
+    QTest::newRow("huge exponent product") << "123456789012345678901234567890e30" << false << qint64(0);
+    QTest::newRow("whole part too long") << "1234567890123456789012345678901234567890" << false << qint64(0);
+    QTest::newRow("letters") << "12a" << false << qint64(0);
+    QTest::newRow("two points") << "1.2.3" << false << qint64(0);
+    QTest::newRow("sign only") << "-" << false << qint64(0);
+    QTest::newRow("empty") << "" << false << qint64(0);
+    QTest::newRow("blank in number") << "1 2" << false << qint64(0);
+    QTest::newRow("blank in exponent") << "1e 3" << false << qint64(0);
+    QTest::newRow("bare exponent") << "1e" << false << qint64(0);
+    QTest::newRow("full-width digits") << "１２" << false << qint64(0);
+}
+
+void TestMoney::fromString()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(qint64, raw);
+    bool parsed = !ok;
+    const Money m = Money::fromString(text, &parsed);
+    QCOMPARE(parsed, ok);
+    if (ok)
+        QCOMPARE(m.raw(), raw);
+}
+
+void TestMoney::format_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no decimals") << "1234.5678" << "0." << "1235";
+    QTest::newRow("no decimals, half to even down") << "2.5" << "0." << "2";
+    QTest::newRow("no decimals, half to even up") << "3.5" << "0." << "4";
+    QTest::newRow("two decimals") << "6.25" << "0.00" << "6.25";
+    QTest::newRow("two decimals, half to even") << "0.125" << "0.00" << "0.12";
+    QTest::newRow("two decimals, half up") << "0.135" << "0.00" << "0.14";
+    QTest::newRow("three decimals") << "1.2345" << "0.000" << "1.234";
+    QTest::newRow("negative") << "-1.2355" << "0.000" << "-1.236";
+    QTest::newRow("negative to zero") << "-0.4" << "0." << "0";
+    QTest::newRow("more decimals than kept") << "1.5" << "0.000000" << "1.500000";
+    QTest::newRow("other mask") << "1.5" << "abc" << "1.50";
+}
+
+void TestMoney::format()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, mask);
+    QFETCH(QString, shown);
+    bool ok = false;
+    const Money m = Money::fromString(value, &ok);
+    QVERIFY(ok);
+    QCOMPARE(m.format(mask), shown);
+}
+
+void TestMoney::arithmetic()
+{
+    QCOMPARE(Money::fromInt(8).toString(), QStringLiteral("8.0000"));
+    QCOMPARE(Money::fromString("-6.25").toString(), QStringLiteral("-6.2500"));
+    QCOMPARE(Money::fromString("-0.0001").toString(), QStringLiteral("-0.0001"));
+    QCOMPARE(Money::fromString("-6.25").toPlainString(), QStringLiteral("-6.25"));
+    QCOMPARE(Money::fromInt(100).toPlainString(), QStringLiteral("100"));
+    QCOMPARE(Money().toPlainString(), QStringLiteral("0"));
+
+    // Product rounded once: 0.0003 × 0.5 = 0.00015 → 0.0002; 0.0001 × 0.5 → 0.
+    QCOMPARE((Money::fromRaw(3) * Money::fromString("0.5")).raw(), qint64(2));
+    QCOMPARE((Money::fromRaw(1) * Money::fromString("0.5")).raw(), qint64(0));
+    QCOMPARE((Money::fromString("-1.5") * Money::fromString("2.5")).toString(), QStringLiteral("-3.7500"));
+    // 1 / 3 and 2 / 3 at four decimals.
+    QCOMPARE(Money::div(Money::fromInt(1), Money::fromInt(3)).toString(), QStringLiteral("0.3333"));
+    QCOMPARE(Money::div(Money::fromInt(-2), Money::fromInt(3)).toString(), QStringLiteral("-0.6667"));
+    QCOMPARE(Money::fromString("2.5").rounded(0).toString(), QStringLiteral("2.0000"));
+    QCOMPARE(Money::fromString("-2.55").rounded(1).toString(), QStringLiteral("-2.6000"));
+}
+
+void TestMoney::mulAddDiv_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("c");
+    QTest::addColumn<QString>("d");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("moving average") << "5" << "-2" << "60" << "8" << "6.2500";
+    QTest::newRow("repeating") << "3" << "1" << "0" << "7" << "0.4286";
+    QTest::newRow("fifth decimal 5, down to even") << "1" << "0.0001" << "0" << "2" << "0.0000";
+    QTest::newRow("fifth decimal 5, up to even") << "3" << "0.0001" << "0" << "2" << "0.0002";
+    QTest::newRow("negative half to even") << "-5" << "0.0001" << "0" << "2" << "-0.0002";
+    QTest::newRow("negative divisor") << "2" << "3" << "4" << "-4" << "-2.5000";
+    // Quantities and amounts near 9e14 would overflow 64 bits in between.
+    QTest::newRow("big values") << "900000000000000" << "3" << "900000000000000" << "4"
+                                << "900000000000000.0000";
+    QTest::newRow("big product, small result") << "900000000000000" << "900000000000000"
+                                               << "0" << "900000000000000" << "900000000000000.0000";
+}
+
+void TestMoney::mulAddDiv()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, c);
+    QFETCH(QString, d);
+    QFETCH(QString, result);
+    bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
+    const Money r = Money::mulAddDiv(Money::fromString(a, &ok1), Money::fromString(b, &ok2),
+                                     Money::fromString(c, &ok3), Money::fromString(d, &ok4));
+    QVERIFY(ok1 && ok2 && ok3 && ok4);
+    QCOMPARE(r.toString(), result);
+}
+
+void TestMoney::fromDoubleAndVariant()
+{
+    QCOMPARE(Money::fromDouble(0.1), Money::fromRaw(1000));
+    QCOMPARE(Money::fromDouble(0.1 + 0.2), Money::fromRaw(3000));
+    QCOMPARE(Money::fromDouble(-1234.5678), Money::fromRaw(-12345678));
+    QCOMPARE(Money::fromDouble(0.00015), Money::fromRaw(2));
+    QCOMPARE(Money::fromDouble(9e14), Money::fromRaw(Money::Scale * 900000000000000LL));
+    // Beyond the range or not a number: 0, never an undefined conversion.
+    QCOMPARE(Money::fromDouble(1e300), Money());
+    QCOMPARE(Money::fromDouble(std::numeric_limits<double>::infinity()), Money());
+    QCOMPARE(Money::fromDouble(std::nan("")), Money());
+
+    bool ok = false;
+    QCOMPARE(Money::fromVariant(QVariant(), &ok), Money());
+    QVERIFY(ok);
+    QCOMPARE(Money::fromVariant(QVariant(QString()), &ok), Money());
+    QVERIFY(ok);
+    QCOMPARE(Money::fromVariant(QVariant(qlonglong(7)), &ok), Money::fromInt(7));
+    QCOMPARE(Money::fromVariant(QVariant(2.675), &ok), Money::fromString("2.675"));
+    QCOMPARE(Money::fromVariant(QVariant(QStringLiteral("12.34567")), &ok), Money::fromRaw(123457));
+    QVERIFY(ok);
+    Money::fromVariant(QVariant(QStringLiteral("abc")), &ok);
+    QVERIFY(!ok);
+}
+
+QTEST_GUILESS_MAIN(TestMoney)
+#include "tst_money.moc"
