@@ -49,6 +49,12 @@ public:
         const QString code = err.nativeErrorCode();
         return code == QLatin1String("5") || code == QLatin1String("6");
     }
+    bool isUniqueViolation(const QSqlError &err) const override
+    {
+        const QString code = err.nativeErrorCode();
+        return (code == QLatin1String("19") || code == QLatin1String("2067") || code == QLatin1String("1555"))
+            && err.text().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
+    }
 };
 
 class PostgresDialect : public SqlDialect {
@@ -97,6 +103,10 @@ public:
     {
         const QString code = err.nativeErrorCode();
         return code == QLatin1String("40001") || code == QLatin1String("40P01");
+    }
+    bool isUniqueViolation(const QSqlError &err) const override
+    {
+        return err.nativeErrorCode() == QLatin1String("23505");
     }
 };
 

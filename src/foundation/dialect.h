@@ -62,6 +62,8 @@ public:
     // Whether an error text/code is a transient conflict worth retrying
     // (serialization failure, deadlock, busy file).
     virtual bool isRetryable(const class QSqlError &err) const = 0;
+    // Whether an error is the violation of a unique index.
+    virtual bool isUniqueViolation(const class QSqlError &err) const = 0;
 };
 
 // A date or moment read back from either engine (text locally, a date-time

@@ -26,6 +26,7 @@ QString engineText(const QSqlError &e)
 {
     DbError err(engineText(e));
     err.retryable = d.isRetryable(e);
+    err.uniqueViolation = d.isUniqueViolation(e);
     throw err;
 }
 

@@ -21,6 +21,8 @@ public:
     explicit DbError(const QString &msg) : std::runtime_error(msg.toStdString()), m_msg(msg) {}
     const QString &message() const { return m_msg; }
     bool retryable = false;
+    // The statement broke a unique index (a number taken in the meantime).
+    bool uniqueViolation = false;
     // A message of the server-address lookup to show before this one.
     QString lookupMessage;
 private:

@@ -1,0 +1,135 @@
+#include "schema.h"
+#include "dialect.h"
+#include "passwords.h"
+#include "tdm.h"
+
+#include <QFile>
+#include <functional>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+// The resource lives in a static library; it must be registered explicitly
+// or the linker drops it.
+static void initSchemaResource()
+{
+    Q_INIT_RESOURCE(schema);
+}
+
+namespace {
+
+QString engineError(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+
+// Runs the statements in one transaction; rolls back and throws on the
+// first failure.
+void runInTransaction(QSqlDatabase &db, const QStringList &statements,
+                      const std::function<void(QSqlDatabase &)> &after = {})
+{
+    if (!db.transaction())
+        throw DbError(engineError(db.lastError()));
+    try {
+        for (const QString &sql : statements) {
+            QSqlQuery q(db);
+            if (!q.exec(sql))
+                throw DbError(engineError(q.lastError()) + QStringLiteral("\n") + sql.left(200));
+        }
+        if (after)
+            after(db);
+        if (!db.commit())
+            throw DbError(engineError(db.lastError()));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+void runScript(QSqlDatabase &db, const QString &name,
+               const std::function<void(QSqlDatabase &)> &after = {})
+{
+    runInTransaction(db, SplitSqlScript(SchemaScript(name)), after);
+}
+
+} // namespace
+
+QStringList SplitSqlScript(const QString &script)
+{
+    QStringList out;
+    QString current;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QStringLiteral("--")))
+            continue;
+        if (!current.isEmpty())
+            current += QLatin1Char('\n');
+        current += raw;
+        if (line.endsWith(QLatin1Char(';'))) {
+            current = current.trimmed();
+            current.chop(1);
+            if (!current.trimmed().isEmpty())
+                out << current.trimmed();
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        out << current.trimmed();
+    return out;
+}
+
+QString SchemaScript(const QString &name)
+{
+    initSchemaResource();
+    QFile f(QStringLiteral(":/schema/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("找不到建表脚本：") + name);
+    return QString::fromUtf8(f.readAll());
+}
+
+void CreateAccountSetSchema(QSqlDatabase &db, const SqlDialect &d)
+{
+    runScript(db, d.isNetwork() ? QStringLiteral("postgres.sql") : QStringLiteral("sqlite.sql"));
+}
+
+void SeedAccountSet(QSqlDatabase &db, const SqlDialect &)
+{
+    const QString hash = HashPassword(QString());
+    if (hash.isEmpty())
+        throw DbError(QStringLiteral("无法生成密码散列。"));
+    runScript(db, QStringLiteral("seed.sql"), [&](QSqlDatabase &c) {
+        QSqlQuery q(c);
+        q.prepare(QStringLiteral("UPDATE ZlUserInfo SET UserPassWord=:p WHERE UserCode='admin'"));
+        q.bindValue(QStringLiteral(":p"), hash);
+        if (!q.exec())
+            throw DbError(engineError(q.lastError()));
+    });
+}
+
+void CreateRegistrySchema(QSqlDatabase &db, const SqlDialect &d)
+{
+    runScript(db, d.isNetwork() ? QStringLiteral("registry_postgres.sql") : QStringLiteral("registry_sqlite.sql"));
+}
+
+void ResetIdentity(QSqlDatabase &db, const SqlDialect &d, const QString &table, const QString &column)
+{
+    if (!d.isNetwork())
+        return;
+    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!ident.match(table).hasMatch() || !ident.match(column).hasMatch())
+        throw DbError(QStringLiteral("非法的表名或列名：") + table + QStringLiteral(".") + column);
+    // Unquoted names are stored in lower case; pg_get_serial_sequence takes
+    // the column name as written, so pass it folded.
+    const QString t = table.toLower();
+    const QString c = column.toLower();
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral(
+        "SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
+        .arg(t, c);
+    if (!q.exec(sql))
+        throw DbError(engineError(q.lastError()));
+}

@@ -1,0 +1,124 @@
+// kucunctl as administrators' scripts use it: init, sql, pinyin, capital, on
+// both engines, with the same answers.
+#include "testdb.h"
+#include "foundation/inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run kucunctl(const QString &home, const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(KUCUNCTL_PATH), QStringList{QStringLiteral("--home"), home} + args);
+    p.waitForFinished(300000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+} // namespace
+
+class TestKucunctl : public QObject {
+    Q_OBJECT
+private slots:
+    void textCommands()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(kucunctl(dir.path(), {QStringLiteral("pinyin"), QStringLiteral("张三")}).out, QStringLiteral("ZS\n"));
+        QCOMPARE(kucunctl(dir.path(), {QStringLiteral("capital"), QStringLiteral("--"), QStringLiteral("-3.5")}).out,
+                 QStringLiteral("负叁元伍角零分\n"));
+        QCOMPARE(kucunctl(dir.path(), {QStringLiteral("capital"), QStringLiteral("1234.56")}).out,
+                 QStringLiteral("壹仟贰佰叁拾肆元伍角陆分\n"));
+        const Run bad = kucunctl(dir.path(), {QStringLiteral("capital"), QStringLiteral("abc")});
+        QVERIFY(bad.code != 0);
+        QVERIFY(!bad.err.isEmpty());
+        const Run unknown = kucunctl(dir.path(), {QStringLiteral("nosuch")});
+        QVERIFY(unknown.code != 0);
+    }
+
+    void missingAccountSet()
+    {
+        QTemporaryDir dir;
+        testdb::prepareHome(dir.path(), false);
+        const Run r = kucunctl(dir.path(), {QStringLiteral("--db"), QStringLiteral("无此账套"), QStringLiteral("sql"),
+                                            QStringLiteral("SELECT 1")});
+        QVERIFY(r.code != 0);
+        QVERIFY2(r.err.startsWith(QStringLiteral("账套文件不存在，不能启动应用程序！请您与软件开发商联系")), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    void initThenSqlSameOnBothEngines()
+    {
+        if (!testdb::serverAvailable())
+            QSKIP("PostgreSQL server not configured (KUCUN_PG_PORT)");
+        QTemporaryDir localDir, serverDir;
+        // Local: a home without SysSet.ini gets the defaults from init.
+        const Run initLocal = kucunctl(localDir.path(), {QStringLiteral("init")});
+        QCOMPARE(initLocal.code, 0);
+        QVERIFY(initLocal.out.startsWith(QStringLiteral("Created\tWhat\n")));
+        QVERIFY(initLocal.out.contains(QStringLiteral("SysSet.ini")));
+        QVERIFY(QFile::exists(localDir.filePath(QStringLiteral("data/MultiDB.db"))));
+        QVERIFY(QFile::exists(localDir.filePath(QStringLiteral("data/默认账套.db"))));
+        QVERIFY(QFile::exists(localDir.filePath(QStringLiteral("data/qzSale.db"))));
+        // A second init creates nothing and overwrites nothing.
+        const Run again = kucunctl(localDir.path(), {QStringLiteral("init")});
+        QCOMPARE(again.code, 0);
+        QCOMPARE(again.out, QStringLiteral("Created\tWhat\n"));
+
+        // Network: the server of Servercfg.
+        testdb::prepareHome(serverDir.path(), true);
+        const Run initServer = kucunctl(serverDir.path(), {QStringLiteral("init")});
+        QVERIFY2(initServer.code == 0, qPrintable(initServer.err));
+        QVERIFY(initServer.out.contains(QStringLiteral("account set\t默认账套")));
+
+        const QStringList queries = {
+            QStringLiteral("SELECT UserCode, UserName, UseState FROM ZLUSERINFO ORDER BY UserCode"),
+            QStringLiteral("SELECT COUNT(*) AS n FROM zlfunmodule"),
+            QStringLiteral("SELECT ModuleEnName, IfForm FROM ZlFunModule ORDER BY MainKey"),
+            QStringLiteral("SELECT COUNT(*) AS n, SUM(CanPop) AS granted FROM ZlUserModule WHERE UserCode='admin'"),
+            QStringLiteral("SELECT InOutType FROM ZlInOutType ORDER BY InOutType"),
+            QStringLiteral("SELECT DWName FROM zldw ORDER BY DWName"),
+            QStringLiteral("SELECT COUNT(*) AS n FROM STOCKINFO"),
+            QStringLiteral("SELECT billqty, BillMoney, IsSH FROM sxch ORDER BY BillCode"),
+        };
+        for (const QString &q : queries) {
+            const Run a = kucunctl(localDir.path(), {QStringLiteral("sql"), q});
+            const Run b = kucunctl(serverDir.path(), {QStringLiteral("sql"), q});
+            QVERIFY2(a.code == 0, qPrintable(a.err));
+            QVERIFY2(b.code == 0, qPrintable(b.err));
+            QCOMPARE(b.out.toLower(), a.out.toLower());
+        }
+        // The demonstration set answers alike on both engines too.
+        const QStringList demo = {
+            QStringLiteral("SELECT COUNT(*) AS n FROM ZlSpInfo"),
+            QStringLiteral("SELECT BillCode, BillQty, BillMoney FROM SXCH ORDER BY BillCode"),
+            QStringLiteral("SELECT StockID, SpCode, SpCount, SpMoney FROM StockInfo ORDER BY StockID, SpCode"),
+        };
+        for (const QString &q : demo) {
+            const Run a = kucunctl(localDir.path(), {QStringLiteral("--db"), QStringLiteral("qzSale"), QStringLiteral("sql"), q});
+            const Run b = kucunctl(serverDir.path(), {QStringLiteral("--db"), QStringLiteral("qzSale"), QStringLiteral("sql"), q});
+            QVERIFY2(a.code == 0, qPrintable(a.err));
+            QCOMPARE(b.out.toLower(), a.out.toLower());
+        }
+
+        // A statement without result prints the number of rows changed.
+        const Run upd = kucunctl(localDir.path(), {QStringLiteral("sql"), QStringLiteral("UPDATE ZlDW SET DWName=DWName")});
+        QCOMPARE(upd.code, 0);
+        const int units = kucunctl(localDir.path(), {QStringLiteral("sql"), QStringLiteral("SELECT COUNT(*) FROM ZlDW")})
+                              .out.split(QLatin1Char('\n')).value(1).toInt();
+        QCOMPARE(upd.out, QStringLiteral("%1\n").arg(units));
+        const Run broken = kucunctl(localDir.path(), {QStringLiteral("sql"), QStringLiteral("SELECT * FROM NoSuchTable")});
+        QVERIFY(broken.code != 0);
+        QVERIFY(!broken.err.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKucunctl)
+#include "tst_kucunctl.moc"
