@@ -231,6 +231,8 @@ QString SxchStore::insertBill(const SxchHeader &h, const QList<BillRow> &rows)
     const QString prefix = SxchPrefix(h.billType);
     for (int attempt = 0;; ++attempt) {
         const QString code = m_dm.GetBillCode(QStringLiteral("SXCH"), QStringLiteral("BillCode"), prefix).trimmed();
+        if (onNumberFetched)
+            onNumberFetched(code);
         try {
             DbTransaction t(m_dm);
             writeHeader(h, code, true);

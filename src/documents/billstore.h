@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 class Tdm;
@@ -99,6 +100,10 @@ public:
     void deleteBill(const QString &billCode);
     // Deletes one stored line at once (outside any transaction).
     void deleteLine(const QString &table, const QString &billCode, int sh);
+
+    // Called with each number insertBill fetches, before storing it (tests
+    // use it to let another workstation take the number first).
+    std::function<void(const QString &number)> onNumberFetched;
 
 private:
     void writeHeader(const SxchHeader &h, const QString &code, bool insert);
