@@ -1,0 +1,62 @@
+#include "shellscreens.h"
+#include "tfrmlock.h"
+#include "tfrmlogin.h"
+#include "tfrmmodpassword.h"
+#include "tfrmmodwenti.h"
+#include "tfrmoperman.h"
+
+#include "foundation/tdm.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/screenhost.h"
+
+#include <QCoreApplication>
+
+bool RunLogin(Tdm &dm, QWidget *parent)
+{
+    TfrmLogin dlg(dm, parent);
+    ExecDialog(&dlg);
+    return dlg.CanLogin();
+}
+
+bool RunLock(Tdm &dm, QWidget *parent)
+{
+    TfrmLock dlg(dm, parent);
+    ExecDialog(&dlg);
+    // Only the right password unlocks; anything else ends the program.
+    return dlg.unlocked();
+}
+
+void RunModPassword(Tdm &dm, QWidget *parent)
+{
+    TfrmModPassWord dlg(dm, parent);
+    ExecDialog(&dlg);
+}
+
+void RunModQuestion(Tdm &dm, QWidget *parent)
+{
+    TfrmModWenTi dlg(dm, parent);
+    ExecDialog(&dlg);
+}
+
+QWidget *CreateOperatorsPage(ScreenHost &host)
+{
+    return new TfrmOperMan(host);
+}
+
+void RegisterShellAccountScreens()
+{
+    ScreenRegistry &r = ScreenRegistry::instance();
+    r.add(QStringLiteral("mmOperMan"), [](ScreenHost &host) {
+        host.showPage(QStringLiteral("mmOperMan"), [&host] { return CreateOperatorsPage(host); });
+    });
+    r.add(QStringLiteral("mmModPas"), [](ScreenHost &host) { RunModPassword(host.dm(), host.window()); });
+    r.add(QStringLiteral("mmModWenTi"), [](ScreenHost &host) { RunModQuestion(host.dm(), host.window()); });
+    r.add(QStringLiteral("mmLock"), [](ScreenHost &host) {
+        if (RunLock(host.dm(), host.window()))
+            return;
+        // Quitting from the lock screen ends the program at once: the event
+        // loop stops without the main window's close question or backup.
+        host.dm().close();
+        QCoreApplication::exit(0);
+    });
+}

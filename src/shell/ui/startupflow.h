@@ -1,0 +1,41 @@
+#pragma once
+// The start of the desktop program, from the settings to the main window
+// with its home page. Every early end (chooser closed, connection failed,
+// login cancelled) is an outcome, so the whole sequence runs in tests.
+#include "foundation/tdm.h"
+#include "shell/ui/tfrmmain.h"
+
+#include <functional>
+#include <memory>
+
+class QApplication;
+
+struct StartupOptions {
+    QString home; // --home DIR; empty: the program folder or the user's data folder
+};
+
+struct StartupResult {
+    enum class Outcome {
+        Running,        // main window created with the home page (not yet shown)
+        ChooserClosed,  // the account-set chooser was left without entering a set
+        ConnectFailed,  // the data module could not connect (messages shown)
+        LoginCancelled, // the login was closed or 退出 chosen
+    };
+    Outcome outcome = Outcome::ChooserClosed;
+    // Declared in this order so the window goes before the data module.
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<TfrmMain> mainWindow;
+    bool running() const { return outcome == Outcome::Running; }
+};
+
+// Process-wide look of the program: style, the CJK screen font and the
+// text formats.
+void SetupApplication(QApplication &app);
+
+StartupResult RunStartup(const StartupOptions &options);
+
+// The server connection dialog, shown after the server cannot be reached.
+// Until a dialog is installed, a tip says that it is not available yet.
+using ServerDialogFn = std::function<void(QWidget *parent)>;
+void SetServerConnectionDialog(ServerDialogFn dialog);
+void ShowServerConnectionDialog(QWidget *parent);
