@@ -194,3 +194,7 @@ INSERT INTO ZlKg (SpKg) VALUES ('小号');
 INSERT INTO ZlKg (SpKg) VALUES ('A4');
 INSERT INTO ZlKg (SpKg) VALUES ('500ml');
 INSERT INTO ZlKg (SpKg) VALUES ('1L');
+
+-- Delivery-note templates (printing): the pick list without prices, beside
+-- the delivery note registered above. Files Reports/<ReportName>.html.
+INSERT INTO ZlReport (ReportName) VALUES ('配货单');

@@ -6,6 +6,7 @@
 #include "foundation/inifile.h"
 #include "foundation/passwords.h"
 #include "accountsets/demodata.h"
+#include "printing/reporttemplates.h"
 
 
 #include <QDate>
@@ -58,6 +59,9 @@ static int cmdInit(const CliContext &ctx)
         if (RegisterAccountSet(vars, s.name, s.note, QString()))
             created << QStringLiteral("registered\t") + s.name;
     }
+    // Report templates beside the program, where the designer edits them.
+    for (const QString &name : InstallReportTemplates(appPath))
+        created << QStringLiteral("template\t") + UserTemplatePath(appPath, name);
     Q_UNUSED(where);
     out() << "Created\tWhat\n";
     for (const auto &c : created)

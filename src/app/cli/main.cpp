@@ -4,11 +4,13 @@
 #include "foundation/inifile.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <cstdio>
+#include <memory>
 
 QTextStream &out()
 {
@@ -96,9 +98,38 @@ static void usage()
     err().flush();
 }
 
+// Commands that lay out text for printing need fonts, hence a GUI
+// application (without any window).
+static bool commandNeedsGui(int argc, char **argv)
+{
+    static const char *const valueOptions[] = {"--home", "--db", "--user", "--warehouse", "--pdf", "--template"};
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--")
+            return i + 1 < argc && QByteArray(argv[i + 1]) == "print";
+        if (a.startsWith("--")) {
+            if (!a.contains('='))
+                for (const char *o : valueOptions)
+                    if (a == o)
+                        ++i;
+            continue;
+        }
+        return a == "print";
+    }
+    return false;
+}
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (commandNeedsGui(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("kucun"));
 
     CliContext ctx;

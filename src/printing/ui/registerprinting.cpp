@@ -1,0 +1,5 @@
+#include "registerprinting.h"
+
+void RegisterPrintingScreens()
+{
+}
