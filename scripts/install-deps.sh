@@ -13,7 +13,8 @@ PKGS=(
   postgresql postgresql-client
   fonts-wqy-zenhei fonts-arphic-uming
   xvfb xauth x11-apps imagemagick poppler-utils
-  sqlite3
+  sqlite3 unzip
+  qt6-translations-l10n
 )
 
 missing=()

@@ -1,42 +1,46 @@
 // kucun: the desktop program.
-#include "foundation/apppath.h"
-#include "foundation/inifile.h"
-#include "foundation/tdm.h"
+#include "accountsets/ui/registeraccountsets.h"
 #include "foundation/ui/qtprompter.h"
+#include "masterdata/ui/registermasterdataother.h"
+#include "shell/ui/shellscreens.h"
+#include "shell/ui/startupflow.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QScreen>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kucun"));
+    SetupApplication(app);
+
     QString home;
     const QStringList args = app.arguments();
     const int i = args.indexOf(QStringLiteral("--home"));
     if (i >= 0 && i + 1 < args.size())
         home = args[i + 1];
+
     QtPrompter prompter;
     PrompterScope scope(&prompter);
 
-    RuntimeVars vars;
-    vars.AppPath = ResolveAppPath(home);
-    IniFile ini(vars.SysSetPath());
-    vars.DBType = ReadDBType(ini);
-    Tdm dm(vars);
-    try {
-        dm.DataModuleCreate();
-    } catch (const DbError &e) {
-        if (!e.lookupMessage.isEmpty())
-            ShowError(e.lookupMessage);
-        ShowError(e.message());
-        return 1;
-    }
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("禾序库存管理软件普及版 - 【%1】").arg(dm.vars().CompanyName));
-    w.setCentralWidget(new QLabel(QStringLiteral("当前帐套：") + dm.vars().CurDBName));
-    w.resize(1024, 700);
-    w.show();
+    // Menu commands of every subsystem.
+    RegisterShellAccountScreens();
+    RegisterAccountSetScreens();
+    RegisterMasterDataOtherScreens();
+
+    // The dialogs before the main window must not end the program when they
+    // close; the main window's closing does.
+    app.setQuitOnLastWindowClosed(false);
+    StartupResult started = RunStartup({home});
+    if (!started.running())
+        return started.outcome == StartupResult::Outcome::ConnectFailed ? 1 : 0;
+
+    QObject::connect(started.mainWindow.get(), &TfrmMain::programEnded, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    // The main window fills the screen (also where no window manager
+    // maximizes it).
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        started.mainWindow->setGeometry(screen->availableGeometry());
+    started.mainWindow->showMaximized();
     return app.exec();
 }

@@ -188,32 +188,32 @@ bool EnsureRegistry(const RuntimeVars &vars)
 bool RegisterAccountSet(const RuntimeVars &vars, const QString &name, const QString &note, const QString &passwordHash)
 {
     bool added = false;
+    QString failure;
     const QString conn = tempConnName();
     {
         QSqlDatabase db = Tdm::openRegistry(vars, conn);
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT DBName FROM MultiDBTable WHERE DBName=:n"));
-        q.bindValue(QStringLiteral(":n"), name.trimmed());
-        if (q.exec() && !q.next()) {
-            QSqlQuery ins(db);
-            ins.prepare(QStringLiteral("INSERT INTO MultiDBTable (DBName, DBData, DBPwd, DBNote) VALUES (:n, :d, :p, :t)"));
-            ins.bindValue(QStringLiteral(":n"), name.trimmed());
-            ins.bindValue(QStringLiteral(":d"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-            ins.bindValue(QStringLiteral(":p"), passwordHash);
-            ins.bindValue(QStringLiteral(":t"), note);
-            added = ins.exec();
-            if (!added) {
-                QString t = ins.lastError().text();
-                q.finish();
-                db.close();
-                db = QSqlDatabase();
-                QSqlDatabase::removeDatabase(conn);
-                throw DbError(t);
+        {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT DBName FROM MultiDBTable WHERE DBName=:n"));
+            q.bindValue(QStringLiteral(":n"), name.trimmed());
+            const bool listed = !q.exec() || q.next();
+            q.finish();
+            if (!listed) {
+                QSqlQuery ins(db);
+                ins.prepare(QStringLiteral("INSERT INTO MultiDBTable (DBName, DBData, DBPwd, DBNote) VALUES (:n, :d, :p, :t)"));
+                ins.bindValue(QStringLiteral(":n"), name.trimmed());
+                ins.bindValue(QStringLiteral(":d"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+                ins.bindValue(QStringLiteral(":p"), passwordHash);
+                ins.bindValue(QStringLiteral(":t"), note);
+                added = ins.exec();
+                if (!added)
+                    failure = ins.lastError().text();
             }
         }
-        q.finish();
         db.close();
     }
     QSqlDatabase::removeDatabase(conn);
+    if (!failure.isEmpty())
+        throw DbError(failure);
     return added;
 }

@@ -1,6 +1,7 @@
 // kucunctl as administrators' scripts use it: init, sql, pinyin, capital, on
 // both engines, with the same answers.
 #include "testdb.h"
+#include "foundation/accountsetstore.h"
 #include "foundation/inifile.h"
 
 #include <QDir>
@@ -72,8 +73,11 @@ private slots:
         QCOMPARE(again.code, 0);
         QCOMPARE(again.out, QStringLiteral("Created\tWhat\n"));
 
-        // Network: the server of Servercfg.
-        testdb::prepareHome(serverDir.path(), true);
+        // Network: the server of Servercfg. Sets left by an earlier run on
+        // the same server are removed first, so init creates them afresh.
+        const RuntimeVars serverVars = testdb::prepareHome(serverDir.path(), true);
+        for (const QString &name : {QStringLiteral("默认账套"), QStringLiteral("qzSale"), QStringLiteral("MutilDB")})
+            DropAccountSet(serverVars, name);
         const Run initServer = kucunctl(serverDir.path(), {QStringLiteral("init")});
         QVERIFY2(initServer.code == 0, qPrintable(initServer.err));
         QVERIFY(initServer.out.contains(QStringLiteral("account set\t默认账套")));

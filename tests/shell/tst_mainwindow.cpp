@@ -134,6 +134,8 @@ private slots:
     void earlyEnds();
     void chooserCreatesAndEntersASet();
     void welcomeTipOnceAndNeverAgain();
+    void networkServerUnreachable();
+    void networkStartsWithChooser();
 
     void menusAndStatusBar();
     void operatorWithoutRights();
@@ -328,6 +330,65 @@ void TestMainWindow::welcomeTipOnceAndNeverAgain()
     QCoreApplication::processEvents();
     QCOMPARE(script.opened.size(), 1);
     ts.dm().vars().OutIfTip = true;
+}
+
+void TestMainWindow::networkServerUnreachable()
+{
+    // Network mode always starts with the chooser; a server that cannot be
+    // reached ends the start after the message and the server settings.
+    QTemporaryDir dir;
+    const QString home = dir.path() + QLatin1Char('/');
+    copyTemplate(home);
+    setIni(home, QStringLiteral("DBType"), QStringLiteral("929"));
+    IniFile::writeValue(home + QStringLiteral("SysSet.ini"), QStringLiteral("Servercfg"), QStringLiteral("ServerIP"),
+                        QStringLiteral("127.0.0.1"));
+    IniFile::writeValue(home + QStringLiteral("SysSet.ini"), QStringLiteral("Servercfg"), QStringLiteral("ServerPort"),
+                        QStringLiteral("1"));
+    ScriptedPrompter prompter;
+    DialogScript script;
+    StartupResult r = RunStartup({home});
+    QCOMPARE(int(r.outcome), int(StartupResult::Outcome::ChooserClosed));
+    QCOMPARE(prompter.messages.size(), 2);
+    QVERIFY(prompter.messages[0].text.startsWith(QStringLiteral("连接到远程服务器失败，请点击【确定】按钮，配置服务器信息。")));
+    QCOMPARE(prompter.messages[0].caption, QStringLiteral("系统警告"));
+    QCOMPARE(prompter.messages[1].text, QStringLiteral("该功能正在建设中。"));
+    QVERIFY(script.opened.isEmpty());
+}
+
+void TestMainWindow::networkStartsWithChooser()
+{
+    TestAccountSet ts(true);
+    TESTDB_REQUIRE(ts);
+    RuntimeVars v = ts.vars();
+    EnsureRegistry(v);
+    RegisterAccountSet(v, ts.name(), QStringLiteral("测试"), QString());
+
+    ScriptedPrompter prompter;
+    DialogScript script;
+    QStringList visibleButtons;
+    script.on(QStringLiteral("frmSelectDB"), [&](QDialog *d) -> int {
+        for (auto *b : d->findChildren<QPushButton *>())
+            if (b->isVisible())
+                visibleButtons << b->objectName();
+        auto *list = child<QTableView>(d, "DBGridMain");
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            if (list->model()->index(i, 0).data().toString() == ts.name())
+                list->selectRow(i);
+        QTest::mouseClick(child<QPushButton>(d, "btnLogin"), Qt::LeftButton);
+        return d->result();
+    });
+    script.on(QStringLiteral("frmLogin"), login());
+    StartupResult r = RunStartup({ts.home()});
+    QVERIFY(r.running());
+    QCOMPARE(visibleButtons, QStringList{QStringLiteral("btnLogin")});
+    QCOMPARE(r.dm->vars().CurDBName, ts.name());
+    QCOMPARE(r.mainWindow->statusPanel(5)->text(), QStringLiteral("网络版"));
+    r.dm->vars().OutIfTip = true;
+    prompter.clear();
+    r.mainWindow->menuItem(QStringLiteral("mmBackup"))->trigger();
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("提示：网络版请联系管理员在服务器端的帐套管理程序中备份帐套信息。")});
+    r.mainWindow.reset();
+    r.dm.reset();
 }
 
 void TestMainWindow::menusAndStatusBar()

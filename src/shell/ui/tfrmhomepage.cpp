@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -66,7 +67,60 @@ QColor shade(const QColor &c, int i)
     return c.lighter(factors[i % 7]);
 }
 
-constexpr int kColumns = 5;
+constexpr int kMargin = 28;
+constexpr int kHSpacing = 22;
+constexpr int kVSpacing = 20;
+
+// One tab page of tiles: as many tiles per row as the width allows.
+class TilePage : public QWidget {
+public:
+    explicit TilePage(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        m_grid = new QGridLayout;
+        m_grid->setContentsMargins(kMargin, 26, kMargin, 26);
+        m_grid->setHorizontalSpacing(kHSpacing);
+        m_grid->setVerticalSpacing(kVSpacing);
+        auto *row = new QHBoxLayout;
+        row->addLayout(m_grid);
+        row->addStretch();
+        auto *outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addLayout(row);
+        outer->addStretch();
+    }
+    void addTile(TileButton *tile)
+    {
+        m_tiles << tile;
+        relayout(width());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        relayout(width());
+    }
+
+private:
+    void relayout(int width)
+    {
+        if (m_tiles.isEmpty())
+            return;
+        const int tileWidth = m_tiles.first()->sizeHint().width();
+        const int columns = qBound(3, (width - 2 * kMargin + kHSpacing) / (tileWidth + kHSpacing), 8);
+        if (columns == m_columns)
+            return;
+        m_columns = columns;
+        for (TileButton *t : m_tiles)
+            m_grid->removeWidget(t);
+        for (int i = 0; i < m_tiles.size(); ++i)
+            m_grid->addWidget(m_tiles[i], i / columns, i % columns);
+    }
+
+    QGridLayout *m_grid;
+    QList<TileButton *> m_tiles;
+    int m_columns = 0;
+};
 } // namespace
 
 // --- TileButton ---------------------------------------------------------------
@@ -201,29 +255,16 @@ TfrmHomePage::TfrmHomePage(const QString &greeting, QWidget *parent) : QWidget(p
 
     int activeIndex = 0;
     for (const TilePageSpec &spec : tilePageSpecs()) {
-        auto *page = new QWidget;
+        auto *page = new TilePage;
         page->setObjectName(QStringLiteral("ts") + QString::fromUtf8(spec.caption));
-        page->setAutoFillBackground(false);
-        auto *grid = new QGridLayout;
-        grid->setContentsMargins(28, 26, 28, 26);
-        grid->setHorizontalSpacing(22);
-        grid->setVerticalSpacing(20);
         int i = 0;
         for (const TileSpec &t : spec.tiles) {
             auto *tile = new TileButton(QString::fromUtf8(t.caption), QString::fromUtf8(t.menu),
-                                        QString::fromUtf8(t.glyph), shade(spec.color, i), page);
+                                        QString::fromUtf8(t.glyph), shade(spec.color, i++), page);
             tile->setFont(tileFont);
             connect(tile, &QAbstractButton::clicked, this, [this, tile] { emit tileClicked(tile->menuName()); });
-            grid->addWidget(tile, i / kColumns, i % kColumns);
-            ++i;
+            page->addTile(tile);
         }
-        auto *outer = new QVBoxLayout(page);
-        outer->setContentsMargins(0, 0, 0, 0);
-        auto *row = new QHBoxLayout;
-        row->addLayout(grid);
-        row->addStretch();
-        outer->addLayout(row);
-        outer->addStretch();
         const int index = m_tabs->addTab(page, QString::fromUtf8(spec.caption));
         if (QString::fromUtf8(spec.caption) == QStringLiteral("库存管理"))
             activeIndex = index;

@@ -1,0 +1,186 @@
+#include "accountsetmaintenance.h"
+#include "foundation/tdm.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+QAtomicInt g_maintCounter;
+
+QString connName()
+{
+    return QStringLiteral("kucun_maint_%1").arg(g_maintCounter.fetchAndAddRelaxed(1));
+}
+
+// Runs f on a private SQLite connection to file and removes the connection.
+template<typename F>
+auto withSqlite(const QString &file, bool readOnly, F f)
+{
+    const QString name = connName();
+    struct Cleanup {
+        QString name;
+        ~Cleanup() { QSqlDatabase::removeDatabase(name); }
+    } cleanup{name};
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    if (readOnly)
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    struct Closer {
+        QSqlDatabase &db;
+        ~Closer() { db.close(); }
+    } closer{db};
+    return f(db);
+}
+
+// Replaces target by source in one step (the old file stays until then).
+bool replaceFile(const QString &source, const QString &target)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(source.toStdString()), std::filesystem::path(target.toStdString()),
+                            ec);
+    return !ec;
+}
+
+// A readable SQLite file that holds the tables of an account set.
+bool isAccountSetFile(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
+        return false;
+    f.close();
+    return withSqlite(file, true, [](QSqlDatabase &db) {
+        if (!db.open())
+            return false;
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()
+            || q.value(0).toString().compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+            return false;
+        q.finish();
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                                   "lower(name) IN ('zluserinfo','zlfunmodule','zlusermodule','zlcompany')"))
+            || !q.next())
+            return false;
+        return q.value(0).toInt() == 4;
+    });
+}
+
+// Reopens the data module's connection when leaving a scope.
+class Reopen {
+public:
+    explicit Reopen(Tdm &dm) : m_dm(dm) {}
+    ~Reopen() noexcept(false)
+    {
+        if (std::uncaught_exceptions() == 0)
+            m_dm.reopen();
+        else
+            try { m_dm.reopen(); } catch (...) {}
+    }
+private:
+    Tdm &m_dm;
+};
+} // namespace
+
+QString BackupFolder(const RuntimeVars &vars)
+{
+    return vars.AppPath + QStringLiteral("Backup");
+}
+
+QString CurrentAccountSetFile(const RuntimeVars &vars)
+{
+    return Tdm::accountSetFile(vars.AppPath, vars.CurDBName);
+}
+
+QString WithAccountSetExtension(const QString &fileName)
+{
+    if (fileName.toLower().endsWith(AccountSetExtension))
+        return fileName;
+    return fileName + AccountSetExtension;
+}
+
+bool BackupAccountSet(Tdm &dm, const QString &target)
+{
+    const QString source = CurrentAccountSetFile(dm.vars());
+    Reopen reopen(dm);
+    dm.close();
+    if (QFileInfo::exists(target))
+        return false;
+    return QFile::copy(source, target);
+}
+
+bool RestoreAccountSet(Tdm &dm, const QString &source)
+{
+    const QString file = CurrentAccountSetFile(dm.vars());
+    const QString work = file + QStringLiteral(".restore");
+    Reopen reopen(dm);
+    dm.close();
+    QFile::remove(work);
+    if (!QFile::copy(source, work))
+        return false;
+    if (!isAccountSetFile(work) || !replaceFile(work, file)) {
+        QFile::remove(work);
+        return false;
+    }
+    return true;
+}
+
+CompressResult CompressDB(Tdm &dm, const QString &file)
+{
+    CompressResult r;
+    if (!QFileInfo::exists(file))
+        return r;
+    const QString work = file + QStringLiteral(".compact");
+    Reopen reopen(dm);
+    dm.close();
+    QFile::remove(work);
+    r.error = withSqlite(file, false, [&](QSqlDatabase &db) -> QString {
+        if (!db.open())
+            return db.lastError().text();
+        QSqlQuery q(db);
+        if (!q.prepare(QStringLiteral("VACUUM INTO :sFile")))
+            return q.lastError().text();
+        q.bindValue(QStringLiteral(":sFile"), work);
+        if (!q.exec())
+            return q.lastError().text();
+        return QString();
+    });
+    if (!r.error.isEmpty()) {
+        QFile::remove(work);
+        return r;
+    }
+    if (!isAccountSetFile(work) || !replaceFile(work, file)) {
+        QFile::remove(work);
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+AutoBackupOutcome MakeAutoBackup(Tdm &dm, const QDateTime &now, QString *target)
+{
+    const RuntimeVars &v = dm.vars();
+    if (!v.AutoBackup || v.IsNetworkMode())
+        return AutoBackupOutcome::NotNeeded;
+    dm.close();
+    const QString name = now.toString(QStringLiteral("yyyy-MM-dd hh_mm_ss")) + AccountSetExtension;
+    QString dir = v.AutoDir.trimmed();
+    if (dir.isEmpty()) {
+        dir = BackupFolder(v);
+        QDir().mkpath(dir);
+    } else if (!QFileInfo(dir).isDir()) {
+        return AutoBackupOutcome::DirMissing;
+    }
+    const QString to = QDir(dir).filePath(name);
+    if (target)
+        *target = to;
+    if (QFileInfo::exists(to) || !QFile::copy(CurrentAccountSetFile(v), to))
+        return AutoBackupOutcome::CopyFailed;
+    return AutoBackupOutcome::Done;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Backup, restore and compaction of the current local account set. Each
+// works on the file with the data module's connection closed and reopens it
+// afterwards (the automatic backup at the end of the program leaves it
+// closed).
+#include <QDateTime>
+#include <QString>
+
+class Tdm;
+struct RuntimeVars;
+
+// Extension of account-set files and their backups.
+inline const QString AccountSetExtension = QStringLiteral(".db");
+
+// AppPath + "Backup": default folder of the backup and restore dialogs and of
+// the automatic backup.
+QString BackupFolder(const RuntimeVars &vars);
+// File of the current local account set.
+QString CurrentAccountSetFile(const RuntimeVars &vars);
+// The chosen backup name with ".db" appended when it does not end in it.
+QString WithAccountSetExtension(const QString &fileName);
+
+// Copies the current account set to target, never overwriting a file.
+// The connection is closed for the copy and reopened afterwards, also when
+// the copy failed; a failure to reopen throws DbError. False when the copy
+// failed.
+bool BackupAccountSet(Tdm &dm, const QString &target);
+
+// Puts a copy of source in place of the current account set. The file is
+// first copied beside the account set and checked to be an account set; only
+// then does it replace the old file in one step, so a failed restore leaves
+// the account set as it was. Reopens the connection (throws DbError when
+// that fails). False when the restore failed.
+bool RestoreAccountSet(Tdm &dm, const QString &source);
+
+struct CompressResult {
+    bool ok = false;
+    QString error; // the engine's text when compaction itself failed
+};
+// Compacts the account-set file: VACUUM INTO a work file beside it, check
+// the work file, then let it replace the file. The old file stays untouched
+// until the compacted copy is complete. Reopens the connection in every
+// case (throws DbError when that fails).
+CompressResult CompressDB(Tdm &dm, const QString &file);
+
+enum class AutoBackupOutcome {
+    Done,       // backup written
+    NotNeeded,  // AutoBackup off or network mode
+    DirMissing, // AutoDir names a folder that does not exist
+    CopyFailed, // target exists or the copy failed
+};
+// The automatic backup when the program ends: closes the connection and
+// copies the account set to AutoDir (or AppPath + "Backup") under the name
+// "yyyy-mm-dd hh_mm_ss.db". target receives the file name chosen.
+AutoBackupOutcome MakeAutoBackup(Tdm &dm, const QDateTime &now, QString *target = nullptr);

@@ -1,0 +1,155 @@
+#include "accountsetregistry.h"
+#include "foundation/accountsetstore.h"
+#include "foundation/passwords.h"
+#include "foundation/tdm.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+QAtomicInt g_registryCounter;
+
+QSqlQuery run(QSqlDatabase &db, const QString &sql, const QList<QPair<QString, QVariant>> &params = {})
+{
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("账套管理库未打开。"));
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text());
+    for (const auto &p : params)
+        q.bindValue(p.first, p.second);
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+    return q;
+}
+} // namespace
+
+AccountSetRegistry::AccountSetRegistry(const RuntimeVars &vars)
+    : m_vars(vars), m_connName(QStringLiteral("kucun_registry_%1").arg(g_registryCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+AccountSetRegistry::~AccountSetRegistry()
+{
+    close();
+}
+
+void AccountSetRegistry::open(const std::function<void(const QString &)> &progress)
+{
+    close();
+    m_db = Tdm::openRegistry(m_vars, m_connName, progress);
+}
+
+void AccountSetRegistry::close()
+{
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connName);
+    }
+}
+
+QString AccountSetRegistry::listStatement()
+{
+    return QStringLiteral("SELECT DBName AS 账套名称, DBData AS 建日时间, DBNote AS 账套说明 FROM MultiDBTable");
+}
+
+QList<AccountSetEntry> AccountSetRegistry::list()
+{
+    QSqlQuery q = run(m_db, listStatement());
+    QList<AccountSetEntry> out;
+    while (q.next())
+        out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    return out;
+}
+
+bool AccountSetRegistry::contains(const QString &name)
+{
+    bool found = false;
+    storedPassword(name, &found);
+    return found;
+}
+
+QString AccountSetRegistry::storedPassword(const QString &name, bool *found)
+{
+    QSqlQuery q = run(m_db, QStringLiteral("SELECT DBPwd FROM MultiDBTable WHERE DBName=:sName"),
+                      {{QStringLiteral(":sName"), name.trimmed()}});
+    *found = q.next();
+    return *found ? q.value(0).toString().trimmed() : QString();
+}
+
+bool AccountSetRegistry::passwordMatches(const QString &name, const QString &password)
+{
+    bool found = false;
+    const QString stored = storedPassword(name, &found);
+    if (!found)
+        return false;
+    if (stored.isEmpty())
+        return password.trimmed() == DefaultAccountSetPassword;
+    return VerifyPassword(stored, password.trimmed());
+}
+
+void AccountSetRegistry::setPassword(const QString &name, const QString &newPassword)
+{
+    const QString hash = HashPassword(newPassword.trimmed());
+    if (hash.isEmpty())
+        throw DbError(QStringLiteral("无法生成密码摘要。"));
+    run(m_db, QStringLiteral("UPDATE MultiDBTable SET DBPwd=:sPWD WHERE DBName=:sName"),
+        {{QStringLiteral(":sPWD"), hash}, {QStringLiteral(":sName"), name.trimmed()}});
+}
+
+void AccountSetRegistry::add(const QString &name, const QString &password, const QString &note)
+{
+    QString stored;
+    if (!password.trimmed().isEmpty()) {
+        stored = HashPassword(password.trimmed());
+        if (stored.isEmpty())
+            throw DbError(QStringLiteral("无法生成密码摘要。"));
+    }
+    run(m_db,
+        QStringLiteral("INSERT INTO MultiDBTable (DBName, DBData, DBPwd, DBNote) VALUES (:sName, :sData, :sPWD, :sNote)"),
+        {{QStringLiteral(":sName"), name.trimmed()},
+         {QStringLiteral(":sData"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
+         {QStringLiteral(":sPWD"), stored},
+         {QStringLiteral(":sNote"), note.trimmed()}});
+}
+
+void AccountSetRegistry::remove(const QString &name)
+{
+    run(m_db, QStringLiteral("DELETE FROM MultiDBTable WHERE DBName=:sName"), {{QStringLiteral(":sName"), name.trimmed()}});
+}
+
+bool IsValidAccountSetName(const QString &name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty() || n == QLatin1String(".") || n == QLatin1String("..") || n.startsWith(QLatin1Char('.')))
+        return false;
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    for (const QChar c : n) {
+        if (forbidden.contains(c) || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
+CopyTemplateResult CopyTemplateAccountSet(const RuntimeVars &vars, const QString &name)
+{
+    if (AccountSetExists(vars, name))
+        return CopyTemplateResult::TargetExists;
+    if (vars.IsNetworkMode()) {
+        CopyAccountSet(vars, DemoAccountSetName, name);
+        return CopyTemplateResult::Copied;
+    }
+    const QString source = Tdm::accountSetFile(vars.AppPath, DemoAccountSetName);
+    const QString target = Tdm::accountSetFile(vars.AppPath, name);
+    if (!QFileInfo::exists(source))
+        return CopyTemplateResult::CopyFailed;
+    // QFile::copy refuses an existing target, so a set is never overwritten.
+    return QFile::copy(source, target) ? CopyTemplateResult::Copied : CopyTemplateResult::CopyFailed;
+}
