@@ -1,6 +1,8 @@
 // kucun: the desktop program.
 #include "accountsets/ui/registeraccountsets.h"
+#include "documents/ui/registerdocuments.h"
 #include "foundation/ui/qtprompter.h"
+#include "masterdata/ui/registermasterdata.h"
 #include "masterdata/ui/registermasterdataother.h"
 #include "shell/ui/shellscreens.h"
 #include "shell/ui/startupflow.h"
@@ -26,7 +28,9 @@ int main(int argc, char **argv)
     // Menu commands of every subsystem.
     RegisterShellAccountScreens();
     RegisterAccountSetScreens();
+    RegisterMasterDataScreens();
     RegisterMasterDataOtherScreens();
+    RegisterDocumentsScreens();
 
     // The dialogs before the main window must not end the program when they
     // close; the main window's closing does.

@@ -55,6 +55,17 @@ QString SearchWhere(const SqlDialect &d, const TSearchObj &s)
     return w;
 }
 
+QString SxchListSql(const SqlDialect &d, int billType, const TSearchObj &s)
+{
+    return QStringLiteral("SELECT * FROM SXCH") + SearchWhere(d, s) + QStringLiteral(" AND BillType = %1").arg(billType == 2 ? 2 : 1)
+        + QStringLiteral(" ORDER BY BillCode");
+}
+
+QString SxchLinesSql()
+{
+    return QStringLiteral("SELECT * FROM SXCH_2 WHERE BillCode=:sCode ORDER BY SH");
+}
+
 QStringList YearEntries()
 {
     return {QStringLiteral("今年"), QStringLiteral("去年"), QStringLiteral("前年"), QStringLiteral("上一年"),

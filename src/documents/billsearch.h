@@ -37,6 +37,12 @@ QList<SearchField> BillSearchFields(int billType);
 // quoted. The date column is dDate.
 QString SearchWhere(const SqlDialect &d, const TSearchObj &s);
 
+// The statement of a receipt (billType 2) or issue (1) list: every header
+// of the criteria, in bill number order. No row cap.
+QString SxchListSql(const SqlDialect &d, int billType, const TSearchObj &s);
+// The lines of one bill under a list, in line order (parameter :sCode).
+QString SxchLinesSql();
+
 // Year list entries "今年", "去年", "前年", "上一年", "下一年" and month list
 // entries "1月份" … "12月份", "全年", "上半年", "下半年": change the range.
 // False for an unknown entry.

@@ -102,13 +102,30 @@ BillCheck CheckSxchBill(int billType, const QString &code, const QString &emp, c
     return {};
 }
 
-std::optional<ProductInfo> FindProduct(Tdm &dm, const QString &code)
+std::optional<ProductInfo> FindProduct(Tdm &dm, const QString &code, bool caseInsensitive)
 {
-    const auto r = dm.rows(QStringLiteral("SELECT * FROM ZlSpInfo WHERE SpCode=:sCode"),
-                           {{QStringLiteral(":sCode"), code.trimmed()}});
+    auto r = dm.rows(QStringLiteral("SELECT * FROM ZlSpInfo WHERE SpCode=:sCode"), {{QStringLiteral(":sCode"), code.trimmed()}});
+    if (r.isEmpty() && caseInsensitive)
+        r = dm.rows(QStringLiteral("SELECT * FROM ZlSpInfo WHERE UPPER(SpCode)=UPPER(:sCode) ORDER BY SpCode"),
+                    {{QStringLiteral(":sCode"), code.trimmed()}});
     if (r.isEmpty())
         return std::nullopt;
     return productFrom(r.first());
+}
+
+BillQuery ProductGridSearchQuery(const SqlDialect &d, const QString &text)
+{
+    const QString t = text.trimmed();
+    const QString like = QStringLiteral(" ") + d.likeCI() + QStringLiteral(" ");
+    BillQuery q;
+    q.sql = QStringLiteral("SELECT * FROM ZLSpInfo WHERE IMCode") + like + QStringLiteral(":sKey1 OR SpName") + like
+        + QStringLiteral(":sKey2 OR SpKg") + like + QStringLiteral(":sKey3 OR SpCode = :sCode");
+    const QString pattern = QStringLiteral("%") + t + QStringLiteral("%");
+    q.params = {{QStringLiteral(":sKey1"), pattern},
+                {QStringLiteral(":sKey2"), pattern},
+                {QStringLiteral(":sKey3"), pattern},
+                {QStringLiteral(":sCode"), t}};
+    return q;
 }
 
 QList<ProductInfo> FindProductsByBarcode(Tdm &dm, const QString &barcode)
@@ -291,9 +308,21 @@ std::optional<LoadedBill> SxchStore::loadBill(const QString &billCode)
     return b;
 }
 
+namespace {
+bool billApproved(Tdm &dm, const QString &code)
+{
+    const QVariant sh = dm.scalar(QStringLiteral("SELECT IsSH FROM SXCH WHERE BillCode=:sCode"), {{QStringLiteral(":sCode"), code}});
+    return sh.isValid() && sh.toBool();
+}
+} // namespace
+
 void SxchStore::deleteBill(const QString &billCode)
 {
     DbTransaction t(m_dm);
+    // Checked inside the transaction: the bill may have been approved on
+    // another workstation since the list was loaded.
+    if (billApproved(m_dm, billCode.trimmed()))
+        throw DbError(QStringLiteral("单据已审核不能删除，请去审后再删除。"));
     m_dm.exec(QStringLiteral("DELETE FROM SXCH_2 WHERE BillCode=:sCode"), {{QStringLiteral(":sCode"), billCode.trimmed()}});
     m_dm.exec(QStringLiteral("DELETE FROM SXCH WHERE BillCode=:sCode"), {{QStringLiteral(":sCode"), billCode.trimmed()}});
     t.commit();
@@ -308,6 +337,19 @@ void SxchStore::deleteLine(const QString &table, const QString &billCode, int sh
             t = name;
     if (t.isEmpty())
         throw DbError(QStringLiteral("未知的明细表：") + table);
-    m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode=:sCode AND SH=:iSH").arg(t),
-              {{QStringLiteral(":sCode"), billCode.trimmed()}, {QStringLiteral(":iSH"), sh}});
+    const QString code = billCode.trimmed();
+    if (t != QLatin1String("SXCH_2")) {
+        m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode=:sCode AND SH=:iSH").arg(t),
+                  {{QStringLiteral(":sCode"), code}, {QStringLiteral(":iSH"), sh}});
+        return;
+    }
+    // A stored receipt or issue keeps its totals equal to its lines, and the
+    // lines of an approved bill (posted to stock) stay as they are.
+    DbTransaction tr(m_dm);
+    if (billApproved(m_dm, code))
+        throw DbError(QStringLiteral("已审核的单据不能修改，请去审后再修改。"));
+    m_dm.exec(QStringLiteral("DELETE FROM SXCH_2 WHERE BillCode=:sCode AND SH=:iSH"),
+              {{QStringLiteral(":sCode"), code}, {QStringLiteral(":iSH"), sh}});
+    refreshTotals(m_dm, code);
+    tr.commit();
 }

@@ -3,6 +3,7 @@
 // checks before a save, the line amounts and totals, and the prices a line
 // takes from a product. Editors and lists pass cell texts and show outcomes.
 #include "foundation/money.h"
+#include "foundation/tdm.h"
 
 #include <QDate>
 #include <QList>
@@ -11,7 +12,6 @@
 #include <functional>
 #include <optional>
 
-class Tdm;
 
 // Grid columns 0–8 of a receipt or issue line, as text.
 struct BillRow {
@@ -75,13 +75,26 @@ struct ProductInfo {
     Money price;    // SpPrice
     Money outPrice; // SpOutPrice
 };
-std::optional<ProductInfo> FindProduct(Tdm &dm, const QString &code);
+// The product of a code; with caseInsensitive a code differing only in the
+// case of its letters is found too (the exact one first).
+std::optional<ProductInfo> FindProduct(Tdm &dm, const QString &code, bool caseInsensitive = false);
 QList<ProductInfo> FindProductsByBarcode(Tdm &dm, const QString &barcode);
 // Price a line takes: mode "ST"/"DB" purchase price, "SX" selling price,
 // anything else none (nullopt). Purchase = average cost in the warehouse when
 // IfCosPrice is on, else SpPrice; selling = average cost when OutPrice is on,
 // else SpOutPrice.
 std::optional<Money> ModePrice(Tdm &dm, const ProductInfo &p, const QString &mode, int warehouseId);
+
+// A statement with its bound values.
+struct BillQuery {
+    QString sql;
+    SqlParams params;
+};
+
+// The in-grid product search of the bill editors: products whose pinyin
+// code, name or specification contains the text, or whose code equals it.
+// The text is bound, never put into the statement.
+BillQuery ProductGridSearchQuery(const SqlDialect &d, const QString &text);
 
 class SxchStore {
 public:
@@ -96,9 +109,12 @@ public:
     void updateBill(const QString &storedCode, const SxchHeader &h, const QList<BillRow> &rows);
     // Header and lines ordered by SH; nullopt when there is no such bill.
     std::optional<LoadedBill> loadBill(const QString &billCode);
-    // Deletes header and lines together. Throws DbError.
+    // Deletes header and lines together; refused (DbError) for an approved
+    // bill. Throws DbError.
     void deleteBill(const QString &billCode);
-    // Deletes one stored line at once (outside any transaction).
+    // Deletes one stored line at once, on its own (not part of a later save).
+    // For a receipt or issue line the header totals follow, and the line of
+    // an approved bill is refused (DbError).
     void deleteLine(const QString &table, const QString &billCode, int sh);
 
     // Called with each number insertBill fetches, before storing it (tests

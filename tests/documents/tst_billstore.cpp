@@ -85,8 +85,17 @@ private slots:
         // Approved bills are not rewritten.
         dm.exec(QStringLiteral("UPDATE SXCH SET IsSH=%1").arg(dm.dialect().boolLiteral(true)));
         QVERIFY_THROWS_EXCEPTION(DbError, store.updateBill(code, h, rows));
+        // ... nor are their lines or the bill deleted.
+        QVERIFY_THROWS_EXCEPTION(DbError, store.deleteLine(QStringLiteral("SXCH_2"), code, 3));
+        QVERIFY_THROWS_EXCEPTION(DbError, store.deleteBill(code));
+        QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH_2 WHERE BillCode=:c"), {{QStringLiteral(":c"), code}}).toInt(), 3);
+        dm.exec(QStringLiteral("UPDATE SXCH SET IsSH=%1").arg(dm.dialect().boolLiteral(false)));
 
         store.deleteLine(QStringLiteral("sxch_2"), code, 3);
+        // The header totals follow the deleted line.
+        QCOMPARE(Money::fromVariant(dm.scalar(QStringLiteral("SELECT BillQty FROM SXCH WHERE BillCode=:c"),
+                                              {{QStringLiteral(":c"), code}})),
+                 Money::fromInt(4));
         QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH_2 WHERE BillCode=:c"), {{QStringLiteral(":c"), code}}).toInt(), 2);
         QVERIFY_THROWS_EXCEPTION(DbError, store.deleteLine(QStringLiteral("ZlSpInfo"), code, 1));
         store.deleteBill(code);

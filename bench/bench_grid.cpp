@@ -1,0 +1,142 @@
+// Times of the list grid with a products list of 100 000 rows: loading the
+// rows from the database (local engine), sorting by a text and a number
+// column, scrolling through the list with repaints, footer totals and the
+// spreadsheet export. Run: bench_grid [rows] (headless:
+// QT_QPA_PLATFORM=offscreen).
+#include "testdb.h"
+
+#include "foundation/griddataset.h"
+#include "foundation/ui/gridhelpers.h"
+#include "foundation/ui/tdbgrideh.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+void report(const char *what, qint64 ms)
+{
+    std::printf("%-44s %7lld ms\n", what, static_cast<long long>(ms));
+    std::fflush(stdout);
+}
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
+    TestAccountSet ts(false);
+    Tdm &dm = ts.dm();
+
+    QElapsedTimer t;
+    t.start();
+    {
+        DbTransaction tr(dm);
+        QSqlQuery q(dm.ADOCon());
+        q.prepare(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpKg, SpClass, SpDw, SpPrice, SpOutPrice, SpState, "
+                                 "IMCode, OperMan, InputDate, LastModDate) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
+        const QStringList names{QStringLiteral("六角螺丝"), QStringLiteral("平垫片"), QStringLiteral("深沟球轴承"),
+                                QStringLiteral("活动扳手"), QStringLiteral("Cable tie")};
+        for (int i = 0; i < n; ++i) {
+            q.addBindValue(QStringLiteral("S%1").arg(i + 1, 6, 10, QLatin1Char('0')));
+            q.addBindValue(names[i % names.size()] + QString::number((i * 7919) % n));
+            q.addBindValue(QStringLiteral("M%1").arg(i % 60));
+            q.addBindValue(1 + i % 20);
+            q.addBindValue(QStringLiteral("个"));
+            q.addBindValue((i * 37 % 10000) / 100.0);
+            q.addBindValue((i * 53 % 10000) / 100.0);
+            q.addBindValue(i % 17 ? QStringLiteral("启用") : QStringLiteral("停用"));
+            q.addBindValue(QStringLiteral("LJLS"));
+            q.addBindValue(QStringLiteral("超级管理员"));
+            q.addBindValue(QStringLiteral("2024-05-01 09:30:00"));
+            q.addBindValue(QStringLiteral("2024-05-02 10:00:00"));
+            if (!q.exec()) {
+                std::fprintf(stderr, "insert failed\n");
+                return 1;
+            }
+        }
+        tr.commit();
+    }
+    report("seeding the products table", t.elapsed());
+
+    TGridDataSet ds;
+    ds.setColumns({{QStringLiteral("SpCode"), QStringLiteral("货品编码")},
+                   {QStringLiteral("SpName"), QStringLiteral("货品名称")},
+                   {QStringLiteral("SpKg"), QStringLiteral("规格型号")},
+                   {QStringLiteral("SpDw"), QStringLiteral("计量单位")},
+                   {QStringLiteral("SpPrice"), QStringLiteral("预设进价"), true, QStringLiteral("0.00")},
+                   {QStringLiteral("SpOutPrice"), QStringLiteral("预设出价"), true, QStringLiteral("0.00")},
+                   {QStringLiteral("InputDate"), QStringLiteral("录入时间")},
+                   {QStringLiteral("OperMan"), QStringLiteral("操作员")},
+                   {QStringLiteral("SpState"), QStringLiteral("状态")},
+                   {QStringLiteral("IMCode"), QStringLiteral("拼音简码")}});
+    TDBGridEh grid;
+    grid.setDataSet(&ds);
+    grid.setFontSize(9);
+    grid.resize(1200, 800);
+    grid.show();
+    QTest::qWaitForWindowExposed(&grid);
+
+    t.restart();
+    {
+        QSqlQuery q = dm.exec(QStringLiteral("SELECT * FROM ZlSpInfo WHERE 1=1 ORDER BY SpCode ASC"));
+        int rows = 0;
+        while (q.next())
+            ++rows;
+        report("query alone, rows stepped without reading", t.elapsed());
+        t.restart();
+        QSqlQuery q2 = dm.exec(QStringLiteral("SELECT * FROM ZlSpInfo WHERE 1=1 ORDER BY SpCode ASC"));
+        const int nf = q2.record().count();
+        while (q2.next())
+            for (int i = 0; i < nf; ++i)
+                q2.value(i);
+        report("query alone, every value read", t.elapsed());
+    }
+    t.restart();
+    ds.open(dm, QStringLiteral("SELECT * FROM ZlSpInfo WHERE 1=1 ORDER BY SpCode ASC"));
+    QCoreApplication::processEvents();
+    report(qPrintable(QStringLiteral("open and load %1 rows").arg(ds.recordCount())), t.elapsed());
+
+    t.restart();
+    grid.clickTitle(ds.columnOfField(QStringLiteral("SpName")));
+    QCoreApplication::processEvents();
+    report("sort by name (first, builds GBK keys)", t.elapsed());
+    t.restart();
+    grid.clickTitle(ds.columnOfField(QStringLiteral("SpName")));
+    QCoreApplication::processEvents();
+    report("sort by name descending", t.elapsed());
+    t.restart();
+    grid.clickTitle(ds.columnOfField(QStringLiteral("SpPrice")));
+    QCoreApplication::processEvents();
+    report("sort by price", t.elapsed());
+
+    QScrollBar *sb = grid.verticalScrollBar();
+    t.restart();
+    const int steps = 100;
+    for (int s = 0; s < steps; ++s) {
+        sb->setValue(int(qint64(sb->maximum()) * s / (steps - 1)));
+        grid.viewport()->repaint();
+    }
+    report("100 jumps across the list, each repainted", t.elapsed());
+    t.restart();
+    for (int s = 0; s < steps; ++s) {
+        sb->setValue(sb->value() - 1);
+        grid.viewport()->repaint();
+    }
+    report("100 single-row scrolls, each repainted", t.elapsed());
+
+    t.restart();
+    DBGridEhSum(&grid, QStringLiteral("预设进价,预设出价"));
+    grid.footerText(4);
+    report("footer totals of two columns", t.elapsed());
+
+    QTemporaryDir dir;
+    t.restart();
+    ExportGridToXls(&grid, dir.filePath(QStringLiteral("bench")), QStringLiteral("货品资料管理"));
+    report("export to .xlsx", t.elapsed());
+    return 0;
+}

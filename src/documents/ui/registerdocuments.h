@@ -1,0 +1,4 @@
+#pragma once
+// Adds the menu commands of the receipt and issue bill lists (mmSXTH,
+// mmSXCH) to the screen registry.
+void RegisterDocumentsScreens();

@@ -1,0 +1,255 @@
+#include "tbillgrid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+const QColor TitleColor(218, 236, 249);
+const QColor OddRowColor(245, 245, 245);
+const QColor LineColor(215, 215, 215);
+const QColor CurrentCellColor(204, 228, 247);
+
+bool isEnterKey(const QKeyEvent *e)
+{
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+} // namespace
+
+// --- delegate -------------------------------------------------------------
+
+TBillGridDelegate::TBillGridDelegate(TBillGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+void TBillGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    painter->save();
+    const QRect r = option.rect;
+    QColor back = index.row() % 2 == 1 ? OddRowColor : QColor(Qt::white);
+    if ((option.state & QStyle::State_Selected) && m_grid->isEnabled())
+        back = CurrentCellColor;
+    painter->fillRect(r, back);
+    // Each cell draws its own right and bottom edge, so the lines stay whole
+    // whatever part of the grid is repainted.
+    painter->setPen(LineColor);
+    painter->drawLine(r.topRight(), r.bottomRight());
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    painter->setPen(m_grid->isEnabled() ? QColor(Qt::black) : QColor(70, 70, 70));
+    painter->setFont(option.font);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect textRect = r.adjusted(2, 0, -2, 0);
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    painter->restore();
+}
+
+QWidget *TBillGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    auto *e = new QLineEdit(parent);
+    e->setFrame(false);
+    e->setProperty("billRow", index.row());
+    e->setProperty("billCol", index.column());
+    e->setStyleSheet(QStringLiteral("QLineEdit { background: white; padding-left: 1px; }"));
+    // Every keystroke reaches the cell at once, so amounts and totals follow
+    // the typing.
+    connect(e, &QLineEdit::textEdited, this, [this, e]() {
+        emit const_cast<TBillGridDelegate *>(this)->commitData(e);
+    });
+    return e;
+}
+
+void TBillGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *e = static_cast<QLineEdit *>(editor);
+    const QString text = index.data(Qt::EditRole).toString();
+    if (e->text() != text)
+        e->setText(text);
+}
+
+void TBillGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *e = static_cast<QLineEdit *>(editor);
+    if (index.data(Qt::EditRole).toString() == e->text())
+        return;
+    model->setData(index, e->text(), Qt::EditRole);
+    emit m_grid->cellEdited(index.row(), index.column());
+}
+
+void TBillGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    editor->setGeometry(option.rect.adjusted(0, 0, -1, -1));
+}
+
+bool TBillGridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *e = qobject_cast<QLineEdit *>(object);
+    if (e && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const int row = e->property("billRow").toInt();
+        const int col = e->property("billCol").toInt();
+        if (isEnterKey(k)) {
+            emit commitData(e);
+            emit closeEditor(e, QAbstractItemDelegate::NoHint);
+            m_grid->emitEnter(row, col);
+            return true;
+        }
+        if (m_grid->isNumericColumn(col) && !TBillGrid::numericKeyAllowed(k->text()))
+            return true;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// --- grid -----------------------------------------------------------------
+
+TBillGrid::TBillGrid(QWidget *parent) : QTableWidget(RowCount, ColCount, parent)
+{
+    setObjectName(QStringLiteral("strGrid"));
+    setItemDelegate(new TBillGridDelegate(this));
+    setShowGrid(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked);
+    setTabKeyNavigation(true);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(25);
+    verticalHeader()->setMinimumSectionSize(18);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setFixedHeight(30);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: rgb(%1,%2,%3); color: black; padding-left: 5px;"
+                       " border: none; border-right: 1px solid rgb(%4,%4,%4); border-bottom: 1px solid rgb(%4,%4,%4); }")
+            .arg(TitleColor.red())
+            .arg(TitleColor.green())
+            .arg(TitleColor.blue())
+            .arg(LineColor.red()));
+    setStyleSheet(QStringLiteral("QTableWidget { gridline-color: rgb(215,215,215); }"));
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    for (int c = 0; c < ColCount; ++c)
+        setHorizontalHeaderItem(c, new QTableWidgetItem());
+    for (int r = 0; r < RowCount; ++r)
+        for (int c = 0; c < ColCount; ++c)
+            ensureItem(r, c);
+    // The title row is shown by the title strip above the lines.
+    setRowHidden(0, true);
+    clearLines();
+    setCurrentCell(1, 1);
+}
+
+void TBillGrid::ensureItem(int row, int col)
+{
+    QTableWidgetItem *it = item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem();
+        setItem(row, col, it);
+    }
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (row > 0 && m_typing && m_editable.contains(col))
+        f |= Qt::ItemIsEditable;
+    it->setFlags(f);
+}
+
+QString TBillGrid::cell(int row, int col) const
+{
+    const QTableWidgetItem *it = item(row, col);
+    return it ? it->text() : QString();
+}
+
+void TBillGrid::setCell(int row, int col, const QString &text)
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
+        return;
+    ensureItem(row, col);
+    QTableWidgetItem *it = item(row, col);
+    if (it->text() != text)
+        it->setText(text);
+}
+
+void TBillGrid::setTitle(int col, const QString &text)
+{
+    setCell(0, col, text);
+    horizontalHeaderItem(col)->setText(text);
+}
+
+void TBillGrid::setEditableColumns(const QSet<int> &cols)
+{
+    m_editable = cols;
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            ensureItem(r, c);
+}
+
+void TBillGrid::setTypingAllowed(bool on)
+{
+    m_typing = on;
+    setEditableColumns(m_editable);
+}
+
+void TBillGrid::clearLines()
+{
+    const bool blocked = blockSignals(true);
+    for (int r = 1; r < rowCount(); ++r) {
+        setCell(r, 0, QString::number(r));
+        for (int c = 1; c < columnCount(); ++c)
+            setCell(r, c, QString());
+    }
+    blockSignals(blocked);
+    viewport()->update();
+}
+
+bool TBillGrid::numericKeyAllowed(const QString &text)
+{
+    if (text.isEmpty())
+        return true;
+    for (const QChar ch : text) {
+        if (ch.isDigit() || ch == QLatin1Char('.') || ch == QLatin1Char('-'))
+            continue;
+        // Backspace, Tab, Enter and other control characters.
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+void TBillGrid::setColumnWidths(const QList<int> &widths)
+{
+    for (int c = 0; c < widths.size() && c < columnCount(); ++c)
+        setColumnWidth(c, widths[c]);
+}
+
+void TBillGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (isEnterKey(event)) {
+        event->accept();
+        if (currentRow() >= 1)
+            emit enterPressed(currentRow(), currentColumn());
+        return;
+    }
+    if (isNumericColumn(currentColumn()) && !numericKeyAllowed(event->text())) {
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void TBillGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex idx = indexAt(event->position().toPoint());
+    if (idx.isValid()) {
+        emit cellDoubleClicked2(idx.row(), idx.column());
+        // A double click on the code column opens the product picker instead
+        // of typing into the cell.
+        if (idx.column() == 1) {
+            event->accept();
+            return;
+        }
+    }
+    QTableWidget::mouseDoubleClickEvent(event);
+}

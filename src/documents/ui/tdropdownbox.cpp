@@ -1,0 +1,7 @@
+#include "tdropdownbox.h"
+
+void TDropDownBox::showPopup()
+{
+    emit aboutToShowPopup();
+    QComboBox::showPopup();
+}

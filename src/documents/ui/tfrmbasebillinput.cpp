@@ -1,0 +1,769 @@
+#include "tfrmbasebillinput.h"
+#include "tbillgrid.h"
+
+#include "foundation/helpers.h"
+#include "foundation/inifile.h"
+#include "foundation/prompter.h"
+#include "foundation/tdm.h"
+#include "foundation/ui/rights.h"
+#include "foundation/ui/tbuttonedit.h"
+#include "masterdata/ui/pickers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString TextGridFull = QStringLiteral("当前表格不足填充您所选择的商品，部份选择的商品行被载断，请在下一张单中录入。");
+
+bool blank(const QString &s)
+{
+    return s.trimmed().isEmpty();
+}
+} // namespace
+
+// --- small widgets ----------------------------------------------------------------
+
+void TMovablePanel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_grab = event->position().toPoint();
+        event->accept();
+        return;
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void TMovablePanel::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging && parentWidget()) {
+        QPoint p = mapToParent(event->position().toPoint() - m_grab);
+        const QRect area = parentWidget()->rect();
+        p.setX(qBound(0, p.x(), qMax(0, area.width() - width())));
+        p.setY(qBound(0, p.y(), qMax(0, area.height() - height())));
+        move(p);
+        setProperty("kucunMoved", true);
+        event->accept();
+        return;
+    }
+    QFrame::mouseMoveEvent(event);
+}
+
+void TMovablePanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    QFrame::mouseReleaseEvent(event);
+}
+
+// --- the editor ----------------------------------------------------------------------
+
+TfrmBaseBillInput::TfrmBaseBillInput(Tdm &dm, QWidget *parent) : TfrmBaseInput(dm, parent)
+{
+    // A bill editor can be resized; its size is remembered per window.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        outer->setStretchFactor(formLayout(), 1);
+    lblCode->setText(QStringLiteral("单据编号"));
+    edtCode->setReadOnly(true);
+    btnAdd->setText(QStringLiteral("开单(&A)"));
+    btnAdd->setEnabled(false);
+    btnSave->setText(QStringLiteral("保存(&S)"));
+    btnClose->setText(QStringLiteral("关闭(&C)"));
+
+    btnSh = new QPushButton(QStringLiteral("审核(&Y)"), this);
+    btnSh->setObjectName(QStringLiteral("btnSh"));
+    btnPrint = new QPushButton(QStringLiteral("打印(&P)"), this);
+    btnPrint->setObjectName(QStringLiteral("btnPrint"));
+    {
+        // Button order: 开单, 保存, 审核, 打印, 关闭.
+        QHBoxLayout *row = buttonRow();
+        const int at = row->indexOf(btnClose);
+        row->insertWidget(at < 0 ? row->count() : at, btnPrint);
+        row->insertWidget(at < 0 ? row->count() : at, btnSh);
+    }
+
+    lblDate = new QLabel(QStringLiteral("业务日期 "), this);
+    lblDate->setObjectName(QStringLiteral("lblDate"));
+    dDate = new QDateEdit(QDate::currentDate(), this);
+    dDate->setObjectName(QStringLiteral("dDate"));
+    dDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dDate->setCalendarPopup(true);
+    lblEmp = new QLabel(QStringLiteral("经手人"), this);
+    lblEmp->setObjectName(QStringLiteral("lblEmp"));
+    edtEmp = new TButtonEdit(this);
+    edtEmp->setObjectName(QStringLiteral("edtEmp"));
+    edtEmp->setReadOnly(true);
+    lblRemark = new QLabel(QStringLiteral("摘要说明"), this);
+    lblRemark->setObjectName(QStringLiteral("lblRemark"));
+    edtRemark = new QLineEdit(this);
+    edtRemark->setObjectName(QStringLiteral("edtRemark"));
+
+    // Header: number, date and employee in the first row; the kind adds its
+    // boxes below.
+    auto *head = new QWidget(this);
+    head->setObjectName(QStringLiteral("pnlHead"));
+    m_head = new QGridLayout(head);
+    m_head->setContentsMargins(0, 0, 0, 0);
+    m_head->setHorizontalSpacing(8);
+    m_head->setVerticalSpacing(6);
+    m_head->addWidget(lblCode, 0, 0);
+    m_head->addWidget(edtCode, 0, 1);
+    m_head->addWidget(lblDate, 0, 2);
+    m_head->addWidget(dDate, 0, 3);
+    m_head->addWidget(lblEmp, 0, 4);
+    m_head->addWidget(edtEmp, 0, 5);
+    for (int c : {1, 3, 5})
+        m_head->setColumnStretch(c, 1);
+
+    strGrid = new TBillGrid(this);
+    strGrid->setColumnWidths({40, 62, 104, 124, 47, 52, 68, 94, 116});
+    strGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    TfrmBaseKeepEnter(strGrid);
+
+    btnSelectSP = new QToolButton(strGrid->viewport());
+    btnSelectSP->setObjectName(QStringLiteral("btnSelectSP"));
+    btnSelectSP->setText(QStringLiteral("..."));
+    btnSelectSP->setCursor(Qt::ArrowCursor);
+    btnSelectSP->setFocusPolicy(Qt::NoFocus);
+    btnSelectSP->hide();
+
+    btnScan = new QCheckBox(QStringLiteral("条码扫描"), this);
+    btnScan->setObjectName(QStringLiteral("btnScan"));
+    btnScan->hide();
+
+    auto *foot = new QWidget(this);
+    foot->setObjectName(QStringLiteral("pnlFoot"));
+    m_foot = new QHBoxLayout(foot);
+    m_foot->setContentsMargins(0, 0, 0, 0);
+    m_foot->addWidget(btnScan);
+    m_foot->addStretch(1);
+
+    QGridLayout *form = formLayout();
+    form->addWidget(head, 0, 0);
+    form->addWidget(strGrid, 1, 0);
+    form->addWidget(foot, 2, 0);
+    form->setRowStretch(1, 1);
+
+    pnlSn = new TMovablePanel(this);
+    pnlSn->setObjectName(QStringLiteral("pnlSn"));
+    pnlSn->setFrameShape(QFrame::StyledPanel);
+    pnlSn->setFrameShadow(QFrame::Raised);
+    pnlSn->setAutoFillBackground(true);
+    pnlSn->setStyleSheet(QStringLiteral("#pnlSn { background: rgb(255,255,225); border: 1px solid rgb(180,180,150); }"));
+    pnlSn->setCursor(Qt::SizeAllCursor);
+    pnlSn->setToolTip(QStringLiteral("按住鼠标可拖动"));
+    auto *snRow = new QHBoxLayout(pnlSn);
+    snRow->setContentsMargins(8, 6, 8, 6);
+    lblSn = new QLabel(QStringLiteral("条形码"), pnlSn);
+    lblSn->setObjectName(QStringLiteral("lblSn"));
+    edtSn = new QLineEdit(pnlSn);
+    edtSn->setObjectName(QStringLiteral("edtSn"));
+    edtSn->setMinimumWidth(200);
+    edtSn->setCursor(Qt::IBeamCursor);
+    TfrmBaseKeepEnter(edtSn);
+    snRow->addWidget(lblSn);
+    snRow->addWidget(edtSn, 1);
+    pnlSn->adjustSize();
+    pnlSn->hide();
+
+    pMenu = new QMenu(this);
+    pMenu->setObjectName(QStringLiteral("pMenu"));
+    auto action = [this](const QString &name, const QString &text) {
+        QAction *a = pMenu->addAction(text);
+        a->setObjectName(name);
+        return a;
+    };
+    mmAddSp = action(QStringLiteral("mmAddSp"), QStringLiteral("增加信息"));
+    mmPrint = action(QStringLiteral("mmPrint"), QStringLiteral("打印单据"));
+    mmDel = action(QStringLiteral("mmDel"), QStringLiteral("删除选中行"));
+    N2 = action(QStringLiteral("N2"), QStringLiteral("复制表格信息"));
+    pMenu->addSeparator();
+    mmAddRow = action(QStringLiteral("mmAddRow"), QStringLiteral("增加表格行"));
+    mmAddRow->setVisible(false);
+    mmClean = action(QStringLiteral("mmClean"), QStringLiteral("清除表格数据"));
+
+    // Wiring.
+    connect(btnSave, &QPushButton::clicked, this, &TfrmBaseBillInput::Save);
+    connect(btnSh, &QPushButton::clicked, this, &TfrmBaseBillInput::Approve);
+    connect(btnAdd, &QPushButton::clicked, this, &TfrmBaseBillInput::StartNewBill);
+    connect(btnPrint, &QPushButton::clicked, this, [this]() { PrintBill(); });
+    connect(edtEmp, &TButtonEdit::buttonClicked, this, &TfrmBaseBillInput::chooseEmployee);
+    connect(btnSelectSP, &QToolButton::clicked, this, [this]() {
+        if (FOpt != otView)
+            SelectProducts();
+    });
+    connect(mmAddSp, &QAction::triggered, this, [this]() {
+        if (FOpt != otView && strGrid->isEnabled())
+            SelectProducts();
+    });
+    connect(mmPrint, &QAction::triggered, this, [this]() { PrintBill(); });
+    connect(mmDel, &QAction::triggered, this, &TfrmBaseBillInput::DeleteCurrentLine);
+    connect(N2, &QAction::triggered, this, &TfrmBaseBillInput::CopyGridToClipboard);
+    connect(mmClean, &QAction::triggered, this, &TfrmBaseBillInput::ClearGridData);
+    connect(strGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pMenu->popup(strGrid->viewport()->mapToGlobal(pos)); });
+    connect(strGrid, &QTableWidget::currentCellChanged, this, [this]() { placeSelectButton(); });
+    connect(strGrid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this]() { placeSelectButton(); });
+    connect(strGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this]() { placeSelectButton(); });
+    connect(strGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this]() { placeSelectButton(); });
+    connect(strGrid, &TBillGrid::enterPressed, this, &TfrmBaseBillInput::onEnter);
+    connect(strGrid, &TBillGrid::cellEdited, this, &TfrmBaseBillInput::onCellEdited);
+    connect(strGrid, &QTableWidget::cellClicked, this, [this]() { RecalcTotals(); });
+    connect(strGrid, &TBillGrid::cellDoubleClicked2, this, [this](int, int col) {
+        if (col == 1 && FOpt != otView && btnSelectSP->isEnabled())
+            btnSelectSP->click();
+    });
+    connect(btnScan, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) {
+            placeBarcodePanel();
+            pnlSn->show();
+            pnlSn->raise();
+            edtSn->setFocus();
+        } else {
+            pnlSn->hide();
+        }
+    });
+    connect(edtSn, &QLineEdit::returnPressed, this, &TfrmBaseBillInput::ScanBarcode);
+
+    // Enter never presses a button by itself here.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    FIfsave = false;
+    resize(862, 530);
+}
+
+TfrmBaseBillInput::~TfrmBaseBillInput() = default;
+
+// --- modes -----------------------------------------------------------------------------
+
+void TfrmBaseBillInput::AddRecord()
+{
+    FOpt = otAdd;
+}
+
+void TfrmBaseBillInput::EditRecord(const QString &ABillCode)
+{
+    Q_UNUSED(ABillCode);
+    FOpt = otEdit;
+    btnSave->setEnabled(true);
+}
+
+void TfrmBaseBillInput::ViewRecord(const QString &ABillCode)
+{
+    Q_UNUSED(ABillCode);
+    FOpt = otView;
+    btnSelectSP->setEnabled(false);
+    btnSelectSP->hide();
+    btnSave->hide();
+    btnSh->hide();
+    btnAdd->hide();
+    strGrid->setTypingAllowed(false);
+    edtEmp->sideButton()->hide();
+}
+
+// --- window life ------------------------------------------------------------------------
+
+void TfrmBaseBillInput::showEvent(QShowEvent *event)
+{
+    const QSize before = size();
+    TfrmBaseInput::showEvent(event);
+    // The editor base fixes a dialog to its natural size; this one stays
+    // resizable.
+    setMinimumSize(640, 400);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(before);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    GetFormInfo();
+    if (FOpt == otEdit) {
+        mmClean->setEnabled(false);
+    } else if (FOpt == otView) {
+        mmAddSp->setEnabled(false);
+        mmAddRow->setEnabled(false);
+        mmDel->setEnabled(false);
+        mmClean->setEnabled(false);
+    }
+    if (!moduleName().isEmpty()) {
+        try {
+            ModuleIfTrue(dm(), moduleName(), this);
+        } catch (const DbError &) {
+            // Rights that cannot be read leave the controls as they are.
+        }
+    }
+    // Typing starts in the lines (the bill number cannot be typed).
+    strGrid->setFocus();
+    if (strGrid->currentRow() < 1)
+        strGrid->setCurrentCell(1, 1);
+    placeSelectButton();
+}
+
+void TfrmBaseBillInput::closeEvent(QCloseEvent *event)
+{
+    TfrmBaseInput::closeEvent(event);
+}
+
+void TfrmBaseBillInput::done(int r)
+{
+    if (!m_closing) {
+        m_closing = true;
+        SaveFormInfo();
+    }
+    TfrmBaseInput::done(r);
+}
+
+QString TfrmBaseBillInput::formInfoFile() const
+{
+    return dm().vars().AppPath + QStringLiteral("GridDB/") + objectName() + QStringLiteral(".ini");
+}
+
+void TfrmBaseBillInput::GetFormInfo()
+{
+    const QString file = formInfoFile();
+    if (!QFile::exists(file))
+        return;
+    IniFile ini(file);
+    resize(ini.readInteger(QStringLiteral("FormXY"), QStringLiteral("X"), 862),
+           ini.readInteger(QStringLiteral("FormXY"), QStringLiteral("Y"), 530));
+    for (int c = 1; c < strGrid->columnCount(); ++c) {
+        const QString key = strGrid->title(c).trimmed();
+        if (key.isEmpty() || !ini.hasKey(QStringLiteral("FormGrid"), key))
+            continue;
+        strGrid->setColumnWidth(c, ini.readInteger(QStringLiteral("FormGrid"), key, 80));
+    }
+}
+
+void TfrmBaseBillInput::SaveFormInfo()
+{
+    IniFile ini(formInfoFile());
+    ini.writeInteger(QStringLiteral("FormXY"), QStringLiteral("x"), width());
+    ini.writeInteger(QStringLiteral("FormXY"), QStringLiteral("Y"), height());
+    for (int c = 1; c < strGrid->columnCount(); ++c) {
+        const QString key = strGrid->title(c).trimmed();
+        if (!key.isEmpty())
+            ini.writeInteger(QStringLiteral("FormGrid"), key, strGrid->columnWidth(c));
+    }
+    ini.save(); // a file that cannot be written is not reported
+}
+
+// --- keyboard ---------------------------------------------------------------------------------
+
+void TfrmBaseBillInput::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // Enter moves nothing here; a focused button is pressed.
+        if (auto *b = qobject_cast<QAbstractButton *>(focusWidget()); b && b->isEnabled())
+            b->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmBaseBillInput::onEnter(int row, int col)
+{
+    if (row < 1)
+        return;
+    switch (col) {
+    case 1:
+        if (!blank(strGrid->cell(row, 1)) && FOpt != otView && strGrid->isEnabled())
+            ProductSearch(row);
+        break;
+    case 5:
+        strGrid->setCurrentCell(row, 6);
+        strGrid->editItem(strGrid->item(row, 6));
+        break;
+    case 6:
+        strGrid->setCurrentCell(row, 8);
+        strGrid->editItem(strGrid->item(row, 8));
+        break;
+    case 8:
+        if (row >= strGrid->lastRow()) {
+            // Enter on the note of the last line saves the bill (when the
+            // operator may save it).
+            if (FOpt != otView && btnSave->isEnabled() && btnSave->isVisible())
+                Save();
+        } else {
+            strGrid->setCurrentCell(row + 1, 1);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmBaseBillInput::onCellEdited(int, int)
+{
+    if (!m_filling)
+        RecalcTotals();
+}
+
+void TfrmBaseBillInput::placeSelectButton()
+{
+    btnSelectSP->hide();
+    const int row = strGrid->currentRow();
+    const int col = strGrid->currentColumn();
+    if (FOpt == otView || row < 1 || (col != 1 && col != 2) || !strGrid->isEnabled() || !btnSelectSP->isEnabled())
+        return;
+    const QRect cellRect = strGrid->visualRect(strGrid->model()->index(row, col));
+    if (!cellRect.isValid())
+        return;
+    const int h = cellRect.height();
+    const int w = 22;
+    // Right and bottom edges 3 pixels beyond the cell's.
+    btnSelectSP->setGeometry(cellRect.right() + 3 - w + 1, cellRect.bottom() + 3 - h + 1, w, h);
+    btnSelectSP->show();
+    btnSelectSP->raise();
+}
+
+// --- save, approve, new bill ------------------------------------------------------------------
+
+void TfrmBaseBillInput::Save()
+{
+    if (!CheckBill())
+        return;
+    bool stored = false;
+    if (FOpt == otAdd)
+        stored = InsertBill();
+    else if (FOpt == otEdit)
+        stored = UpdateBill();
+    if (!stored) {
+        ShowError(QStringLiteral("保存失败"), CaptionError);
+        return;
+    }
+    btnSave->setEnabled(false);
+    strGrid->setEnabled(false);
+    btnSelectSP->hide();
+    if (FOpt == otAdd)
+        btnAdd->setEnabled(true);
+    FIfsave = true;
+    emit billChanged(m_storedCode);
+
+    bool print = true;
+    if (!btnSh->isEnabled()) {
+        ShowTip(QStringLiteral("单据已成功存入草稿。"), CaptionTip);
+    } else if (dm().vars().SaveAndSh) {
+        if (ApproveBill()) {
+            emit billChanged(m_storedCode);
+            ShowTip(QStringLiteral("单据信息已保存并审核入账成功。"), CaptionTip);
+        } else {
+            ShowError(QStringLiteral("单据审核失败，请关闭该窗口，刷新后重试。"), CaptionError);
+            print = false;
+        }
+    } else if (AskYesNo(QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？"), CaptionQuestion)) {
+        if (ApproveBill()) {
+            emit billChanged(m_storedCode);
+            ShowTip(QStringLiteral("单据信息已审核入账成功。"), CaptionTip);
+        } else {
+            ShowError(QStringLiteral("单据审核失败，请关闭该窗口，刷新后重试。"), CaptionError);
+            print = false;
+        }
+    }
+    if (print && dm().vars().SavedPopPrint)
+        PrintBill();
+}
+
+void TfrmBaseBillInput::Approve()
+{
+    if (!FIfsave) {
+        ShowWarning(QStringLiteral("单据未保存，不能执行审核过程。"), CaptionWarning);
+        return;
+    }
+    if (ApproveBill()) {
+        emit billChanged(m_storedCode);
+        if (FOpt == otAdd)
+            btnAdd->setEnabled(true);
+        ShowTip(QStringLiteral("审核成功，本单据已生效！"), CaptionTip);
+    } else {
+        ShowError(QStringLiteral("审核失败，请关闭窗口重试。"), CaptionError);
+    }
+}
+
+void TfrmBaseBillInput::StartNewBill()
+{
+    FIfsave = false;
+    m_storedCode.clear();
+    NewBill();
+    btnAdd->setEnabled(false);
+    btnSave->setEnabled(true);
+    btnSh->setEnabled(true);
+    strGrid->setEnabled(true);
+    // The operator's rights still hold for the next bill.
+    if (!moduleName().isEmpty()) {
+        try {
+            ModuleIfTrue(dm(), moduleName(), this);
+        } catch (const DbError &) {
+        }
+    }
+    strGrid->setCurrentCell(1, 1);
+    placeSelectButton();
+}
+
+// --- grid operations ----------------------------------------------------------------------------
+
+int TfrmBaseBillInput::firstEmptyRow() const
+{
+    for (int r = 1; r < strGrid->rowCount(); ++r)
+        if (blank(strGrid->cell(r, 1)))
+            return r;
+    return -1;
+}
+
+int TfrmBaseBillInput::warehouseId() const
+{
+    QComboBox *box = warehouseBox();
+    if (!box)
+        return -1;
+    bool ok = false;
+    const int id = TextBefore(box->currentText(), QStringLiteral(")")).trimmed().toInt(&ok);
+    return ok ? id : -1;
+}
+
+void TfrmBaseBillInput::fillRow(int row, const ProductInfo &p, const QString &price)
+{
+    strGrid->setCell(row, 1, p.code);
+    strGrid->setCell(row, 2, p.name);
+    strGrid->setCell(row, 3, p.kg);
+    strGrid->setCell(row, 4, p.dw);
+    strGrid->setCell(row, 5, QStringLiteral("1"));
+    strGrid->setCell(row, 6, price);
+    strGrid->setCell(row, 8, p.note);
+}
+
+void TfrmBaseBillInput::FillSpToGrid(const QString &AstrSpCode, const QString &AstrBillType, const QString &strQty,
+                                     const QStringList &marked, bool IfSN, int iCK)
+{
+    Q_UNUSED(strQty);
+    Q_UNUSED(IfSN);
+    QStringList codes = marked;
+    if (codes.isEmpty() && !blank(AstrSpCode))
+        codes << AstrSpCode.trimmed();
+    if (codes.isEmpty())
+        return;
+    m_filling = true;
+    for (const QString &code : codes) {
+        int row = -1;
+        if (codes.size() == 1) {
+            row = strGrid->currentRow();
+            if (row < 1)
+                row = firstEmptyRow();
+        } else {
+            row = firstEmptyRow();
+        }
+        if (row < 1) {
+            m_filling = false;
+            ShowWarning(TextGridFull, CaptionWarning);
+            return;
+        }
+        const std::optional<ProductInfo> p = FindProduct(dm(), code, true);
+        if (!p)
+            continue;
+        const std::optional<Money> price = ModePrice(dm(), *p, AstrBillType, iCK);
+        if (!price)
+            continue;
+        fillRow(row, *p, price->toPlainString());
+    }
+    m_filling = false;
+}
+
+void TfrmBaseBillInput::FillSpToGrid_SN(const QString &AstrSpSN, const QString &AstrBillType, int iCK)
+{
+    const QString sn = AstrSpSN.trimmed();
+    if (sn.isEmpty())
+        return;
+    const int emptyRow = firstEmptyRow();
+    const QList<ProductInfo> found = FindProductsByBarcode(dm(), sn);
+    if (found.isEmpty()) {
+        ShowWarning(QStringLiteral("系统找不到该货品条码，请重新扫描。"), CaptionWarning);
+        edtSn->selectAll();
+        edtSn->setFocus();
+        return;
+    }
+    ProductInfo product = found.first();
+    if (found.size() > 1) {
+        // Several products carry the code: the user picks one of exactly those.
+        const QStringList pick = PickProductsFrom(dm(), this, QStringLiteral("SELECT * FROM ZLSpInfo WHERE SpSn=:sSN"),
+                                                  {{QStringLiteral(":sSN"), sn}}, iCK < 0 ? NoWarehouse : iCK, false);
+        if (pick.isEmpty() || pick.first().trimmed().isEmpty())
+            return;
+        bool matched = false;
+        for (const ProductInfo &p : found) {
+            if (p.code.trimmed() == pick.first().trimmed()) {
+                product = p;
+                matched = true;
+            }
+        }
+        if (!matched)
+            return;
+    }
+    m_filling = true;
+    for (int r = 1; r < strGrid->rowCount(); ++r) {
+        if (strGrid->cell(r, 1).trimmed() == product.code.trimmed()) {
+            bool ok = false;
+            Money q = Money::fromString(strGrid->cell(r, 5).trimmed(), &ok);
+            if (!ok)
+                q = Money();
+            strGrid->setCell(r, 5, (q + Money::fromInt(1)).toPlainString());
+            m_filling = false;
+            return;
+        }
+    }
+    if (emptyRow < 1) {
+        m_filling = false;
+        ShowWarning(TextGridFull, CaptionWarning);
+        return;
+    }
+    const std::optional<Money> price = ModePrice(dm(), product, AstrBillType, iCK);
+    fillRow(emptyRow, product, price ? price->toPlainString() : QString());
+    m_filling = false;
+}
+
+void TfrmBaseBillInput::ScanBarcode()
+{
+    const QString text = edtSn->text();
+    if (!blank(text) && FOpt != otView && strGrid->isEnabled()) {
+        try {
+            // The line takes its cost price from the warehouse chosen on the bill.
+            FillSpToGrid_SN(text, barcodePriceMode(), warehouseId());
+        } catch (const DbError &e) {
+            m_filling = false;
+            ShowError(e.message(), CaptionError);
+        }
+        RecalcTotals();
+    }
+    edtSn->selectAll();
+    edtSn->setFocus();
+}
+
+void TfrmBaseBillInput::placeBarcodePanel()
+{
+    if (pnlSn->property("kucunMoved").toBool())
+        return;
+    pnlSn->adjustSize();
+    const QRect g = strGrid->geometry();
+    QPoint topLeft = strGrid->parentWidget()->mapTo(this, g.topLeft());
+    const int y = topLeft.y() + g.height() - pnlSn->height() - 24;
+    pnlSn->move(topLeft.x() + 2, qMax(topLeft.y(), y));
+}
+
+bool TfrmBaseBillInput::DeleteDetailInfo(const QString &strDetailTableName, const QString &strBillCode, int iSH)
+{
+    const int row = strGrid->currentRow();
+    try {
+        // Only a stored bill has lines in the database; for a bill not saved
+        // yet nothing is deleted there (its number may belong to a bill
+        // another workstation has stored meanwhile).
+        if (!strBillCode.trimmed().isEmpty())
+            SxchStore(dm()).deleteLine(strDetailTableName, strBillCode, iSH);
+    } catch (const DbError &e) {
+        ShowError(QStringLiteral("删除失败：") + e.message(), CaptionError);
+        return false;
+    }
+    if (row >= 1) {
+        strGrid->removeRow(row);
+        strGrid->setCurrentCell(qMin(row, strGrid->lastRow()), 1);
+    }
+    if (!strBillCode.trimmed().isEmpty())
+        emit billChanged(strBillCode.trimmed());
+    return true;
+}
+
+void TfrmBaseBillInput::DeleteCurrentLine()
+{
+    if (FOpt == otView || !strGrid->isEnabled())
+        return;
+    if (!AskYesNo(QStringLiteral("是否真的要删除选中的信息行？删除后不能恢复。"), CaptionQuestion))
+        return;
+    const int row = strGrid->currentRow();
+    if (row < 1)
+        return;
+    DeleteDetailInfo(detailTable(), m_storedCode, strGrid->cell(row, 0).trimmed().toInt());
+    RecalcTotals();
+}
+
+void TfrmBaseBillInput::ClearGridData()
+{
+    if (FOpt != otAdd || !strGrid->isEnabled())
+        return;
+    if (!AskYesNo(QStringLiteral("确定要清除表格中的数据吗？"), CaptionQuestion))
+        return;
+    strGrid->clearLines();
+    RecalcTotals();
+}
+
+QString TfrmBaseBillInput::gridClipboardText() const
+{
+    QString text;
+    for (int r = 0; r < strGrid->rowCount(); ++r) {
+        if (r > 0 && blank(strGrid->cell(r, 1)))
+            continue;
+        for (int c = 1; c < strGrid->columnCount(); ++c)
+            text += strGrid->cell(r, c).trimmed() + QLatin1Char('\t');
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+void TfrmBaseBillInput::CopyGridToClipboard()
+{
+    QApplication::clipboard()->setText(gridClipboardText());
+}
+
+// --- boxes ---------------------------------------------------------------------------------------
+
+void TfrmBaseBillInput::chooseEmployee()
+{
+    if (FOpt == otView)
+        return;
+    edtEmp->setText(PickEmployee(dm(), this));
+}
+
+void TfrmBaseBillInput::SaveCusInfo(const QString &CusCode)
+{
+    const auto rows = dm().rows(QStringLiteral("SELECT CusAddr,CusPrice, CusPhone, CusMan FROM ZlCustom WHERE CusCode=:sCode"),
+                                {{QStringLiteral(":sCode"), CusCode.trimmed()}});
+    if (rows.isEmpty())
+        return;
+    FCusAddr = rows.first().value(QStringLiteral("cusaddr")).toString().trimmed();
+    FCusPhone = rows.first().value(QStringLiteral("cusphone")).toString().trimmed();
+    FCusMan = rows.first().value(QStringLiteral("cusman")).toString().trimmed();
+}
+
+void TfrmBaseBillInput::FillCkInfo(QComboBox *box)
+{
+    const auto rows = dm().rows(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo"));
+    if (rows.isEmpty()) {
+        ShowTip(QStringLiteral("您还没有添加过货品仓库记录,请到【基础资料】 仓库划分管理添加仓库信息！"), CaptionTip);
+        return;
+    }
+    const QString current = box->currentText();
+    const bool blocked = box->blockSignals(true);
+    box->clear();
+    for (const auto &r : rows)
+        box->addItem(IdNameText(r.value(QStringLiteral("id")).toInt(), r.value(QStringLiteral("ckname")).toString().trimmed()));
+    box->setCurrentIndex(box->findText(current));
+    box->blockSignals(blocked);
+}

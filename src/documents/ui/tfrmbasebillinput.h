@@ -1,0 +1,194 @@
+#pragma once
+// The bill editor every bill kind is entered in: the modes new / edit / view,
+// the 50-line grid with its drawing, typing rules and Enter flow, the
+// clipboard copy, products put into the grid from the picker or from a
+// scanned barcode, line deletion, the warehouse list, the employee picker,
+// window and column-width memory (GridDB/<window>.ini) and the flow of
+// saving, approving and printing. The kind supplies the column titles, the
+// checks, storing, posting and printing through the virtual operations.
+#include "masterdata/ui/tfrmbaseinput.h"
+#include "masterdata/ui/tfrmbasebaseinfoinput.h" // TOpType
+#include "documents/billstore.h"
+
+#include "tdropdownbox.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QStringList>
+
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class TBillGrid;
+class TButtonEdit;
+
+// The barcode panel: a small frame the user can drag over the window.
+class TMovablePanel : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPoint m_grab;
+    bool m_dragging = false;
+};
+
+class TfrmBaseBillInput : public TfrmBaseInput {
+    Q_OBJECT
+public:
+    explicit TfrmBaseBillInput(Tdm &dm, QWidget *parent = nullptr);
+    ~TfrmBaseBillInput() override;
+
+    // --- virtual operations of the kind -------------------------------------------
+    // Titles into row 0, rows 1–50 numbered.
+    virtual void InitGrid() {}
+    // Posts the bill shown; true when posted. Disables btnSh and btnSave on
+    // success; shows its own failure text.
+    virtual bool ApproveBill() { return false; }
+    // Store a new / the edited bill in one transaction; false after showing
+    // the cause.
+    virtual bool InsertBill() { return false; }
+    virtual bool UpdateBill() { return false; }
+    virtual void PrintBill() {}
+    // Validates; on a fault shows a warning, focuses the control, false.
+    virtual bool CheckBill() { return true; }
+    // Clears the form, fetches a new bill number, fills the defaults.
+    virtual bool NewBill() { return true; }
+
+    // --- the framework's own operations -------------------------------------------
+    // Mode otAdd (the kind then sets its caption, calls NewBill and shows).
+    virtual void AddRecord();
+    // Mode otEdit; btnSave enabled (the kind loads the bill and shows).
+    virtual void EditRecord(const QString &ABillCode);
+    // Mode otView: "..." disabled and hidden; btnSave, btnSh, btnAdd hidden.
+    virtual void ViewRecord(const QString &ABillCode);
+    // Puts the products marked in the picker into grid rows (marked: their
+    // codes in marking order; when empty, AstrSpCode alone counts as marked
+    // if it is not blank). strQty and IfSN do not change what it does.
+    virtual void FillSpToGrid(const QString &AstrSpCode, const QString &AstrBillType, const QString &strQty,
+                              const QStringList &marked, bool IfSN, int iCK);
+    // Puts the product with that barcode into the grid (a product already on
+    // the bill gets one more).
+    void FillSpToGrid_SN(const QString &AstrSpSN, const QString &AstrBillType, int iCK);
+    // Deletes one stored line at once and removes the current grid row.
+    bool DeleteDetailInfo(const QString &strDetailTableName, const QString &strBillCode, int iSH);
+    // Loads the partner's address, phone and contact person.
+    void SaveCusInfo(const QString &CusCode);
+    // Fills the warehouse box with every warehouse ("3)主仓库").
+    void FillCkInfo(QComboBox *box);
+    // Window size and column widths from / to GridDB/<window>.ini.
+    void GetFormInfo();
+    void SaveFormInfo();
+    QString formInfoFile() const;
+
+    // --- flows of the buttons and menu entries --------------------------------------
+    // btnSave: check, store, then approve / print as the settings say.
+    void Save();
+    // btnSh.
+    void Approve();
+    // btnAdd (开单): the next new bill.
+    void StartNewBill();
+    // mmClean: asks, then empties and renumbers every line.
+    void ClearGridData();
+    // N2: the title row and every line row onto the clipboard.
+    void CopyGridToClipboard();
+    // Text CopyGridToClipboard puts on the clipboard.
+    QString gridClipboardText() const;
+    // mmDel: asks, then deletes the current line (stored and in the grid).
+    void DeleteCurrentLine();
+
+    // The bill number this editor has stored (after loading a bill or after
+    // the first save); empty for a bill not stored yet.
+    QString storedBillCode() const { return m_storedCode; }
+    // Warehouse ID of the warehouse box (-1 when blank or unreadable).
+    int warehouseId() const;
+    // Barcode box: what Enter in it does.
+    void ScanBarcode();
+    // Line rows of the grid from row 1 down, as text.
+    int firstEmptyRow() const;
+
+    // --- controls (objectName = member name) --------------------------------------
+    QLabel *lblDate;
+    QDateEdit *dDate;
+    QLabel *lblEmp;
+    TButtonEdit *edtEmp;
+    QLabel *lblRemark;
+    QLineEdit *edtRemark;
+    TBillGrid *strGrid;
+    QToolButton *btnSelectSP;
+    QCheckBox *btnScan;
+    TMovablePanel *pnlSn;
+    QLabel *lblSn;
+    QLineEdit *edtSn;
+    QPushButton *btnSh;
+    QPushButton *btnPrint;
+    QMenu *pMenu;
+    QAction *mmAddSp, *mmPrint, *mmDel, *N2, *mmAddRow, *mmClean;
+
+    TOpType FOpt = otAdd;
+    bool FIfsave = false;
+    QString FCusAddr, FCusPhone, FCusMan;
+
+signals:
+    // A bill was stored or approved by this editor (its number), so that the
+    // list that opened the editor shows the change at once.
+    void billChanged(const QString &billCode);
+
+protected:
+    // --- hooks of the kind -----------------------------------------------------------
+    // Enter in column 1 on a row whose code is not blank.
+    virtual void ProductSearch(int row) { Q_UNUSED(row); }
+    // The "..." button and 增加信息.
+    virtual void SelectProducts() {}
+    // Amounts and totals after a change of the grid.
+    virtual void RecalcTotals() {}
+    // The detail table of the kind ("SXCH_2").
+    virtual QString detailTable() const { return QString(); }
+    // Main-menu item whose rights gate this editor ("mmSXTH").
+    virtual QString moduleName() const { return QString(); }
+    // The warehouse box of the kind (null when it has none).
+    virtual QComboBox *warehouseBox() const { return nullptr; }
+    // Price mode of the barcode box ("ST" receipt, "SX" issue).
+    virtual QString barcodePriceMode() const { return QString(); }
+
+    // Header area: row 0 holds number, date and employee; kinds add rows.
+    QGridLayout *headerLayout() const { return m_head; }
+    // Row under the grid (barcode check box on the left); kinds add totals.
+    QHBoxLayout *footerLayout() const { return m_foot; }
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void done(int r) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+    // Remembers the number of a stored bill (load or first save).
+    void setStoredBillCode(const QString &code) { m_storedCode = code.trimmed(); }
+    // Grid updates that must not count as typing.
+    bool m_filling = false;
+
+private:
+    void placeSelectButton();
+    void onEnter(int row, int col);
+    void onCellEdited(int row, int col);
+    void chooseEmployee();
+    void placeBarcodePanel();
+    void fillRow(int row, const ProductInfo &p, const QString &price);
+
+    QGridLayout *m_head;
+    QHBoxLayout *m_foot;
+    QString m_storedCode;
+    bool m_shownOnce = false;
+    bool m_closing = false;
+};

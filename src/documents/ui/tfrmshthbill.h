@@ -1,0 +1,13 @@
+#pragma once
+// The receipt bill editor (入库单): window frmSHTHBill.
+#include "tfrmsxchbillbase.h"
+
+class TfrmSHTHBill : public TfrmSxchBillBase {
+    Q_OBJECT
+public:
+    explicit TfrmSHTHBill(Tdm &dm, QWidget *parent = nullptr);
+
+protected:
+    // The report output screen with the receipt printout (btSXTH).
+    void printStoredBill(const QString &billCode) override;
+};

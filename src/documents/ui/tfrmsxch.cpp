@@ -1,0 +1,9 @@
+#include "tfrmsxch.h"
+#include "tfrmsxchbill.h"
+
+TfrmSXCH::TfrmSXCH(Tdm &dm, ScreenHost *host, QWidget *parent) : TfrmSxchListBase(dm, host, 1, parent) {}
+
+TfrmSxchBillBase *TfrmSXCH::createEditor()
+{
+    return new TfrmSXCHBill(dm(), this);
+}

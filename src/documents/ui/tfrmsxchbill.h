@@ -1,0 +1,13 @@
+#pragma once
+// The issue bill editor (出库单): window frmSXCHBill.
+#include "tfrmsxchbillbase.h"
+
+class TfrmSXCHBill : public TfrmSxchBillBase {
+    Q_OBJECT
+public:
+    explicit TfrmSXCHBill(Tdm &dm, QWidget *parent = nullptr);
+
+protected:
+    // The delivery-note screen "送货单报表管理".
+    void printStoredBill(const QString &billCode) override;
+};

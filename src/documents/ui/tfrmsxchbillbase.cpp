@@ -1,0 +1,507 @@
+#include "tfrmsxchbillbase.h"
+#include "tbillgrid.h"
+
+#include "documents/posting.h"
+#include "foundation/dialect.h"
+#include "foundation/helpers.h"
+#include "foundation/prompter.h"
+#include "foundation/tdm.h"
+#include "foundation/ui/tbuttonedit.h"
+#include "masterdata/lookuplists.h"
+#include "masterdata/ui/pickers.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+bool blank(const QString &s)
+{
+    return s.trimmed().isEmpty();
+}
+} // namespace
+
+TfrmSxchBillBase::TfrmSxchBillBase(Tdm &dm, int billType, QWidget *parent)
+    : TfrmBaseBillInput(dm, parent), m_billType(billType == 2 ? 2 : 1)
+{
+    const bool receipt = isReceipt();
+    lblCustomName = new QLabel(receipt ? QStringLiteral("供 货  方") : QStringLiteral("提 货  方"), this);
+    lblCustomName->setObjectName(QStringLiteral("lblCustomName"));
+    edtCustomName = new TButtonEdit(this);
+    edtCustomName->setObjectName(QStringLiteral("edtCustomName"));
+    edtCustomName->setReadOnly(true);
+    lblType = new QLabel(receipt ? QStringLiteral("入库类型") : QStringLiteral("出库类型"), this);
+    lblType->setObjectName(QStringLiteral("lblType"));
+    cbbType = new TButtonEdit(this);
+    cbbType->setObjectName(QStringLiteral("cbbType"));
+    lblStock = new QLabel(receipt ? QStringLiteral("收货仓") : QStringLiteral("发货仓"), this);
+    lblStock->setObjectName(QStringLiteral("lblStock"));
+    cbbStock = new TDropDownBox(this);
+    cbbStock->setObjectName(QStringLiteral("cbbStock"));
+    cbbStock->setMinimumWidth(150);
+    lblMoney = new QLabel(QStringLiteral("合计金额"), this);
+    lblMoney->setObjectName(QStringLiteral("lblMoney"));
+    edtMoney = new QLineEdit(this);
+    edtMoney->setObjectName(QStringLiteral("edtMoney"));
+    edtMoney->setReadOnly(true);
+    edtMoney->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edtMoney->setFixedWidth(130);
+    lblQty = new QLabel(QStringLiteral("合计数量"), this);
+    lblQty->setObjectName(QStringLiteral("lblQty"));
+    edtQty = new QLineEdit(this);
+    edtQty->setObjectName(receipt ? QStringLiteral("edtQty") : QStringLiteral("edtqty"));
+    edtQty->setReadOnly(true);
+    edtQty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edtQty->setFixedWidth(110);
+    for (QLineEdit *e : {edtMoney, edtQty})
+        e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,255,225); color: rgb(0,0,160); font-weight: bold; }"));
+
+    QGridLayout *h = headerLayout();
+    h->addWidget(lblCustomName, 1, 0);
+    h->addWidget(edtCustomName, 1, 1, 1, 3);
+    h->addWidget(lblType, 1, 4);
+    h->addWidget(cbbType, 1, 5);
+    h->addWidget(lblStock, 2, 0);
+    h->addWidget(cbbStock, 2, 1);
+    h->addWidget(lblRemark, 2, 2);
+    h->addWidget(edtRemark, 2, 3, 1, 3);
+
+    QHBoxLayout *f = footerLayout();
+    f->addWidget(lblQty);
+    f->addWidget(edtQty);
+    f->addSpacing(16);
+    f->addWidget(lblMoney);
+    f->addWidget(edtMoney);
+
+    btnScan->show();
+    if (receipt)
+        strGrid->setColumnWidths({40, 106, 127, 107, 44, 61, 68, 72, 119});
+    else
+        strGrid->setColumnWidths({40, 62, 104, 124, 47, 52, 68, 94, 116});
+
+    connect(edtCustomName, &TButtonEdit::buttonClicked, this, &TfrmSxchBillBase::ChoosePartner);
+    connect(cbbType, &TButtonEdit::buttonClicked, this, &TfrmSxchBillBase::ChooseInOutType);
+    connect(cbbStock, &TDropDownBox::aboutToShowPopup, this, [this]() {
+        try {
+            FillCkInfo(cbbStock);
+        } catch (const DbError &e) {
+            ShowError(e.message(), CaptionError);
+        }
+    });
+
+    // Tab order of the header, then the grid.
+    setTabOrder(dDate, edtEmp);
+    setTabOrder(edtEmp, edtCustomName);
+    setTabOrder(edtCustomName, cbbType);
+    setTabOrder(cbbType, cbbStock);
+    setTabOrder(cbbStock, edtRemark);
+    setTabOrder(edtRemark, strGrid);
+
+    InitGrid();
+}
+
+TfrmSxchBillBase::~TfrmSxchBillBase() = default;
+
+QComboBox *TfrmSxchBillBase::warehouseBox() const
+{
+    return cbbStock;
+}
+
+void TfrmSxchBillBase::setStockText(const QString &text)
+{
+    int i = cbbStock->findText(text);
+    if (i < 0 && !text.isEmpty()) {
+        cbbStock->addItem(text);
+        i = cbbStock->count() - 1;
+    }
+    cbbStock->setCurrentIndex(i);
+}
+
+// --- modes ------------------------------------------------------------------------------------
+
+void TfrmSxchBillBase::AddRecord()
+{
+    setWindowTitle(isReceipt() ? QStringLiteral("新建入库单") : QStringLiteral("新建出库单"));
+    TfrmBaseBillInput::AddRecord();
+    NewBill();
+    ShowModal();
+}
+
+void TfrmSxchBillBase::EditRecord(const QString &ABillCode)
+{
+    setWindowTitle(isReceipt() ? QStringLiteral("编辑入库单") : QStringLiteral("编辑出库单"));
+    TfrmBaseBillInput::EditRecord(ABillCode);
+    if (!LoadBill(ABillCode, true)) {
+        // The bill is gone (deleted elsewhere): the list drops its row.
+        emit billChanged(ABillCode.trimmed());
+        return;
+    }
+    ShowModal();
+}
+
+void TfrmSxchBillBase::ViewRecord(const QString &ABillCode)
+{
+    setWindowTitle(isReceipt() ? QStringLiteral("查看入库单") : QStringLiteral("查看出库单"));
+    TfrmBaseBillInput::ViewRecord(ABillCode);
+    edtCustomName->sideButton()->hide();
+    cbbType->sideButton()->hide();
+    cbbType->setReadOnly(true);
+    edtRemark->setReadOnly(true);
+    dDate->setReadOnly(true);
+    cbbStock->setEnabled(false);
+    btnScan->setEnabled(false);
+    if (!LoadBill(ABillCode, false)) {
+        emit billChanged(ABillCode.trimmed());
+        return;
+    }
+    ShowModal();
+}
+
+bool TfrmSxchBillBase::LoadBill(const QString &ABillCode, bool withContacts)
+{
+    const std::optional<LoadedBill> bill = SxchStore(dm()).loadBill(ABillCode);
+    if (!bill)
+        return false;
+    const QVariantMap &hd = bill->header;
+    const RuntimeVars &v = dm().vars();
+    dDate->setDate(VariantDate(hd.value(QStringLiteral("ddate"))));
+    edtCode->setText(hd.value(QStringLiteral("billcode")).toString().trimmed());
+    edtEmp->setText(hd.value(QStringLiteral("sxman")).toString().trimmed());
+    edtCustomName->setText(hd.value(QStringLiteral("unitcode")).toString().trimmed() + QStringLiteral(")")
+                           + hd.value(QStringLiteral("theunit")).toString().trimmed());
+    edtRemark->setText(hd.value(QStringLiteral("sxnote")).toString().trimmed());
+    edtMoney->setText(Money::fromVariant(hd.value(QStringLiteral("billmoney"))).format(v.MoneySet));
+    edtQty->setText(Money::fromVariant(hd.value(QStringLiteral("billqty"))).format(v.CountSet));
+    cbbType->setText(hd.value(QStringLiteral("inouttype")).toString().trimmed());
+    if (withContacts) {
+        FCusAddr = hd.value(QStringLiteral("unitaddr")).toString().trimmed();
+        FCusPhone = hd.value(QStringLiteral("unitphone")).toString().trimmed();
+        FCusMan = hd.value(QStringLiteral("unitman")).toString().trimmed();
+    }
+    setStockText(dm().GetCKInfo(hd.value(QStringLiteral("ckid")).toInt()));
+
+    m_filling = true;
+    strGrid->clearLines();
+    int row = 1;
+    int next = 1;
+    for (const BillRow &l : bill->lines) {
+        if (row >= strGrid->rowCount())
+            break;
+        strGrid->setCell(row, 0, l.sh);
+        strGrid->setCell(row, 1, l.code);
+        strGrid->setCell(row, 2, l.name);
+        strGrid->setCell(row, 3, l.kg);
+        strGrid->setCell(row, 4, l.dw);
+        strGrid->setCell(row, 5, l.qty);
+        strGrid->setCell(row, 6, l.price);
+        strGrid->setCell(row, 7, l.amount);
+        strGrid->setCell(row, 8, l.note);
+        next = l.sh.toInt() + 1;
+        ++row;
+        if (FOpt == otView)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    // New lines get numbers the bill has not used yet.
+    for (; row < strGrid->rowCount(); ++row)
+        strGrid->setCell(row, 0, QString::number(next++));
+    m_filling = false;
+    setStoredBillCode(hd.value(QStringLiteral("billcode")).toString());
+    return true;
+}
+
+// --- grid ------------------------------------------------------------------------------------------
+
+void TfrmSxchBillBase::InitGrid()
+{
+    const QStringList titles = {QStringLiteral("序号"), QStringLiteral("货品编码"), QStringLiteral("货品名称"),
+                                QStringLiteral("规格型号"), QStringLiteral("单位"), QStringLiteral("数量"),
+                                QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("备注")};
+    for (int c = 0; c < titles.size(); ++c)
+        strGrid->setTitle(c, titles[c]);
+    strGrid->clearLines();
+    strGrid->setEditableColumns({1, 5, 6, 8});
+    strGrid->setNumericColumns({5, 6, 7});
+}
+
+QList<BillRow> TfrmSxchBillBase::gridRows() const
+{
+    QList<BillRow> rows;
+    rows.reserve(strGrid->rowCount());
+    for (int r = 1; r < strGrid->rowCount(); ++r) {
+        BillRow b;
+        b.sh = strGrid->cell(r, 0);
+        b.code = strGrid->cell(r, 1);
+        b.name = strGrid->cell(r, 2);
+        b.kg = strGrid->cell(r, 3);
+        b.dw = strGrid->cell(r, 4);
+        b.qty = strGrid->cell(r, 5);
+        b.price = strGrid->cell(r, 6);
+        b.amount = strGrid->cell(r, 7);
+        b.note = strGrid->cell(r, 8);
+        rows << b;
+    }
+    return rows;
+}
+
+void TfrmSxchBillBase::RecalcTotals()
+{
+    const RuntimeVars &v = dm().vars();
+    const bool was = m_filling;
+    m_filling = true;
+    for (int r = 1; r < strGrid->rowCount(); ++r) {
+        const QString qty = strGrid->cell(r, 5);
+        const QString price = strGrid->cell(r, 6);
+        if (!blank(strGrid->cell(r, 1)) && !blank(qty) && !blank(price))
+            strGrid->setCell(r, 7, LineAmountText(qty, price, v.PriceSet));
+    }
+    m_filling = was;
+    const BillTotals t = SumRows(gridRows());
+    edtQty->setText(t.qty.format(v.CountSet));
+    edtMoney->setText(t.money.format(v.MoneySet));
+}
+
+// --- new bill, checks, store ---------------------------------------------------------------------
+
+bool TfrmSxchBillBase::NewBill()
+{
+    try {
+        FCusAddr.clear();
+        FCusPhone.clear();
+        FCusMan.clear();
+        dDate->setDate(QDate::currentDate());
+        edtCode->setText(dm().GetBillCode(QStringLiteral("SXCH"), QStringLiteral("BillCode"), SxchPrefix(m_billType)).trimmed());
+        edtCustomName->clear();
+        edtMoney->setText(Money().format(dm().vars().MoneySet));
+        edtQty->setText(QStringLiteral("0"));
+        edtEmp->setText(dm().vars().DefaultEmp);
+        setStockText(dm().GetDefaultCK());
+        if (isReceipt())
+            edtRemark->clear();
+        m_filling = true;
+        strGrid->clearLines();
+        m_filling = false;
+        setStoredBillCode(QString());
+        return true;
+    } catch (...) {
+        m_filling = false;
+        return false;
+    }
+}
+
+void TfrmSxchBillBase::focusControl(const QString &name)
+{
+    if (QWidget *w = findChild<QWidget *>(name)) {
+        w->setFocus();
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->selectAll();
+    }
+}
+
+bool TfrmSxchBillBase::CheckBill()
+{
+    const BillCheck c = CheckSxchBill(m_billType, edtCode->text(), edtEmp->text(), edtCustomName->text(), cbbType->text(),
+                                      cbbStock->currentText(), gridRows());
+    if (!c.ok) {
+        ShowWarning(c.message, CaptionWarning);
+        focusControl(c.focus);
+        return false;
+    }
+    if (!isReceipt() && dm().vars().NotOutStock)
+        return askStockQuestions();
+    return true;
+}
+
+bool TfrmSxchBillBase::askStockQuestions()
+{
+    const int ck = warehouseId();
+    for (int r = 1; r < strGrid->rowCount(); ++r) {
+        const QString code = strGrid->cell(r, 1).trimmed();
+        const QString qtyText = strGrid->cell(r, 5).trimmed();
+        if (code.isEmpty() || qtyText.isEmpty())
+            continue;
+        bool ok = false;
+        Money qty = Money::fromString(qtyText, &ok);
+        if (!ok)
+            qty = Money();
+        bool shortOfStock = false;
+        try {
+            shortOfStock = dm().CheckStock(code, ck, qty);
+        } catch (const DbError &e) {
+            ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
+            return false;
+        }
+        if (shortOfStock
+            && !AskYesNo(QStringLiteral("商品【") + code + QStringLiteral("】的当前出库数量大于该商品的库存数量，是否继续保存该单据？"),
+                         CaptionQuestion))
+            return false;
+    }
+    return true;
+}
+
+SxchHeader TfrmSxchBillBase::headerFromForm() const
+{
+    SxchHeader h;
+    h.billType = m_billType;
+    h.billCode = edtCode->text().trimmed();
+    h.date = dDate->date();
+    h.sxMan = edtEmp->text().trimmed();
+    h.inOutType = cbbType->text().trimmed();
+    h.unitCode = TextBefore(edtCustomName->text(), QStringLiteral(")")).trimmed();
+    h.theUnit = TextAfter(edtCustomName->text(), QStringLiteral(")")).trimmed();
+    h.unitAddr = FCusAddr.trimmed();
+    h.unitPhone = FCusPhone.trimmed();
+    h.unitMan = FCusMan.trimmed();
+    h.ckId = warehouseId();
+    h.sxNote = edtRemark->text().trimmed();
+    return h;
+}
+
+bool TfrmSxchBillBase::InsertBill()
+{
+    try {
+        const QString code = SxchStore(dm()).insertBill(headerFromForm(), gridRows());
+        // The number shown is the number stored (another workstation may have
+        // taken the one shown when the bill was opened).
+        edtCode->setText(code);
+        setStoredBillCode(code);
+        return true;
+    } catch (const DbError &e) {
+        ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
+        return false;
+    }
+}
+
+bool TfrmSxchBillBase::UpdateBill()
+{
+    try {
+        SxchStore(dm()).updateBill(storedBillCode(), headerFromForm(), gridRows());
+        return true;
+    } catch (const DbError &e) {
+        ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
+        return false;
+    }
+}
+
+bool TfrmSxchBillBase::ApproveBill()
+{
+    QList<GridLine> lines;
+    QString billCode = edtCode->text();
+    try {
+        // The lines posted are the lines stored by the save just made, so
+        // that a later unapproval from the list reverses exactly what was
+        // posted (a grid row whose code was emptied keeps its stored line).
+        if (!storedBillCode().isEmpty()) {
+            billCode = storedBillCode();
+            if (const auto bill = SxchStore(dm()).loadBill(billCode)) {
+                for (const BillRow &r : bill->lines)
+                    lines << GridLine{r.code, r.name, r.kg, r.dw, r.qty, r.price, r.amount};
+            }
+        }
+    } catch (const DbError &e) {
+        ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
+        return false;
+    }
+    Posting posting(dm());
+    const PostOutcome o = posting.ApproveBill(billCode, FOpt == otAdd, cbbStock->currentText(), lines, m_billType);
+    if (!o.ok) {
+        Posting::ShowOutcome(o);
+        return false;
+    }
+    btnSh->setEnabled(false);
+    btnSave->setEnabled(false);
+    return true;
+}
+
+void TfrmSxchBillBase::PrintBill()
+{
+    // Only a stored bill can be printed; the number shown before the first
+    // save is not yet this bill's.
+    const QString code = storedBillCode();
+    try {
+        const bool found = !code.isEmpty()
+            && !dm().rows(QStringLiteral("SELECT a.*,b.CKName FROM SXCH a, ZLCkInfo b WHERE a.CKID=b.ID AND a.BillCode=:sCode"),
+                          {{QStringLiteral(":sCode"), code}})
+                    .isEmpty();
+        if (!found) {
+            ShowWarning(QStringLiteral("不能执行打印，系统找不到该单据，请保存本单据再执行打印。"), CaptionWarning);
+            return;
+        }
+        printStoredBill(code);
+    } catch (const DbError &e) {
+        ShowError(QStringLiteral("打印出错,读取系统表失败，错误信息：") + e.message(), CaptionError);
+    }
+}
+
+// --- products, partner, type ---------------------------------------------------------------------------
+
+bool TfrmSxchBillBase::warehouseChosen(const QString &message)
+{
+    if (!blank(cbbStock->currentText()))
+        return true;
+    ShowWarning(message, CaptionWarning);
+    cbbStock->setFocus();
+    cbbStock->showPopup();
+    return false;
+}
+
+void TfrmSxchBillBase::fillFromPick(int row, const QStringList &codes)
+{
+    if (codes.isEmpty())
+        return;
+    FillSpToGrid(codes.first(), priceMode(), QStringLiteral("1"), codes, false, warehouseId());
+    RecalcTotals();
+    strGrid->setFocus();
+    strGrid->setCurrentCell(qMax(1, row), 5);
+}
+
+void TfrmSxchBillBase::ProductSearch(int row)
+{
+    if (!warehouseChosen(isReceipt() ? QStringLiteral("请选择货品入库仓。") : QStringLiteral("请选择货品出库仓。")))
+        return;
+    try {
+        const BillQuery q = ProductGridSearchQuery(dm().dialect(), strGrid->cell(row, 1));
+        fillFromPick(row, PickProductsFrom(dm(), this, q.sql, q.params, warehouseId(), true));
+    } catch (const DbError &e) {
+        m_filling = false;
+        ShowError(e.message(), CaptionError);
+    }
+}
+
+void TfrmSxchBillBase::SelectProducts()
+{
+    if (!strGrid->isEnabled())
+        return;
+    if (!warehouseChosen(isReceipt() ? QStringLiteral("请选择收货仓。") : QStringLiteral("请选择发货仓。")))
+        return;
+    try {
+        fillFromPick(strGrid->currentRow(), PickProducts(dm(), this, warehouseId(), true));
+    } catch (const DbError &e) {
+        m_filling = false;
+        ShowError(e.message(), CaptionError);
+    }
+}
+
+void TfrmSxchBillBase::ChoosePartner()
+{
+    if (FOpt == otView)
+        return;
+    const QString text = PickPartner(dm(), this);
+    edtCustomName->setText(text);
+    if (!text.isEmpty())
+        SaveCusInfo(TextBefore(text, QStringLiteral(")")));
+}
+
+void TfrmSxchBillBase::ChooseInOutType()
+{
+    if (FOpt == otView)
+        return;
+    const QString name = PickLookupName(dm(), this, LookupInOutTypes);
+    if (!name.trimmed().isEmpty())
+        cbbType->setText(name.trimmed());
+}

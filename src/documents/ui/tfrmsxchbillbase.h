@@ -1,0 +1,79 @@
+#pragma once
+// What the receipt editor (TfrmSHTHBill) and the issue editor (TfrmSXCHBill)
+// share: the header boxes over SXCH, the line grid over SXCH_2, numbering,
+// checks, storing, posting, amounts and totals, and the product search in
+// the grid. The two kinds differ in labels, messages, the order of two
+// checks, the number prefix, the price of a new line and the printout.
+#include "tfrmbasebillinput.h"
+
+#include "documents/billstore.h"
+
+class TButtonEdit;
+
+class TfrmSxchBillBase : public TfrmBaseBillInput {
+    Q_OBJECT
+public:
+    // billType 2: receipt, 1: issue.
+    TfrmSxchBillBase(Tdm &dm, int billType, QWidget *parent = nullptr);
+    ~TfrmSxchBillBase() override;
+
+    int billType() const { return m_billType; }
+    bool isReceipt() const { return m_billType == 2; }
+
+    // --- operations -------------------------------------------------------------------
+    void AddRecord() override;
+    void EditRecord(const QString &ABillCode) override;
+    void ViewRecord(const QString &ABillCode) override;
+    void InitGrid() override;
+    bool NewBill() override;
+    bool CheckBill() override;
+    bool InsertBill() override;
+    bool UpdateBill() override;
+    bool ApproveBill() override;
+    void PrintBill() override;
+
+    // Fills the form from the stored bill; false when there is no such bill.
+    bool LoadBill(const QString &ABillCode, bool withContacts);
+    // The grid's line rows (rows 1.. with their cells as text).
+    QList<BillRow> gridRows() const;
+    // The header as the boxes hold it.
+    SxchHeader headerFromForm() const;
+    // Amount cells and the two totals.
+    void RecalcTotals() override;
+    // The partner box's button and the type box's button.
+    void ChoosePartner();
+    void ChooseInOutType();
+
+    QLabel *lblCustomName;
+    TButtonEdit *edtCustomName;
+    QLabel *lblType;
+    TButtonEdit *cbbType;
+    QLabel *lblStock;
+    TDropDownBox *cbbStock;
+    QLabel *lblMoney;
+    QLineEdit *edtMoney;
+    QLabel *lblQty;
+    QLineEdit *edtQty;
+
+protected:
+    void ProductSearch(int row) override;
+    void SelectProducts() override;
+    QString detailTable() const override { return QStringLiteral("SXCH_2"); }
+    QString moduleName() const override { return isReceipt() ? QStringLiteral("mmSXTH") : QStringLiteral("mmSXCH"); }
+    QComboBox *warehouseBox() const override;
+    QString barcodePriceMode() const override { return priceMode(); }
+    QString priceMode() const { return isReceipt() ? QStringLiteral("ST") : QStringLiteral("SX"); }
+    // Issue only: asks for each line that issues more than the stock holds.
+    bool askStockQuestions();
+    // Prints the stored bill through the kind's printing screen.
+    virtual void printStoredBill(const QString &billCode) = 0;
+
+private:
+    // Warehouse chosen? Otherwise the warning and the list dropped down.
+    bool warehouseChosen(const QString &message);
+    void fillFromPick(int row, const QStringList &codes);
+    void setStockText(const QString &text);
+    void focusControl(const QString &name);
+
+    int m_billType;
+};

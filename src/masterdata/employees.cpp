@@ -1,0 +1,126 @@
+#include "employees.h"
+#include "autocodeinsert.h"
+#include "foundation/inifile.h"
+#include "foundation/pinyin.h"
+#include "foundation/tdm.h"
+
+#include <QVariantMap>
+
+QList<QPair<QString, QString>> EmployeeSearchFields()
+{
+    return {{QStringLiteral("工号"), QStringLiteral("EmpCode")},       {QStringLiteral("姓名"), QStringLiteral("EmpName")},
+            {QStringLiteral("性别"), QStringLiteral("EmpSex")},        {QStringLiteral("联系电话"), QStringLiteral("EmpPhone")},
+            {QStringLiteral("联系地址"), QStringLiteral("EmpAddr")},   {QStringLiteral("入职日期"), QStringLiteral("EmpInDate")},
+            {QStringLiteral("职员状态"), QStringLiteral("EmpState")},  {QStringLiteral("拼音简码"), QStringLiteral("IMCode")}};
+}
+
+std::optional<EmployeeRecord> LoadEmployee(Tdm &dm, const QString &code)
+{
+    const auto rows = dm.rows(QStringLiteral("SELECT * FROM ZlEmployee WHERE EmpCode=:sCode"),
+                              {{QStringLiteral(":sCode"), code.trimmed()}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantMap &r = rows.first();
+    auto t = [&](const char *c) { return r.value(QString::fromLatin1(c).toLower()).toString().trimmed(); };
+    EmployeeRecord e;
+    e.EmpCode = t("EmpCode");
+    e.EmpName = t("EmpName");
+    e.EmpSex = t("EmpSex");
+    e.EmpPhone = t("EmpPhone");
+    e.EmpAddr = t("EmpAddr");
+    e.EmpState = t("EmpState");
+    e.EmpNote = t("EmpNote");
+    e.IMCode = t("IMCode");
+    e.EmpInDate = VariantDate(r.value(QStringLiteral("empindate")));
+    return e;
+}
+
+bool EmployeeCodeExists(Tdm &dm, const QString &code)
+{
+    return dm.HaveValue(QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), code);
+}
+
+bool EmployeeInUse(Tdm &dm, const QString &name)
+{
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT SXMan FROM SXCH WHERE SXMan=:sName LIMIT 1"),
+                          {{QStringLiteral(":sName"), name.trimmed()}});
+    const bool found = q.next();
+    q.finish();
+    return found;
+}
+
+namespace {
+SqlParams boxParams(Tdm &dm, const EmployeeRecord &rec)
+{
+    const QDate in = rec.EmpInDate.isValid() ? rec.EmpInDate : QDate::currentDate();
+    return {{QStringLiteral(":sName"), rec.EmpName.trimmed()},   {QStringLiteral(":sSex"), rec.EmpSex.trimmed()},
+            {QStringLiteral(":sPhone"), rec.EmpPhone.trimmed()}, {QStringLiteral(":sAddr"), rec.EmpAddr.trimmed()},
+            {QStringLiteral(":dInDate"), dm.dialect().dateValue(in)},
+            {QStringLiteral(":sState"), rec.EmpState.trimmed()}, {QStringLiteral(":sNote"), rec.EmpNote.trimmed()},
+            {QStringLiteral(":sIM"), rec.IMCode.trimmed()},      {QStringLiteral(":dMod"), NowValue(dm)},
+            {QStringLiteral(":sOper"), dm.vars().CurUserName}};
+}
+}
+
+QString InsertEmployee(Tdm &dm, const EmployeeRecord &rec, bool autoCode)
+{
+    return InsertWithAutoCode(dm, QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), QStringLiteral("E"),
+                              autoCode, rec.EmpCode.trimmed(), [&](const QString &code) {
+                                  SqlParams p = boxParams(dm, rec);
+                                  p << qMakePair(QStringLiteral(":sCode"), QVariant(code))
+                                    << qMakePair(QStringLiteral(":dIn"), NowValue(dm));
+                                  dm.exec(QStringLiteral("INSERT INTO ZlEmployee (EmpCode, EmpName, EmpSex, EmpPhone, "
+                                                         "EmpAddr, EmpInDate, EmpState, EmpNote, IMCode, InputDate, "
+                                                         "LastModDate, OperMan) VALUES (:sCode, :sName, :sSex, :sPhone, "
+                                                         ":sAddr, :dInDate, :sState, :sNote, :sIM, :dIn, :dMod, :sOper)"),
+                                          p)
+                                      .finish();
+                              });
+}
+
+void UpdateEmployee(Tdm &dm, const EmployeeRecord &rec)
+{
+    SqlParams p = boxParams(dm, rec);
+    p << qMakePair(QStringLiteral(":sCode"), QVariant(rec.EmpCode.trimmed()));
+    dm.exec(QStringLiteral("UPDATE ZlEmployee SET EmpName=:sName, EmpSex=:sSex, EmpPhone=:sPhone, EmpAddr=:sAddr, "
+                           "EmpInDate=:dInDate, EmpState=:sState, EmpNote=:sNote, IMCode=:sIM, LastModDate=:dMod, "
+                           "OperMan=:sOper WHERE EmpCode=:sCode"),
+            p)
+        .finish();
+}
+
+void DeleteEmployee(Tdm &dm, const QString &code)
+{
+    dm.exec(QStringLiteral("DELETE FROM ZlEmployee WHERE EmpCode=:sCode"), {{QStringLiteral(":sCode"), code.trimmed()}})
+        .finish();
+}
+
+void ChangeEmployeeCode(Tdm &dm, const QString &oldCode, const QString &newCode)
+{
+    dm.exec(QStringLiteral("UPDATE Zlemployee SET EmpCode=:sNew WHERE EmpCode=:sOld"),
+            {{QStringLiteral(":sNew"), newCode.trimmed()}, {QStringLiteral(":sOld"), oldCode.trimmed()}})
+        .finish();
+}
+
+QString UpdateEmployeeIMCode(Tdm &dm, const QString &code, const QString &name)
+{
+    const QString im = GetPYCode(name.trimmed());
+    dm.exec(QStringLiteral("UPDATE ZlEmployee SET IMCode=:sIM WHERE EmpCode=:sCode"),
+            {{QStringLiteral(":sIM"), im}, {QStringLiteral(":sCode"), code.trimmed()}})
+        .finish();
+    return im;
+}
+
+QVariantMap EmployeeRowValues(Tdm &dm, const QString &code)
+{
+    const auto rows = dm.rows(QStringLiteral("SELECT * FROM ZlEmployee WHERE EmpCode=:sCode"),
+                              {{QStringLiteral(":sCode"), code.trimmed()}});
+    return rows.isEmpty() ? QVariantMap() : rows.first();
+}
+
+bool SetDefaultEmp(Tdm &dm, const QString &name)
+{
+    dm.vars().DefaultEmp = name.trimmed();
+    return IniFile::writeValue(dm.vars().SysSetPath(), QStringLiteral("SysSet"), QStringLiteral("DefaultEmp"),
+                               name.trimmed());
+}

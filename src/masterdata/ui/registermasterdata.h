@@ -1,0 +1,4 @@
+#pragma once
+// Adds the menu commands of the products list (mmSpInfo) and the category
+// dialog (mmCls) to ScreenRegistry.
+void RegisterMasterDataScreens();

@@ -1,0 +1,234 @@
+#include "tfrmbasebaseinfomanager.h"
+#include "tfrmprocess.h"
+
+#include "foundation/helpers.h"
+#include "foundation/prompter.h"
+#include "foundation/tdm.h"
+#include "foundation/ui/rights.h"
+#include "foundation/ui/tdbgrideh.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfrmBaseBaseInfoManager::TfrmBaseBaseInfoManager(Tdm &dm, ScreenHost *host, QWidget *parent)
+    : TfrmBaseManager(dm, host, parent), m_dataSet(new TGridDataSet(this))
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    buildToolbar();
+    m_body = new QSplitter(Qt::Horizontal, this);
+    m_body->setObjectName(QStringLiteral("spBody"));
+    m_body->setChildrenCollapsible(false);
+    DBGrid = new TDBGridEh(m_body);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid->setDataSet(m_dataSet);
+    m_body->addWidget(DBGrid);
+    m_body->setStretchFactor(0, 1);
+    m_layout->addWidget(m_body, 1);
+    applyGridFont(DBGrid);
+    setLayoutGrid(DBGrid);
+    buildPopup();
+    DBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenu->popup(DBGrid->viewport()->mapToGlobal(p)); });
+    connect(DBGrid, &TDBGridEh::rowActivated, this, [this] {
+        if (btnView->isEnabled() && btnView->isVisibleTo(this))
+            ViewRecord();
+    });
+}
+
+TfrmBaseBaseInfoManager::~TfrmBaseBaseInfoManager() = default;
+
+void TfrmBaseBaseInfoManager::buildToolbar()
+{
+    ttBar = new QToolBar(this);
+    ttBar->setObjectName(QStringLiteral("ttBar"));
+    ttBar->setMovable(false);
+    ttBar->setIconSize(QSize(24, 24));
+    ttBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_layout->addWidget(ttBar);
+    QStyle *st = style();
+    auto make = [&](QToolButton *&b, const char *name, const QString &text, const QString &hint,
+                    QStyle::StandardPixmap icon) {
+        b = new QToolButton(ttBar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setStatusTip(hint);
+        b->setIcon(st->standardIcon(icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setMinimumWidth(52);
+        ttBar->addWidget(b);
+    };
+    make(btnAdd, "btnAdd", QStringLiteral("      新增      "), QStringLiteral("打开新增记录窗体"), QStyle::SP_FileIcon);
+    make(btnMod, "btnMod", QStringLiteral("修改"), QStringLiteral("打开修改当前记录的窗体"),
+         QStyle::SP_FileDialogDetailedView);
+    make(btnDel, "btnDel", QStringLiteral("删除"), QStringLiteral("删除记录选中的记录"), QStyle::SP_TrashIcon);
+    make(btnView, "btnView", QStringLiteral("查看"), QStringLiteral("打开查看当前记录的窗体"),
+         QStyle::SP_FileDialogContentsView);
+    make(btnRefresh, "btnRefresh", QStringLiteral("刷新"), QStringLiteral("刷新当前数据列表"), QStyle::SP_BrowserReload);
+    ttBar->addSeparator();
+    make(btnExcel, "btnExcel", QStringLiteral("导出"), QStringLiteral("把当前数据列表中的所有记录导出到EXCEL文件"),
+         QStyle::SP_DialogSaveButton);
+    make(btnPrint, "btnPrint", QStringLiteral("打印"), QStringLiteral("打印当前数据列表中的所有记录"),
+         QStyle::SP_DialogOpenButton);
+    QAction *printAction = ttBar->actions().last();
+    ttBar->addSeparator();
+    make(btnFirst, "btnFirst", QStringLiteral("首笔"), QStringLiteral("定位到第一条记录"), QStyle::SP_MediaSkipBackward);
+    make(btnUp, "btnUp", QStringLiteral("上笔"), QStringLiteral("当前记录的上一条记录"), QStyle::SP_ArrowUp);
+    make(btnNext, "btnNext", QStringLiteral("下笔"), QStringLiteral("当前记录的下一条记录"), QStyle::SP_ArrowDown);
+    make(btnLast, "btnLast", QStringLiteral("尾笔"), QStringLiteral("定位到最后一条记录"), QStyle::SP_MediaSkipForward);
+    ttBar->addSeparator();
+    make(ToolButton1, "ToolButton1", QStringLiteral("设置"), QString(), QStyle::SP_FileDialogListView);
+    make(btnClose, "btnClose", QStringLiteral("退出"), QStringLiteral("退出当前窗体"), QStyle::SP_DialogCloseButton);
+    // The print button is hidden and disabled in the base; lists that use it
+    // for their import show it again (setPrintButtonVisible).
+    btnPrint->setEnabled(false);
+    printAction->setVisible(false);
+    btnPrint->setProperty("kucunToolAction", QVariant::fromValue<QObject *>(printAction));
+
+    connect(btnAdd, &QToolButton::clicked, this, [this] { AddRecord(); });
+    connect(btnMod, &QToolButton::clicked, this, [this] { EditRecord(); });
+    connect(btnDel, &QToolButton::clicked, this, [this] { DelRecord(); });
+    connect(btnView, &QToolButton::clicked, this, [this] { ViewRecord(); });
+    connect(btnRefresh, &QToolButton::clicked, this, [this] {
+        try {
+            RefreshRecord(QString());
+        } catch (const DbError &e) {
+            ShowError(e.message(), CaptionError);
+        }
+    });
+    connect(btnExcel, &QToolButton::clicked, this, [this] { ToExcel(DBGrid, windowTitle().trimmed()); });
+    connect(btnPrint, &QToolButton::clicked, this, [this] { PrintRecord(); });
+    connect(btnFirst, &QToolButton::clicked, this, &TfrmBaseBaseInfoManager::First);
+    connect(btnUp, &QToolButton::clicked, this, &TfrmBaseBaseInfoManager::Prior);
+    connect(btnNext, &QToolButton::clicked, this, &TfrmBaseBaseInfoManager::Next);
+    connect(btnLast, &QToolButton::clicked, this, &TfrmBaseBaseInfoManager::Last);
+    connect(ToolButton1, &QToolButton::clicked, this, [this] { SetColumns(DBGrid); });
+    connect(btnClose, &QToolButton::clicked, this, [this] { CloseScreen(); });
+}
+
+void TfrmBaseBaseInfoManager::setPrintButtonVisible(bool visible)
+{
+    if (auto *a = qobject_cast<QAction *>(btnPrint->property("kucunToolAction").value<QObject *>()))
+        a->setVisible(visible);
+    btnPrint->setEnabled(visible);
+    miPrint->setVisible(visible);
+}
+
+void TfrmBaseBaseInfoManager::buildPopup()
+{
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    auto item = [this](const QString &text, QToolButton *button, const QKeySequence &key = {}) {
+        QAction *a = PopupMenu->addAction(text);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
+        connect(a, &QAction::triggered, this, [this, button] { popupRun(button); });
+        return a;
+    };
+    item(QStringLiteral("新增记录"), btnAdd, QKeySequence(Qt::CTRL | Qt::Key_A));
+    item(QStringLiteral("修改记录"), btnMod, QKeySequence(Qt::CTRL | Qt::Key_M));
+    item(QStringLiteral("删除记当"), btnDel, QKeySequence(Qt::CTRL | Qt::Key_D));
+    item(QStringLiteral("查看记录"), btnView);
+    item(QStringLiteral("刷新记录"), btnRefresh);
+    PopupMenu->addSeparator();
+    item(QStringLiteral("导出EXCEL文件"), btnExcel, QKeySequence(Qt::CTRL | Qt::Key_E));
+    miPrint = item(QStringLiteral("打印报表"), btnPrint);
+    miPrint->setVisible(false);
+    PopupMenu->addSeparator();
+    item(QStringLiteral("定位到首笔记录"), btnFirst);
+    item(QStringLiteral("定位到上笔记录"), btnUp);
+    item(QStringLiteral("定位到下笔记录"), btnNext);
+    item(QStringLiteral("定位到尾笔记录"), btnLast);
+    PopupMenu->addSeparator();
+    item(QStringLiteral("关闭当前窗口"), btnClose);
+}
+
+void TfrmBaseBaseInfoManager::popupRun(QToolButton *button)
+{
+    if (button->isEnabled() && button->isVisibleTo(this))
+        button->click();
+}
+
+int TfrmBaseBaseInfoManager::currentRow() const
+{
+    return DBGrid->currentRow();
+}
+
+void TfrmBaseBaseInfoManager::First()
+{
+    if (!m_dataSet->isOpen() || m_dataSet->isEmpty() || currentRow() == 0)
+        return;
+    DBGrid->setCurrentRow(0);
+}
+
+void TfrmBaseBaseInfoManager::Prior()
+{
+    if (!m_dataSet->isOpen() || m_dataSet->isEmpty() || currentRow() <= 0)
+        return;
+    DBGrid->setCurrentRow(currentRow() - 1);
+}
+
+void TfrmBaseBaseInfoManager::Next()
+{
+    if (!m_dataSet->isOpen() || m_dataSet->isEmpty() || currentRow() >= m_dataSet->recordCount() - 1)
+        return;
+    DBGrid->setCurrentRow(currentRow() + 1);
+}
+
+void TfrmBaseBaseInfoManager::Last()
+{
+    if (!m_dataSet->isOpen() || m_dataSet->isEmpty() || currentRow() >= m_dataSet->recordCount() - 1)
+        return;
+    DBGrid->setCurrentRow(m_dataSet->recordCount() - 1);
+}
+
+QString TfrmBaseBaseInfoManager::RequeryStatement(const QString &AWhere, const QString &blankWhere,
+                                                  const QString &orderBy) const
+{
+    QString head = SqlBeforeWhere(m_dataSet->commandText());
+    // A statement opened without WHERE still ends in its ORDER BY.
+    const int order = head.toUpper().indexOf(QLatin1String(" ORDER BY"));
+    if (order >= 0)
+        head.truncate(order);
+    if (!head.endsWith(QLatin1Char(' ')))
+        head += QLatin1Char(' ');
+    const QString cond = AWhere.trimmed().isEmpty() ? blankWhere : AWhere;
+    return head.trimmed() + cond + orderBy;
+}
+
+void TfrmBaseBaseInfoManager::Requery(const QString &AWhere, const QString &blankWhere, const QString &orderBy)
+{
+    const QString sql = RequeryStatement(AWhere, blankWhere, orderBy);
+    BusyScope busy(this);
+    m_dataSet->open(dm(), sql);
+    ApplyDisplayFormats();
+}
+
+void TfrmBaseBaseInfoManager::FormShow()
+{
+    if (!moduleName().isEmpty()) {
+        try {
+            ModuleIfTrue(dm(), moduleName(), this);
+        } catch (const DbError &e) {
+            ShowError(e.message(), CaptionError);
+        }
+    }
+    try {
+        LoadData();
+    } catch (const DbError &e) {
+        ShowError(e.message(), CaptionError);
+    }
+    RestoreGridLayout();
+}

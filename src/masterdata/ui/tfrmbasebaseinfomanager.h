@@ -1,0 +1,90 @@
+#pragma once
+// Master-data list base: toolbar (ttBar) with its buttons, the list grid
+// (DBGrid) over the list's result set, the popup menu and the record
+// navigation. Concrete lists fill in the virtual operations.
+//
+// Layout, top to bottom: ttBar, then whatever a variant adds (the search
+// bar), then body(): a horizontal splitter holding DBGrid (a list with a
+// category tree inserts it at index 0).
+#include "tfrmbasemanager.h"
+
+#include "foundation/griddataset.h"
+
+class QMenu;
+class QAction;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+
+class TfrmBaseBaseInfoManager : public TfrmBaseManager {
+    Q_OBJECT
+public:
+    TfrmBaseBaseInfoManager(Tdm &dm, ScreenHost *host, QWidget *parent = nullptr);
+    ~TfrmBaseBaseInfoManager() override;
+
+    // --- virtual operations (empty in the base) ---------------------------------
+    virtual void AddRecord() {}
+    virtual void EditRecord() {}
+    virtual void DelRecord() {}
+    virtual void ViewRecord() {}
+    // AWhere: condition beginning with " WHERE ", empty for all rows.
+    virtual void RefreshRecord(const QString &AWhere) { Q_UNUSED(AWhere); }
+    virtual void PrintRecord() {}
+
+    // The list's result set and grid.
+    TGridDataSet *dataSet() const { return m_dataSet; }
+    TDBGridEh *grid() const { return DBGrid; }
+    // Current row of the list, -1 when none.
+    int currentRow() const;
+
+    // Navigation (only while the result set is open and not empty).
+    void First();
+    void Prior();
+    void Next();
+    void Last();
+
+    // Controls (objectName = member name).
+    QToolBar *ttBar;
+    QToolButton *btnAdd, *btnMod, *btnDel, *btnView, *btnRefresh, *btnExcel, *btnPrint;
+    QToolButton *btnFirst, *btnUp, *btnNext, *btnLast, *ToolButton1, *btnClose;
+    TDBGridEh *DBGrid;
+    QMenu *PopupMenu;
+    // Popup item of btnPrint ("打印报表", hidden in the base).
+    QAction *miPrint;
+
+    // Shows the print button (and its popup item) enabled, for lists that
+    // use it for their import.
+    void setPrintButtonVisible(bool visible);
+
+protected:
+    // Statement of a requery: the current statement's part before WHERE (and
+    // before ORDER BY), the condition or blankWhere, then orderBy.
+    QString RequeryStatement(const QString &AWhere, const QString &blankWhere, const QString &orderBy) const;
+    // Requery (step by step: wait pointer and busy notice, the query's part
+    // before WHERE + condition (blankWhere when the condition is blank) +
+    // orderBy, open, masks via ApplyDisplayFormats, pointer restored also on
+    // failure). Errors propagate after the notice has closed.
+    void Requery(const QString &AWhere, const QString &blankWhere, const QString &orderBy);
+    // Number display formats of the screen, after each requery.
+    virtual void ApplyDisplayFormats() {}
+    // Runs when the page is first shown: gate by ModuleIfTrue(moduleName()),
+    // LoadData(), then restore the grid layout.
+    void FormShow() override;
+    // Main-menu item name of the screen (rights), e.g. "mmSpInfo".
+    virtual QString moduleName() const { return QString(); }
+    // First load; default RefreshRecord(QString()).
+    virtual void LoadData() { RefreshRecord(QString()); }
+
+    QVBoxLayout *mainLayout() const { return m_layout; }
+    QSplitter *body() const { return m_body; }
+
+private:
+    void buildToolbar();
+    void buildPopup();
+    void popupRun(QToolButton *button);
+
+    TGridDataSet *m_dataSet;
+    QVBoxLayout *m_layout;
+    QSplitter *m_body;
+};

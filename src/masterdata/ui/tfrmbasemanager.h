@@ -1,0 +1,62 @@
+#pragma once
+// List-page base: a page of the main window with a list grid. Supplies the
+// spreadsheet export (ToExcel), the column dialog, the grid font size, the
+// grid layout restore on show and save on close.
+#include "tfrmbase.h"
+
+#include <QPointer>
+#include <functional>
+#include <QWidget>
+
+class ScreenHost;
+class Tdm;
+class TDBGridEh;
+
+class TfrmBaseManager : public TfrmBase<QWidget> {
+    Q_OBJECT
+public:
+    // host may be null (tests); the page then closes by deleting itself.
+    TfrmBaseManager(Tdm &dm, ScreenHost *host, QWidget *parent = nullptr);
+    ~TfrmBaseManager() override;
+
+    Tdm &dm() const { return m_dm; }
+    ScreenHost *host() const { return m_host; }
+
+    // Name of the screen: the grid layout file's name (GridDB/<name>.db).
+    QString screenName() const { return objectName(); }
+
+    // Exports the grid's rows: "没有数据可导出。" when there are none, asks for
+    // a file, refuses an existing one, writes, offers to open it.
+    virtual void ToExcel(TDBGridEh *grid, const QString &sheetName);
+
+    // The grid whose layout is restored on show and saved on close.
+    TDBGridEh *layoutGrid() const { return m_layoutGrid; }
+    void setLayoutGrid(TDBGridEh *grid) { m_layoutGrid = grid; }
+
+    // Opens the column dialog on the grid.
+    void SetColumns(TDBGridEh *grid);
+    // Closes the page: the main window removes it; the layout is saved
+    // while it is destroyed.
+    void CloseScreen();
+    // Restores / saves the layout of the layout grid now.
+    void RestoreGridLayout();
+    void SaveGridLayout();
+
+    // Opens a file with the desktop's program for it; replaceable by tests.
+    static void setFileOpener(std::function<void(const QString &)> opener);
+    static void openFile(const QString &file);
+
+protected:
+    // Runs once when the page is shown the first time: the concrete screens
+    // gate rights, load their data and restore the layout here.
+    virtual void FormShow() {}
+    void showEvent(QShowEvent *event) override;
+    // Grid font size from the setting FontSize.
+    void applyGridFont(TDBGridEh *grid);
+
+private:
+    Tdm &m_dm;
+    ScreenHost *m_host;
+    TDBGridEh *m_layoutGrid = nullptr;
+    bool m_shown = false;
+};

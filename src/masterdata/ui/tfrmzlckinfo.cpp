@@ -1,0 +1,105 @@
+#include "tfrmzlckinfo.h"
+#include "tfrmeditckinfo.h"
+
+#include "masterdata/warehouses.h"
+
+#include "foundation/griddataset.h"
+#include "foundation/prompter.h"
+#include "foundation/tdm.h"
+#include "foundation/ui/tdbgrideh.h"
+
+TfrmZlCKInfo::TfrmZlCKInfo(Tdm &dm, ScreenHost *host, QWidget *parent)
+    : TfrmBaseBaseInfoNotLeftManager(dm, host, parent)
+{
+    setObjectName(QStringLiteral("frmZlCKInfo"));
+    setWindowTitle(QStringLiteral("仓库位置管理"));
+    dataSet()->setCommandText(WarehouseListSql);
+    TGridColumn ifDefault{QStringLiteral("IfDefault"), QStringLiteral("是否默认")};
+    ifDefault.check = true;
+    dataSet()->setColumns({{QStringLiteral("ID"), QStringLiteral("仓库存ID")},
+                           {QStringLiteral("CKName"), QStringLiteral("仓库名称")},
+                           {QStringLiteral("CKMan"), QStringLiteral("仓库管理员")},
+                           {QStringLiteral("CKLinkMan"), QStringLiteral("联系人")},
+                           {QStringLiteral("CKPhone"), QStringLiteral("联系电话")},
+                           {QStringLiteral("CKAddr"), QStringLiteral("所在地址")},
+                           {QStringLiteral("CKNote"), QStringLiteral("备注")},
+                           {QStringLiteral("InputDate"), QStringLiteral("录入时间")},
+                           {QStringLiteral("LastDate"), QStringLiteral("最后修改时间")},
+                           {QStringLiteral("OperMan"), QStringLiteral("操作员")},
+                           ifDefault});
+}
+
+void TfrmZlCKInfo::RefreshRecord(const QString &AWhere)
+{
+    // In the order the warehouses were created (a changed row keeps its place).
+    Requery(AWhere, QString(), QStringLiteral(" ORDER BY ID"));
+}
+
+int TfrmZlCKInfo::currentId()
+{
+    const int row = currentRow();
+    if (!dataSet()->isOpen() || dataSet()->isEmpty() || row < 0) {
+        ShowWarning(QStringLiteral("当前没有仓库位置管理记录。"), CaptionWarning);
+        return 0;
+    }
+    return dataSet()->value(row, QStringLiteral("ID")).toInt();
+}
+
+void TfrmZlCKInfo::AddRecord()
+{
+    try {
+        TfrmEditCKInfo ed(dm(), this);
+        ed.setDataSet(dataSet(), currentRow());
+        ed.AddRecord();
+    } catch (const std::exception &e) {
+        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()), CaptionError);
+    }
+}
+
+void TfrmZlCKInfo::EditRecord()
+{
+    const int id = currentId();
+    if (id == 0)
+        return;
+    try {
+        TfrmEditCKInfo ed(dm(), this);
+        ed.setDataSet(dataSet(), currentRow());
+        ed.EditRecord(QString::number(id));
+    } catch (const std::exception &e) {
+        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()), CaptionError);
+    }
+}
+
+void TfrmZlCKInfo::ViewRecord()
+{
+    const int id = currentId();
+    if (id == 0)
+        return;
+    try {
+        TfrmEditCKInfo ed(dm(), this);
+        ed.setDataSet(dataSet(), currentRow());
+        ed.ViewRecord(QString::number(id));
+    } catch (const std::exception &e) {
+        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()), CaptionError);
+    }
+}
+
+void TfrmZlCKInfo::DelRecord()
+{
+    const int id = currentId();
+    if (id == 0)
+        return;
+    try {
+        if (WarehouseInUse(dm(), id)) {
+            ShowWarning(QStringLiteral("该仓库已经开始在使用，不能删除，如不使用请修改为停用状态。"), CaptionWarning);
+            return;
+        }
+        if (!AskYesNo(QStringLiteral("是否真的要删除当前选中的仓库位置管理记录。"), CaptionQuestion))
+            return;
+        DeleteWarehouse(dm(), id);
+        dataSet()->removeRecord(currentRow());
+        ShowTip(QStringLiteral("删除成功。"), CaptionTip);
+    } catch (const DbError &e) {
+        ShowError(QStringLiteral("删除失败。错误信息：") + e.message(), CaptionError);
+    }
+}

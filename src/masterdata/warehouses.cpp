@@ -1,0 +1,93 @@
+#include "warehouses.h"
+#include "autocodeinsert.h"
+#include "foundation/inifile.h"
+#include "foundation/tdm.h"
+
+#include <QVariantMap>
+
+std::optional<WarehouseRecord> LoadWarehouse(Tdm &dm, int id)
+{
+    const auto rows = dm.rows(QStringLiteral("SELECT * FROM ZlCKInfo WHERE ID=:iID"), {{QStringLiteral(":iID"), id}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantMap &r = rows.first();
+    auto t = [&](const char *c) { return r.value(QString::fromLatin1(c).toLower()).toString().trimmed(); };
+    WarehouseRecord w;
+    w.ID = r.value(QStringLiteral("id")).toInt();
+    w.CKName = t("CKName");
+    w.CKMan = t("CKMan");
+    w.CKLinkMan = t("CKLinkMan");
+    w.CKPhone = t("CKPhone");
+    w.CKAddr = t("CKAddr");
+    w.CKNote = t("CKNote");
+    return w;
+}
+
+bool WarehouseNameExists(Tdm &dm, const QString &name, int exceptId)
+{
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT ID FROM ZlCKInfo WHERE CKName=:sName AND ID<>:iID LIMIT 1"),
+                          {{QStringLiteral(":sName"), name.trimmed()}, {QStringLiteral(":iID"), exceptId}});
+    const bool found = q.next();
+    q.finish();
+    return found;
+}
+
+bool WarehouseInUse(Tdm &dm, int id)
+{
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT CKid FROM SXCH WHERE CKid=:iID LIMIT 1"), {{QStringLiteral(":iID"), id}});
+    const bool found = q.next();
+    q.finish();
+    return found;
+}
+
+namespace {
+SqlParams boxParams(Tdm &dm, const WarehouseRecord &rec)
+{
+    return {{QStringLiteral(":sName"), rec.CKName.trimmed()},      {QStringLiteral(":sMan"), rec.CKMan.trimmed()},
+            {QStringLiteral(":sLink"), rec.CKLinkMan.trimmed()},   {QStringLiteral(":sPhone"), rec.CKPhone.trimmed()},
+            {QStringLiteral(":sAddr"), rec.CKAddr.trimmed()},      {QStringLiteral(":sNote"), rec.CKNote.trimmed()},
+            {QStringLiteral(":sOper"), dm.vars().CurUserName},    {QStringLiteral(":dLast"), NowValue(dm)}};
+}
+}
+
+int InsertWarehouse(Tdm &dm, const WarehouseRecord &rec)
+{
+    SqlParams p = boxParams(dm, rec);
+    p << qMakePair(QStringLiteral(":dIn"), NowValue(dm));
+    dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (CKName, CKMan, CKLinkMan, CKPhone, CKAddr, CKNote, OperMan, InputDate, "
+                           "LastDate) VALUES (:sName, :sMan, :sLink, :sPhone, :sAddr, :sNote, :sOper, :dIn, :dLast)"),
+            p)
+        .finish();
+    // The name is unique, so it finds the row just stored.
+    return dm.scalar(QStringLiteral("SELECT ID FROM ZlCKInfo WHERE CKName=:sName"),
+                     {{QStringLiteral(":sName"), rec.CKName.trimmed()}})
+        .toInt();
+}
+
+void UpdateWarehouse(Tdm &dm, const WarehouseRecord &rec)
+{
+    SqlParams p = boxParams(dm, rec);
+    p << qMakePair(QStringLiteral(":iID"), QVariant(rec.ID));
+    dm.exec(QStringLiteral("UPDATE ZlCKInfo SET CKName=:sName, CKMan=:sMan, CKLinkMan=:sLink, CKPhone=:sPhone, "
+                           "CKAddr=:sAddr, CKNote=:sNote, OperMan=:sOper, LastDate=:dLast WHERE ID=:iID"),
+            p)
+        .finish();
+}
+
+void DeleteWarehouse(Tdm &dm, int id)
+{
+    dm.exec(QStringLiteral("DELETE FROM ZlCKInfo WHERE ID=:iID"), {{QStringLiteral(":iID"), id}}).finish();
+}
+
+QVariantMap WarehouseRowValues(Tdm &dm, int id)
+{
+    const auto rows = dm.rows(QStringLiteral("SELECT * FROM ZlCKInfo WHERE ID=:iID"), {{QStringLiteral(":iID"), id}});
+    return rows.isEmpty() ? QVariantMap() : rows.first();
+}
+
+bool SetDefaultCK(Tdm &dm, const QString &name)
+{
+    dm.vars().DefaultCK = name.trimmed();
+    return IniFile::writeValue(dm.vars().SysSetPath(), QStringLiteral("SysSet"), QStringLiteral("DefaultCK"),
+                               name.trimmed());
+}

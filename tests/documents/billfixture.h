@@ -1,0 +1,221 @@
+#pragma once
+// Shared by the bill editor and bill list tests: master data of a small
+// shop, a driver that answers the editors' pickers, typing into grid cells,
+// and reading stored rows.
+#include "documents/ui/tbillgrid.h"
+#include "documents/ui/tfrmsxchbillbase.h"
+#include "foundation/dialect.h"
+#include "foundation/griddataset.h"
+#include "foundation/tdm.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/tbuttonedit.h"
+#include "foundation/ui/tdbgrideh.h"
+#include "masterdata/ui/tfrmgroup.h"
+#include "masterdata/ui/tfrmselectcustom.h"
+#include "masterdata/ui/tfrmselectemp.h"
+#include "masterdata/ui/tfrmselectsp.h"
+
+#include <QInputMethodEvent>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+
+namespace billtest {
+
+inline const QString Main = QStringLiteral("1)主仓库");
+
+// Warehouses 1 主仓库 and 2 副仓库; products S00001–S00004 (S00003 and
+// S00004 share the barcode 6903; S00005 is inactive); partner K00001;
+// employee 张三.
+inline void seed(Tdm &dm)
+{
+    const SqlDialect &d = dm.dialect();
+    dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (1, '主仓库')"));
+    dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (2, '副仓库')"));
+    struct P {
+        const char *code, *name, *kg, *dw, *sn, *price, *out, *state;
+    };
+    const P products[] = {
+        {"S00001", "螺丝刀", "小号", "把", "6901", "6", "9", "启用"},
+        {"S00002", "扳手", "10mm", "把", "6902", "10", "15", "启用"},
+        {"S00003", "钳子", "尖嘴", "把", "6903", "4", "7", "启用"},
+        {"S00004", "钳子套装", "三件", "套", "6903", "12", "20", "启用"},
+        {"S00005", "旧锤子", "", "把", "6905", "3", "5", "停用"},
+    };
+    for (const P &p : products) {
+        dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpKg, SpDw, SpSn, SpPrice, SpOutPrice, SpState, "
+                               "SpNote, IMCode, SpClass) VALUES (:c, :n, :k, :d, :s, :p, :o, :st, :note, :im, 0)"),
+                {{QStringLiteral(":c"), QString::fromUtf8(p.code)},
+                 {QStringLiteral(":n"), QString::fromUtf8(p.name)},
+                 {QStringLiteral(":k"), QString::fromUtf8(p.kg)},
+                 {QStringLiteral(":d"), QString::fromUtf8(p.dw)},
+                 {QStringLiteral(":s"), QString::fromUtf8(p.sn)},
+                 {QStringLiteral(":p"), d.moneyValue(Money::fromString(QString::fromUtf8(p.price)))},
+                 {QStringLiteral(":o"), d.moneyValue(Money::fromString(QString::fromUtf8(p.out)))},
+                 {QStringLiteral(":st"), QString::fromUtf8(p.state)},
+                 {QStringLiteral(":note"), QStringLiteral("备注") + QString::fromUtf8(p.code).right(1)},
+                 {QStringLiteral(":im"), QString()}});
+    }
+    dm.exec(QStringLiteral("INSERT INTO ZlCustom (CusCode, CusName, CusMan, CusAddr, CusPhone, CusState) "
+                           "VALUES ('K00001', '华联商厦', '王经理', '北京路1号', '12345', '启用')"));
+    dm.exec(QStringLiteral("INSERT INTO ZlEmployee (EmpCode, EmpName, EmpState) VALUES ('E00001', '张三', '在职')"));
+}
+
+inline void putStock(Tdm &dm, int stockId, const QString &code, const QString &count, const QString &cost)
+{
+    dm.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpCount, SpMoney) VALUES (:i, :c, 'x', :n, :m)"),
+            {{QStringLiteral(":i"), stockId},
+             {QStringLiteral(":c"), code},
+             {QStringLiteral(":n"), dm.dialect().moneyValue(Money::fromString(count))},
+             {QStringLiteral(":m"), dm.dialect().moneyValue(Money::fromString(cost))}});
+}
+
+// "count@cost" of a stock row, "none" when there is none.
+inline QString stock(Tdm &dm, int stockId, const QString &code)
+{
+    const auto r = dm.rows(QStringLiteral("SELECT SpCount, SpMoney FROM StockInfo WHERE StockID=:i AND SpCode=:c"),
+                           {{QStringLiteral(":i"), stockId}, {QStringLiteral(":c"), code}});
+    if (r.isEmpty())
+        return QStringLiteral("none");
+    return Money::fromVariant(r.first().value(QStringLiteral("spcount"))).toPlainString() + QLatin1Char('@')
+        + Money::fromVariant(r.first().value(QStringLiteral("spmoney"))).toPlainString();
+}
+
+// Lines of a stored bill: "SH code qty price amount" joined by ";".
+inline QString storedLines(Tdm &dm, const QString &billCode)
+{
+    QStringList out;
+    for (const auto &l : dm.rows(QStringLiteral("SELECT * FROM SXCH_2 WHERE BillCode=:c ORDER BY SH"),
+                                 {{QStringLiteral(":c"), billCode}}))
+        out << QStringLiteral("%1 %2 %3 %4 %5")
+                   .arg(l.value(QStringLiteral("sh")).toInt())
+                   .arg(l.value(QStringLiteral("spcode")).toString(),
+                        Money::fromVariant(l.value(QStringLiteral("spqty"))).toPlainString(),
+                        Money::fromVariant(l.value(QStringLiteral("spprice"))).toPlainString(),
+                        Money::fromVariant(l.value(QStringLiteral("spmoney"))).toPlainString());
+    return out.join(QLatin1Char(';'));
+}
+
+inline QVariantMap header(Tdm &dm, const QString &billCode)
+{
+    const auto r = dm.rows(QStringLiteral("SELECT * FROM SXCH WHERE BillCode=:c"), {{QStringLiteral(":c"), billCode}});
+    return r.isEmpty() ? QVariantMap() : r.first();
+}
+
+inline int rowOf(TGridDataSet *ds, const QString &field, const QString &value)
+{
+    for (int r = 0; r < ds->recordCount(); ++r)
+        if (ds->text(r, field).trimmed() == value)
+            return r;
+    return -1;
+}
+
+// Answers the dialogs the editors open: the bill editor itself runs the
+// script; every picker takes the next answer (product codes separated by
+// ",", a partner code, an employee or type name; empty: cancel).
+struct Driver {
+    QStringList answers;
+    std::function<void(TfrmSxchBillBase *)> script;
+    int pickers = 0;
+    // Class names of the other dialogs opened (printing screens), closed at once.
+    QStringList others;
+
+    int operator()(QDialog *d)
+    {
+        if (auto *ed = qobject_cast<TfrmSxchBillBase *>(d)) {
+            if (script)
+                script(ed);
+            return QDialog::Accepted;
+        }
+        const QString cls = QString::fromLatin1(d->metaObject()->className());
+        if (!cls.startsWith(QLatin1String("TfrmSelect")) && cls != QLatin1String("TfrmGroup")) {
+            others << cls;
+            return QDialog::Rejected;
+        }
+        ++pickers;
+        const QString a = answers.isEmpty() ? QString() : answers.takeFirst();
+        if (auto *sp = qobject_cast<TfrmSelectSp *>(d)) {
+            if (a.isEmpty()) {
+                sp->Cancel();
+                return QDialog::Rejected;
+            }
+            const QStringList codes = a.split(QLatin1Char(','));
+            sp->gdGrid->setCurrentRow(rowOf(sp->dataSet(), QStringLiteral("SpCode"), codes.first()));
+            for (const QString &c : codes)
+                sp->gdGrid->selectionModel()->select(sp->dataSet()->index(rowOf(sp->dataSet(), QStringLiteral("SpCode"), c), 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            sp->Choose();
+            return sp->result();
+        }
+        if (auto *cu = qobject_cast<TfrmSelectCustom *>(d)) {
+            if (a.isEmpty()) {
+                cu->Cancel();
+                return QDialog::Rejected;
+            }
+            cu->gdGrid->setCurrentRow(rowOf(cu->dataSet(), QStringLiteral("CusCode"), a));
+            cu->Choose();
+            return cu->result();
+        }
+        if (auto *em = qobject_cast<TfrmSelectEmp *>(d)) {
+            if (a.isEmpty()) {
+                em->Cancel();
+                return QDialog::Rejected;
+            }
+            em->gdGrid->setCurrentRow(rowOf(em->dataSet(), QStringLiteral("EmpName"), a));
+            em->Choose();
+            return em->result();
+        }
+        if (auto *g = qobject_cast<TfrmGroup *>(d)) {
+            if (!a.isEmpty())
+                g->ChooseRow(rowOf(g->DBGrid->dataSet(), QStringLiteral("名称"), a));
+            return g->result();
+        }
+        return QDialog::Rejected;
+    }
+};
+
+// Types into a cell through its editor; with enter, finishes with Enter.
+inline void typeCell(TBillGrid *g, int row, int col, const QString &text, bool enter = false)
+{
+    g->setCurrentCell(row, col);
+    g->editItem(g->item(row, col));
+    auto *e = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(row, col)));
+    QVERIFY2(e, "no cell editor");
+    e->selectAll();
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(e, ch.toLatin1());
+        } else {
+            // Chinese text arrives from the input method, not as key presses.
+            QInputMethodEvent im;
+            im.setCommitString(QString(ch));
+            QCoreApplication::sendEvent(e, &im);
+        }
+    }
+    if (enter)
+        QTest::keyClick(e, Qt::Key_Return);
+    else
+        emit g->itemDelegate()->closeEditor(e, QAbstractItemDelegate::NoHint);
+}
+
+// Chooses a warehouse the way the user does: the list drops down (and is
+// refilled), then an entry is taken.
+inline void chooseWarehouse(TfrmSxchBillBase *ed, const QString &text)
+{
+    ed->cbbStock->showPopup();
+    ed->cbbStock->hidePopup();
+    ed->cbbStock->setCurrentIndex(ed->cbbStock->findText(text));
+}
+
+// Fills employee, partner, type and warehouse through their pickers.
+inline void fillHeader(TfrmSxchBillBase *ed, Driver &drv, const QString &type)
+{
+    drv.answers << QStringLiteral("张三") << QStringLiteral("K00001") << type;
+    ed->edtEmp->clickButton();
+    ed->edtCustomName->clickButton();
+    ed->cbbType->clickButton();
+    chooseWarehouse(ed, Main);
+}
+
+} // namespace billtest

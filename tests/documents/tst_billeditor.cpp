@@ -1,0 +1,577 @@
+// The receipt and issue bill editors driven as a user drives them: pickers,
+// a code typed into a line, barcode scans, typing rules and the Enter flow,
+// saving, approving, the next bill, editing a draft, deleting a line, the
+// stock question of issues, SaveAndSh, rights, window memory; stored rows
+// and stock are checked against the moving-average rule.
+#include "billfixture.h"
+
+#include "documents/billstore.h"
+#include "documents/ui/tfrmshthbill.h"
+#include "documents/ui/tfrmsxchbill.h"
+#include "foundation/inifile.h"
+#include "foundation/ui/tbuttonedit.h"
+
+#include "scriptedprompter.h"
+#include "testdb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace billtest;
+
+namespace {
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString cells(TBillGrid *g, int row)
+{
+    QStringList out;
+    for (int c = 0; c < g->columnCount(); ++c)
+        out << g->cell(row, c);
+    return out.join(QLatin1Char('|'));
+}
+
+void scan(TfrmSxchBillBase *ed, const QString &code)
+{
+    ed->edtSn->clear();
+    QTest::keyClicks(ed->edtSn, code);
+    QTest::keyClick(ed->edtSn, Qt::Key_Return);
+}
+
+// Runs an editor call (AddRecord / EditRecord / ViewRecord) with the script.
+template <class Editor, class Call>
+void runEditor(Tdm &dm, Driver &drv, Call call)
+{
+    DialogScope scope([&drv](QDialog *d) { return drv(d); });
+    Editor ed(dm);
+    call(ed);
+}
+} // namespace
+
+class TstBillEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void receiptEntryApproveAndNext_data() { testdb::addEngines(); }
+    void receiptEntryApproveAndNext()
+    {
+        QFETCH(bool, network);
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        Tdm &dm = ts.dm();
+        seed(dm);
+        ScriptedPrompter pr;
+        Driver drv;
+        QString first, second;
+        drv.script = [&](TfrmSxchBillBase *ed) {
+            TBillGrid *g = ed->strGrid;
+            QCOMPARE(ed->windowTitle(), QStringLiteral("新建入库单"));
+            QCOMPARE(ed->edtCode->text(), QStringLiteral("RK.%1-00001").arg(today()));
+            QVERIFY(!ed->btnAdd->isEnabled());
+            fillHeader(ed, drv, QStringLiteral("采购入库"));
+            QCOMPARE(ed->edtEmp->text(), QStringLiteral("张三"));
+            QCOMPARE(ed->edtCustomName->text(), QStringLiteral("K00001)华联商厦"));
+            QCOMPARE(ed->FCusAddr, QStringLiteral("北京路1号"));
+            QCOMPARE(ed->cbbType->text(), QStringLiteral("采购入库"));
+
+            // Line 1 from the picker, through the "..." button over the code cell.
+            g->setCurrentCell(1, 1);
+            QVERIFY(ed->btnSelectSP->isVisible());
+            drv.answers << QStringLiteral("S00001");
+            ed->btnSelectSP->click();
+            QCOMPARE(cells(g, 1), QStringLiteral("1|S00001|螺丝刀|小号|把|1|6|6.00|备注1"));
+            // Letters typed into the quantity are ignored.
+            typeCell(g, 1, 5, QStringLiteral("1x0"));
+            QCOMPARE(g->cell(1, 5), QStringLiteral("10"));
+            QCOMPARE(g->cell(1, 7), QStringLiteral("60.00"));
+
+            // Line 2: part of a name typed into the code cell, Enter, the picker on what was found.
+            drv.answers << QStringLiteral("S00002");
+            typeCell(g, 2, 1, QStringLiteral("扳"), true);
+            QCOMPARE(g->cell(2, 1), QStringLiteral("S00002"));
+            QCOMPARE(g->currentColumn(), 5);
+
+            // Barcodes: a product already on the bill, one shared by two products (picker),
+            // the same again, and one that no product carries.
+            ed->btnScan->setChecked(true);
+            QVERIFY(ed->pnlSn->isVisible());
+            scan(ed, QStringLiteral("6902"));
+            QCOMPARE(g->cell(2, 5), QStringLiteral("2"));
+            drv.answers << QStringLiteral("S00003") << QStringLiteral("S00003");
+            scan(ed, QStringLiteral("6903"));
+            scan(ed, QStringLiteral("6903"));
+            QCOMPARE(cells(g, 3), QStringLiteral("3|S00003|钳子|尖嘴|把|2|4|8.00|备注3"));
+            scan(ed, QStringLiteral("999"));
+            QCOMPARE(pr.last(), QStringLiteral("系统找不到该货品条码，请重新扫描。"));
+            QCOMPARE(ed->edtSn->selectedText(), QStringLiteral("999"));
+            QVERIFY(g->cell(4, 1).isEmpty());
+            QCOMPARE(ed->edtQty->text(), QStringLiteral("14")); // count pattern "0."
+            QCOMPARE(ed->edtMoney->text(), QStringLiteral("88.00"));
+
+            pr.clear();
+            pr.answers << true; // approve after saving
+            ed->btnSave->click();
+            QCOMPARE(pr.texts(), QStringList({QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？"),
+                                              QStringLiteral("单据信息已审核入账成功。")}));
+            first = ed->edtCode->text();
+            QVERIFY(ed->btnAdd->isEnabled());
+            QVERIFY(!ed->btnSave->isEnabled());
+            QVERIFY(!ed->btnSh->isEnabled());
+            QVERIFY(!g->isEnabled());
+
+            // 开单: the next bill.
+            ed->btnAdd->click();
+            QCOMPARE(ed->edtCode->text(), QStringLiteral("RK.%1-00002").arg(today()));
+            QVERIFY(g->isEnabled() && ed->btnSave->isEnabled() && ed->btnSh->isEnabled());
+            QVERIFY(g->cell(1, 1).isEmpty());
+            QVERIFY(ed->edtCustomName->text().isEmpty());
+            QCOMPARE(ed->cbbType->text(), QStringLiteral("采购入库"));
+            fillHeader(ed, drv, QStringLiteral("采购入库"));
+            drv.answers << QStringLiteral("S00001");
+            typeCell(g, 1, 1, QStringLiteral("S00001"), true);
+            QCOMPARE(g->cell(1, 1), QStringLiteral("S00001"));
+            typeCell(g, 1, 5, QStringLiteral("5"));
+            typeCell(g, 1, 6, QStringLiteral("9"));
+            pr.clear();
+            pr.answers << false; // keep it a draft
+            ed->btnSave->click();
+            QCOMPARE(pr.texts(), QStringList({QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？")}));
+            second = ed->edtCode->text();
+            QVERIFY(!header(dm, second).value(QStringLiteral("issh")).toBool());
+            ed->btnSh->click();
+            QCOMPARE(pr.last(), QStringLiteral("审核成功，本单据已生效！"));
+        };
+        runEditor<TfrmSHTHBill>(dm, drv, [](TfrmSHTHBill &ed) { ed.AddRecord(); });
+
+        QCOMPARE(first, QStringLiteral("RK.%1-00001").arg(today()));
+        QCOMPARE(storedLines(dm, first), QStringLiteral("1 S00001 10 6 60;2 S00002 2 10 20;3 S00003 2 4 8"));
+        const QVariantMap h = header(dm, first);
+        QCOMPARE(h.value(QStringLiteral("billtype")).toInt(), 2);
+        QVERIFY(h.value(QStringLiteral("issh")).toBool());
+        QCOMPARE(h.value(QStringLiteral("shman")).toString(), QStringLiteral("超级管理员"));
+        QCOMPARE(h.value(QStringLiteral("operman")).toString(), QStringLiteral("超级管理员"));
+        QCOMPARE(h.value(QStringLiteral("sxman")).toString(), QStringLiteral("张三"));
+        QCOMPARE(h.value(QStringLiteral("unitcode")).toString(), QStringLiteral("K00001"));
+        QCOMPARE(h.value(QStringLiteral("theunit")).toString(), QStringLiteral("华联商厦"));
+        QCOMPARE(h.value(QStringLiteral("unitman")).toString(), QStringLiteral("王经理"));
+        QCOMPARE(h.value(QStringLiteral("inouttype")).toString(), QStringLiteral("采购入库"));
+        QCOMPARE(h.value(QStringLiteral("ckid")).toInt(), 1);
+        QCOMPARE(Money::fromVariant(h.value(QStringLiteral("billqty"))), Money::fromInt(14));
+        QCOMPARE(Money::fromVariant(h.value(QStringLiteral("billmoney"))), Money::fromInt(88));
+        QCOMPARE(storedLines(dm, second), QStringLiteral("1 S00001 5 9 45"));
+        // Moving average: (6 × 10 + 45) ÷ 15 = 7.
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("15@7"));
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("2@10"));
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00003")), QStringLiteral("2@4"));
+        QCOMPARE(drv.pickers, 11);
+    }
+
+    void issueStockQuestion_data() { testdb::addEngines(); }
+    void issueStockQuestion()
+    {
+        QFETCH(bool, network);
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        Tdm &dm = ts.dm();
+        seed(dm);
+        putStock(dm, 1, QStringLiteral("S00001"), QStringLiteral("4"), QStringLiteral("5"));
+        dm.vars().NotOutStock = true;
+        ScriptedPrompter pr;
+        Driver drv;
+        QString code;
+        drv.script = [&](TfrmSxchBillBase *ed) {
+            TBillGrid *g = ed->strGrid;
+            QCOMPARE(ed->windowTitle(), QStringLiteral("新建出库单"));
+            QCOMPARE(ed->edtCode->text(), QStringLiteral("CK.%1-00001").arg(today()));
+            QCOMPARE(ed->edtQty->objectName(), QStringLiteral("edtqty"));
+            // An issue asks for the type before the partner.
+            drv.answers << QStringLiteral("张三") << QStringLiteral("K00001");
+            ed->edtEmp->clickButton();
+            ed->edtCustomName->clickButton();
+            chooseWarehouse(ed, Main);
+            ed->btnSave->click();
+            QCOMPARE(pr.last(), QStringLiteral("请选择出库类型。"));
+            drv.answers << QStringLiteral("销售出库");
+            ed->cbbType->clickButton();
+            ed->btnSave->click();
+            QCOMPARE(pr.last(), QStringLiteral("表格中的货品资料填写不完整。如：数量、单价等货品信息"));
+
+            // Selling price = the average cost in the warehouse (OutPrice is on).
+            g->setCurrentCell(1, 1);
+            drv.answers << QStringLiteral("S00001");
+            ed->btnSelectSP->click();
+            typeCell(g, 1, 5, QStringLiteral("10"));
+            QCOMPARE(cells(g, 1), QStringLiteral("1|S00001|螺丝刀|小号|把|10|5|50.00|备注1"));
+            ed->btnScan->setChecked(true);
+            scan(ed, QStringLiteral("6902")); // never stocked in this warehouse: no question
+            QCOMPARE(cells(g, 2), QStringLiteral("2|S00002|扳手|10mm|把|1|0|0.00|备注2"));
+
+            pr.clear();
+            pr.answers << false;
+            ed->btnSave->click();
+            QCOMPARE(pr.texts(), QStringList({QStringLiteral(
+                                     "商品【S00001】的当前出库数量大于该商品的库存数量，是否继续保存该单据？")}));
+            QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH")).toInt(), 0);
+            QVERIFY(ed->btnSave->isEnabled());
+            QVERIFY(ed->isVisible());
+
+            pr.clear();
+            pr.answers << true << true;
+            ed->btnSave->click();
+            QCOMPARE(pr.texts().size(), 3);
+            QCOMPARE(pr.last(), QStringLiteral("单据信息已审核入账成功。"));
+            code = ed->edtCode->text();
+        };
+        runEditor<TfrmSXCHBill>(dm, drv, [](TfrmSXCHBill &ed) { ed.AddRecord(); });
+        QCOMPARE(storedLines(dm, code), QStringLiteral("1 S00001 10 5 50;2 S00002 1 0 0"));
+        QCOMPARE(header(dm, code).value(QStringLiteral("billtype")).toInt(), 1);
+        // An issue changes quantities only.
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("-6@5"));
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("-1@0"));
+    }
+
+    void saveAndShAndRights_data() { testdb::addEngines(); }
+    void saveAndShAndRights()
+    {
+        QFETCH(bool, network);
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        Tdm &dm = ts.dm();
+        seed(dm);
+        ScriptedPrompter pr;
+        Driver drv;
+        QStringList codes;
+        auto enter = [&](TfrmSxchBillBase *ed) {
+            fillHeader(ed, drv, QStringLiteral("采购入库"));
+            ed->btnScan->setChecked(true);
+            scan(ed, QStringLiteral("6902"));
+            pr.clear();
+            ed->btnSave->click();
+            codes << ed->edtCode->text();
+        };
+
+        // SaveAndSh: saving posts without asking.
+        dm.vars().SaveAndSh = true;
+        drv.script = [&](TfrmSxchBillBase *ed) {
+            enter(ed);
+            QCOMPARE(pr.texts(), QStringList({QStringLiteral("单据信息已保存并审核入账成功。")}));
+        };
+        runEditor<TfrmSHTHBill>(dm, drv, [](TfrmSHTHBill &ed) { ed.AddRecord(); });
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("1@10"));
+
+        // An operator without the right to approve stores drafts only, also after 开单.
+        dm.exec(QStringLiteral("UPDATE ZlUserModule SET CanPop=0 WHERE UserCode='admin' AND UpKey=302 AND ModuleEnName='btnSh'"));
+        drv.script = [&](TfrmSxchBillBase *ed) {
+            QVERIFY(!ed->btnSh->isEnabled());
+            enter(ed);
+            QCOMPARE(pr.texts(), QStringList({QStringLiteral("单据已成功存入草稿。")}));
+            ed->btnAdd->click();
+            QVERIFY(ed->btnSave->isEnabled());
+            QVERIFY(!ed->btnSh->isEnabled());
+        };
+        runEditor<TfrmSHTHBill>(dm, drv, [](TfrmSHTHBill &ed) { ed.AddRecord(); });
+        QCOMPARE(codes.size(), 2);
+        QVERIFY(!header(dm, codes[1]).value(QStringLiteral("issh")).toBool());
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("1@10"));
+    }
+
+    void editDraftDeleteLineAndView_data() { testdb::addEngines(); }
+    void editDraftDeleteLineAndView()
+    {
+        QFETCH(bool, network);
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        Tdm &dm = ts.dm();
+        seed(dm);
+        ScriptedPrompter pr;
+        SxchHeader h;
+        h.billType = 2;
+        h.date = QDate(2026, 3, 5);
+        h.sxMan = QStringLiteral("张三");
+        h.inOutType = QStringLiteral("采购入库");
+        h.unitCode = QStringLiteral("K00001");
+        h.theUnit = QStringLiteral("华联商厦");
+        h.ckId = 1;
+        auto line = [](int sh, const char *code, const char *qty, const char *price) {
+            BillRow r;
+            r.sh = QString::number(sh);
+            r.code = QString::fromLatin1(code);
+            r.name = QStringLiteral("品") + r.code;
+            r.qty = QString::fromLatin1(qty);
+            r.price = QString::fromLatin1(price);
+            r.amount = LineAmountText(r.qty, r.price, QStringLiteral("0.00"));
+            return r;
+        };
+        const QString code = SxchStore(dm).insertBill(
+            h, {line(1, "S00001", "1", "6"), line(2, "S00002", "2", "10"), line(3, "S00003", "3", "4")});
+
+        Driver drv;
+        drv.script = [&](TfrmSxchBillBase *ed) {
+            TBillGrid *g = ed->strGrid;
+            QCOMPARE(ed->windowTitle(), QStringLiteral("编辑入库单"));
+            QCOMPARE(ed->edtCode->text(), code);
+            QCOMPARE(ed->dDate->date(), QDate(2026, 3, 5));
+            QCOMPARE(ed->edtCustomName->text(), QStringLiteral("K00001)华联商厦"));
+            QCOMPARE(ed->cbbStock->currentText(), Main);
+            QCOMPARE(cells(g, 2), QStringLiteral("2|S00002|品S00002|||2|10.00|20.00|"));
+            QCOMPARE(g->cell(4, 0), QStringLiteral("4"));
+            QVERIFY(!ed->mmClean->isEnabled());
+            QCOMPARE(ed->edtMoney->text(), QStringLiteral("38.00"));
+
+            // Deleting line 2 removes it from the stored bill at once.
+            g->setCurrentCell(2, 1);
+            pr.answers << true;
+            ed->mmDel->trigger();
+            QCOMPARE(pr.last(), QStringLiteral("是否真的要删除选中的信息行？删除后不能恢复。"));
+            QCOMPARE(storedLines(dm, code), QStringLiteral("1 S00001 1 6 6;3 S00003 3 4 12"));
+            QCOMPARE(Money::fromVariant(header(dm, code).value(QStringLiteral("billmoney"))), Money::fromInt(18));
+            QCOMPARE(g->rowCount(), 50);
+            QCOMPARE(g->cell(2, 0) + g->cell(2, 1), QStringLiteral("3S00003"));
+            QCOMPARE(ed->edtMoney->text(), QStringLiteral("18.00"));
+
+            // Change line 1, add a line: it gets the next unused number.
+            typeCell(g, 1, 5, QStringLiteral("7"));
+            g->setCurrentCell(3, 1);
+            drv.answers << QStringLiteral("S00004");
+            ed->btnSelectSP->click();
+            QCOMPARE(g->cell(3, 0) + g->cell(3, 1), QStringLiteral("4S00004"));
+            typeCell(g, 3, 5, QStringLiteral("2"));
+            pr.answers << false;
+            ed->btnSave->click();
+        };
+        runEditor<TfrmSHTHBill>(dm, drv, [&](TfrmSHTHBill &ed) { ed.EditRecord(code); });
+        QCOMPARE(storedLines(dm, code), QStringLiteral("1 S00001 7 6 42;3 S00003 3 4 12;4 S00004 2 12 24"));
+        QCOMPARE(Money::fromVariant(header(dm, code).value(QStringLiteral("billqty"))), Money::fromInt(12));
+
+        // View: read only.
+        drv.script = [&](TfrmSxchBillBase *ed) {
+            QCOMPARE(ed->windowTitle(), QStringLiteral("查看入库单"));
+            QVERIFY(!ed->btnSave->isVisible() && !ed->btnSh->isVisible() && !ed->btnAdd->isVisible());
+            QVERIFY(ed->btnPrint->isVisible() && ed->btnClose->isVisible());
+            ed->strGrid->setCurrentCell(1, 1);
+            QVERIFY(!ed->btnSelectSP->isVisible());
+            QVERIFY(!(ed->strGrid->item(1, 5)->flags() & Qt::ItemIsEditable));
+            QVERIFY(!ed->mmDel->isEnabled());
+            QCOMPARE(ed->strGrid->cell(3, 1), QStringLiteral("S00004"));
+        };
+        runEditor<TfrmSHTHBill>(dm, drv, [&](TfrmSHTHBill &ed) { ed.ViewRecord(code); });
+    }
+
+    // The number stored and shown is the same bill even when another
+    // workstation took the number shown when the bill was opened.
+    void numberTakenMeanwhile_data() { testdb::addEngines(); }
+    void numberTakenMeanwhile()
+    {
+        QFETCH(bool, network);
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        Tdm &dm = ts.dm();
+        seed(dm);
+        ScriptedPrompter pr;
+        Driver drv;
+        QString mine, theirs;
+        drv.script = [&](TfrmSxchBillBase *ed) {
+            QCOMPARE(ed->edtCode->text(), QStringLiteral("RK.%1-00001").arg(today()));
+            auto other = ts.openAnother();
+            SxchHeader h;
+            h.billType = 2;
+            h.date = QDate::currentDate();
+            h.ckId = 1;
+            theirs = SxchStore(*other).insertBill(h, {});
+            other.reset();
+            fillHeader(ed, drv, QStringLiteral("采购入库"));
+            ed->btnScan->setChecked(true);
+            scan(ed, QStringLiteral("6901"));
+            pr.answers << false;
+            ed->btnSave->click();
+            mine = ed->edtCode->text();
+            ed->btnSh->click();
+            QCOMPARE(pr.last(), QStringLiteral("审核成功，本单据已生效！"));
+            pr.clear();
+            ed->btnPrint->click();
+            QCOMPARE(drv.others, QStringList({QStringLiteral("TfrmReport")}));
+        };
+        runEditor<TfrmSHTHBill>(dm, drv, [](TfrmSHTHBill &ed) { ed.AddRecord(); });
+        QCOMPARE(theirs, QStringLiteral("RK.%1-00001").arg(today()));
+        QCOMPARE(mine, QStringLiteral("RK.%1-00002").arg(today()));
+        QVERIFY(header(dm, mine).value(QStringLiteral("issh")).toBool());
+        QVERIFY(!header(dm, theirs).value(QStringLiteral("issh")).toBool());
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("1@6"));
+    }
+
+    // Typing rules, the Enter flow, the "..." button, clearing, copying, a
+    // full grid, and the refusals before a save.
+    void gridRules()
+    {
+        TestAccountSet ts(false);
+        Tdm &dm = ts.dm();
+        seed(dm);
+        ScriptedPrompter pr;
+        Driver drv;
+        drv.script = [&](TfrmSxchBillBase *ed) {
+            TBillGrid *g = ed->strGrid;
+            ed->btnSh->click();
+            QCOMPARE(pr.last(), QStringLiteral("单据未保存，不能执行审核过程。"));
+            ed->btnPrint->click();
+            QCOMPARE(pr.last(), QStringLiteral("不能执行打印，系统找不到该单据，请保存本单据再执行打印。"));
+            // No warehouse yet: the picker is not opened.
+            g->setCurrentCell(1, 1);
+            ed->btnSelectSP->click();
+            QCOMPARE(pr.last(), QStringLiteral("请选择收货仓。"));
+            ed->cbbStock->hidePopup();
+            QCOMPARE(drv.pickers, 0);
+            chooseWarehouse(ed, Main);
+
+            // "..." stands over the selected code or name cell, 3 pixels beyond its corner.
+            g->setCurrentCell(2, 2);
+            const QRect r = g->visualRect(g->model()->index(2, 2));
+            QVERIFY(ed->btnSelectSP->isVisible());
+            QCOMPARE(ed->btnSelectSP->geometry().right(), r.right() + 3);
+            QCOMPARE(ed->btnSelectSP->geometry().bottom(), r.bottom() + 3);
+            g->setCurrentCell(2, 3);
+            QVERIFY(!ed->btnSelectSP->isVisible());
+
+            // A letter on a number cell opens nothing; a digit starts typing.
+            g->setCurrentCell(1, 5);
+            QTest::keyClick(g, Qt::Key_A);
+            QVERIFY(!g->indexWidget(g->model()->index(1, 5)));
+            QTest::keyClick(g, Qt::Key_3);
+            auto *e = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(1, 5)));
+            QVERIFY(e);
+            QCOMPARE(e->text(), QStringLiteral("3"));
+            // Enter: quantity → price → note → code of the next row.
+            QTest::keyClick(e, Qt::Key_Return);
+            QCOMPARE(g->currentColumn(), 6);
+            QVERIFY(g->indexWidget(g->model()->index(1, 6)));
+            QTest::keyClick(g->indexWidget(g->model()->index(1, 6)), Qt::Key_Return);
+            QCOMPARE(g->currentColumn(), 8);
+            QTest::keyClick(g->indexWidget(g->model()->index(1, 8)), Qt::Key_Return);
+            QCOMPARE(g->currentRow(), 2);
+            QCOMPARE(g->currentColumn(), 1);
+            // Enter on the note of the last line runs the save flow.
+            pr.clear();
+            g->setCurrentCell(50, 8);
+            QTest::keyClick(g, Qt::Key_Return);
+            QCOMPARE(pr.texts(), QStringList({QStringLiteral("请选择经手人。")}));
+
+            // Copy: the title row and the lines.
+            drv.answers << QStringLiteral("S00001");
+            g->setCurrentCell(1, 1);
+            ed->btnSelectSP->click();
+            ed->N2->trigger();
+            const QString copied = QStringLiteral("货品编码\t货品名称\t规格型号\t单位\t数量\t单价\t金额\t备注\t\n"
+                                                  "S00001\t螺丝刀\t小号\t把\t1\t6\t6.00\t备注1\t\n");
+            QCOMPARE(ed->gridClipboardText(), copied);
+            QCOMPARE(QApplication::clipboard()->text(), copied);
+
+            // Three products marked with two empty rows left: two filled, then the warning.
+            for (int row = 1; row <= 48; ++row)
+                g->setCell(row, 1, QStringLiteral("X%1").arg(row));
+            pr.clear();
+            ed->FillSpToGrid(QString(), QStringLiteral("ST"), QStringLiteral("1"),
+                             {QStringLiteral("S00001"), QStringLiteral("S00002"), QStringLiteral("S00003")}, false, 1);
+            QCOMPARE(g->cell(49, 1) + g->cell(50, 1), QStringLiteral("S00001S00002"));
+            QCOMPARE(pr.texts(), QStringList({QStringLiteral(
+                                     "当前表格不足填充您所选择的商品，部份选择的商品行被载断，请在下一张单中录入。")}));
+            // One product marked replaces the current row.
+            g->setCurrentCell(5, 1);
+            ed->FillSpToGrid(QStringLiteral("S00003"), QStringLiteral("ST"), QStringLiteral("1"), {QStringLiteral("S00003")},
+                             false, 1);
+            QCOMPARE(cells(g, 5), QStringLiteral("5|S00003|钳子|尖嘴|把|1|4||备注3"));
+            // Scanning into the full grid: a product on the bill gets one more, a new one is refused.
+            ed->btnScan->setChecked(true);
+            scan(ed, QStringLiteral("6901"));
+            QCOMPARE(g->cell(49, 5), QStringLiteral("2"));
+            pr.clear();
+            scan(ed, QStringLiteral("6905"));
+            QCOMPARE(pr.texts(), QStringList({QStringLiteral(
+                                     "当前表格不足填充您所选择的商品，部份选择的商品行被载断，请在下一张单中录入。")}));
+
+            // 清除表格数据 empties and renumbers every line.
+            pr.answers << true;
+            ed->mmClean->trigger();
+            QCOMPARE(pr.last(), QStringLiteral("确定要清除表格中的数据吗？"));
+            QVERIFY(g->cell(49, 1).isEmpty());
+            QCOMPARE(g->cell(50, 0), QStringLiteral("50"));
+            QCOMPARE(ed->edtMoney->text(), QStringLiteral("0.00"));
+        };
+        runEditor<TfrmSHTHBill>(dm, drv, [](TfrmSHTHBill &ed) { ed.AddRecord(); });
+    }
+
+    // Window size and column widths are kept in GridDB/<window>.ini by
+    // column title.
+    void windowMemory()
+    {
+        TestAccountSet ts(false);
+        Tdm &dm = ts.dm();
+        seed(dm);
+        ScriptedPrompter pr;
+        Driver drv;
+        const QString file = ts.home() + QStringLiteral("GridDB/frmSHTHBill.ini");
+        QVERIFY(!QFile::exists(file));
+        drv.script = [&](TfrmSxchBillBase *ed) {
+            QCOMPARE(ed->size(), QSize(862, 530));
+            QCOMPARE(ed->strGrid->columnWidth(2), 127);
+            ed->resize(900, 600);
+            ed->strGrid->setColumnWidth(2, 150);
+        };
+        runEditor<TfrmSHTHBill>(dm, drv, [](TfrmSHTHBill &ed) { ed.AddRecord(); });
+        IniFile ini(file);
+        QCOMPARE(ini.readInteger(QStringLiteral("FormXY"), QStringLiteral("X"), 0), 900);
+        QCOMPARE(ini.readInteger(QStringLiteral("FormGrid"), QStringLiteral("货品名称"), 0), 150);
+        QVERIFY(!ini.hasKey(QStringLiteral("FormGrid"), QStringLiteral("序号")));
+        drv.script = [&](TfrmSxchBillBase *ed) {
+            QCOMPARE(ed->size(), QSize(900, 600));
+            QCOMPARE(ed->strGrid->columnWidth(2), 150);
+            QCOMPARE(ed->strGrid->columnWidth(3), 107);
+        };
+        runEditor<TfrmSHTHBill>(dm, drv, [](TfrmSHTHBill &ed) { ed.AddRecord(); });
+        // The issue editor keeps its own file.
+        QVERIFY(!QFile::exists(ts.home() + QStringLiteral("GridDB/frmSXCHBill.ini")));
+    }
+
+    // A scanner types a code and Enter; the barcode box must keep up. The
+    // time per code is printed (no assertion on it).
+    void scannerSpeed()
+    {
+        TestAccountSet ts(false);
+        Tdm &dm = ts.dm();
+        seed(dm);
+        for (int i = 0; i < 40; ++i)
+            dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpSn, SpPrice, SpState) VALUES (:c, :n, :s, 2, '启用')"),
+                    {{QStringLiteral(":c"), QStringLiteral("T%1").arg(i, 3, 10, QLatin1Char('0'))},
+                     {QStringLiteral(":n"), QStringLiteral("扫描品%1").arg(i)},
+                     {QStringLiteral(":s"), QStringLiteral("69000000%1").arg(i, 5, 10, QLatin1Char('0'))}});
+        ScriptedPrompter pr;
+        Driver drv;
+        drv.script = [&](TfrmSxchBillBase *ed) {
+            chooseWarehouse(ed, Main);
+            ed->btnScan->setChecked(true);
+            const int codes = 400;
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < codes; ++i) {
+                QTest::keyClicks(ed->edtSn, QStringLiteral("69000000%1").arg(i % 40, 5, 10, QLatin1Char('0')));
+                QTest::keyClick(ed->edtSn, Qt::Key_Return);
+            }
+            const double ms = double(t.nsecsElapsed()) / 1e6 / codes;
+            qInfo("barcode box: %.2f ms per scanned code (%d codes, 13 keys and Enter each)", ms, codes);
+            QCOMPARE(ed->strGrid->cell(40, 5), QStringLiteral("10"));
+            QCOMPARE(ed->edtQty->text(), QStringLiteral("400"));
+            QVERIFY(pr.messages.isEmpty());
+        };
+        runEditor<TfrmSHTHBill>(dm, drv, [](TfrmSHTHBill &ed) { ed.AddRecord(); });
+    }
+};
+
+QTEST_MAIN(TstBillEditor)
+#include "tst_billeditor.moc"
