@@ -14,7 +14,10 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace {
 ServerDialogFn g_serverDialog;
@@ -64,6 +67,12 @@ void SetupApplication(QApplication &app)
     app.setFont(font);
     SetProcessFormats();
     app.installEventFilter(new DateFormatFilter(&app));
+    // Qt's own texts (standard buttons, the print and file dialogs) in Chinese.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    auto *qtTexts = new QTranslator(&app);
+    if (qtTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(qtTexts);
 }
 
 void SetServerConnectionDialog(ServerDialogFn dialog)

@@ -86,7 +86,24 @@ TfrmLogin::TfrmLogin(Tdm &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     auto *tip = new QLabel(QStringLiteral("友情提示：默认密码为空，直接点击登陆即可！"), this);
     tip->setObjectName(QStringLiteral("lblTip"));
 
+    // Banner with the program's name and the account set being opened.
+    auto *banner = new QLabel(this);
+    banner->setObjectName(QStringLiteral("lblBanner"));
+    banner->setText(QStringLiteral("<div style='font-size:18pt; font-weight:bold; color:white;'>禾序库存管理软件</div>"
+                                   "<div style='font-size:10pt; color:#dce9f7; margin-top:6px;'>当前帐套：%1</div>")
+                        .arg(m_dm.vars().CurDBName.toHtmlEscaped()));
+    banner->setStyleSheet(QStringLiteral("QLabel#lblBanner { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                                         "stop:0 #1f5fa8, stop:1 #4b93d8); padding: 18px 24px; }"));
+    banner->setMinimumHeight(84);
+    tip->setStyleSheet(QStringLiteral("color: #5a6b7d;"));
+    cbbName->setMinimumHeight(28);
+    edtPassWord->setMinimumHeight(28);
+    for (QPushButton *b : {btnLogin, btnClose})
+        b->setMinimumSize(88, 30);
+
     auto *form = new QFormLayout;
+    form->setHorizontalSpacing(14);
+    form->setVerticalSpacing(12);
     form->addRow(QStringLiteral("登陆用户"), cbbName);
     form->addRow(QStringLiteral("验证密码"), edtPassWord);
 
@@ -96,11 +113,21 @@ TfrmLogin::TfrmLogin(Tdm &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     buttons->addWidget(btnLogin);
     buttons->addWidget(btnClose);
 
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(28, 20, 28, 18);
+    body->setSpacing(12);
+    body->addLayout(form);
+    body->addWidget(tip);
+    body->addSpacing(4);
+    body->addLayout(buttons);
+    body->addWidget(edtCode);
+
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(tip);
-    layout->addLayout(buttons);
-    layout->addWidget(edtCode);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(banner);
+    layout->addLayout(body);
+    setMinimumWidth(400);
 
     connect(cbbName, qOverload<int>(&QComboBox::activated), this, &TfrmLogin::nameChosen);
     connect(edtPassWord, &QLineEdit::returnPressed, this, &TfrmLogin::login);
