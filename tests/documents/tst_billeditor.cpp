@@ -6,6 +6,7 @@
 #include "billfixture.h"
 
 #include "documents/billstore.h"
+#include "documents/posting.h"
 #include "documents/ui/tfrmshthbill.h"
 #include "documents/ui/tfrmsxchbill.h"
 #include "foundation/inifile.h"
@@ -345,12 +346,30 @@ private slots:
             ed->btnSelectSP->click();
             QCOMPARE(g->cell(3, 0) + g->cell(3, 1), QStringLiteral("4S00004"));
             typeCell(g, 3, 5, QStringLiteral("2"));
-            pr.answers << false;
+            // A code emptied by typing: the row is skipped, its stored line stays.
+            g->setCurrentCell(2, 1);
+            g->editItem(g->item(2, 1));
+            auto *e = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(2, 1)));
+            QVERIFY(e);
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Backspace);
+            emit g->itemDelegate()->closeEditor(e, QAbstractItemDelegate::NoHint);
+            QVERIFY(g->cell(2, 1).isEmpty());
+            pr.answers << true; // approve
             ed->btnSave->click();
+            QCOMPARE(pr.last(), QStringLiteral("单据信息已审核入账成功。"));
         };
         runEditor<TfrmSHTHBill>(dm, drv, [&](TfrmSHTHBill &ed) { ed.EditRecord(code); });
         QCOMPARE(storedLines(dm, code), QStringLiteral("1 S00001 7 6 42;3 S00003 3 4 12;4 S00004 2 12 24"));
         QCOMPARE(Money::fromVariant(header(dm, code).value(QStringLiteral("billqty"))), Money::fromInt(12));
+        // What was posted is the stored bill, so that unapproving it from the
+        // list reverses exactly that.
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("7@6"));
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00003")), QStringLiteral("3@4"));
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00004")), QStringLiteral("2@12"));
+        Posting(dm).CancelRecord(2, code);
+        for (const char *sp : {"S00001", "S00003", "S00004"})
+            QVERIFY(stock(dm, 1, QString::fromLatin1(sp)).startsWith(QLatin1String("0@")));
 
         // View: read only.
         drv.script = [&](TfrmSxchBillBase *ed) {

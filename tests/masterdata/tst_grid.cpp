@@ -18,7 +18,7 @@
 namespace {
 
 // Cells of the first worksheet of an .xlsx file, as text: rows of cells in
-// column order (shared strings resolved, numbers as written).
+// column order (shared and inline strings resolved, numbers as written).
 QList<QStringList> readWorkbook(const QString &file, QString *sheetName = nullptr)
 {
     auto part = [&](const QString &name) {
@@ -80,6 +80,8 @@ QList<QStringList> readWorkbook(const QString &file, QString *sheetName = nullpt
         } else if (x.isStartElement() && x.name() == QLatin1String("v")) {
             const QString v = x.readElementText();
             row << (type == QLatin1String("s") ? shared.value(v.toInt()) : v);
+        } else if (x.isStartElement() && x.name() == QLatin1String("t") && type == QLatin1String("inlineStr")) {
+            row << x.readElementText();
         }
     }
     return rows;

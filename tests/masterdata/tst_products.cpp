@@ -126,6 +126,7 @@ private slots:
     void categoryOperations();
     void exportSortNavigateAndColumns();
     void pinyinCodesOfTheList();
+    void enterMovesFocusExceptInSearchBox();
 };
 
 void TestProducts::treeAndSearch()
@@ -545,6 +546,10 @@ void TestProducts::exportSortNavigateAndColumns()
         p.page->DBGrid->clickTitle(name);
         QCOMPARE(codes(p.ds()), QStringList({"S00002", "S00001", "S00003", "S00004"}));
 
+        // The print button is the (coming) import.
+        QCOMPARE(p.page->btnPrint->text(), QStringLiteral("导入"));
+        p.page->btnPrint->click();
+        QCOMPARE(sp.last(), QStringLiteral("该功能正在建设中。"));
         // Navigation does nothing past the ends.
         p.page->btnFirst->click();
         QCOMPARE(p.page->currentRow(), 0);
@@ -640,6 +645,37 @@ void TestProducts::pinyinCodesOfTheList()
     p.page->RefreshRecord(QStringLiteral(" WHERE SpCode='none'"));
     p.page->btnIMCode->click();
     QCOMPARE(sp.last(), QStringLiteral("当前没有商品记录。"));
+}
+
+void TestProducts::enterMovesFocusExceptInSearchBox()
+{
+    TestAccountSet ts(false);
+    seed(ts.dm());
+    ScriptedPrompter sp;
+    TfrmEditSp ed(ts.dm());
+    ed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ed));
+    ed.edtSn->setFocus();
+    QTest::keyClick(ed.edtSn, Qt::Key_Return);
+    QCOMPARE(ed.focusWidget(), ed.edtName);
+    QTest::keyClick(ed.edtName, Qt::Key_Enter);
+    QCOMPARE(ed.focusWidget(), static_cast<QWidget *>(ed.edtKG));
+    ed.hide();
+
+    // The value box of the search bar searches on Enter and keeps the focus.
+    Page p(ts.dm());
+    p.chooseField(QStringLiteral("货品编码"));
+    p.page->edtKey->setText(QStringLiteral("S00003"));
+    p.page->edtKey->setFocus();
+    QTest::keyClick(p.page->edtKey, Qt::Key_Return);
+    QCOMPARE(codes(p.ds()), QStringList({"S00003"}));
+    QCOMPARE(p.page->focusWidget(), p.page->edtKey);
+    // Enter in the field choice moves on to the value box; typing is ignored.
+    p.page->cbbField->setFocus();
+    QTest::keyClick(p.page->cbbField, Qt::Key_X);
+    QCOMPARE(p.page->cbbField->currentText(), QStringLiteral("货品编码"));
+    QTest::keyClick(p.page->cbbField, Qt::Key_Return);
+    QCOMPARE(p.page->focusWidget(), p.page->edtKey);
 }
 
 QTEST_MAIN(TestProducts)

@@ -38,40 +38,6 @@ bool blank(const QString &s)
 }
 } // namespace
 
-// --- small widgets ----------------------------------------------------------------
-
-void TMovablePanel::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_grab = event->position().toPoint();
-        event->accept();
-        return;
-    }
-    QFrame::mousePressEvent(event);
-}
-
-void TMovablePanel::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragging && parentWidget()) {
-        QPoint p = mapToParent(event->position().toPoint() - m_grab);
-        const QRect area = parentWidget()->rect();
-        p.setX(qBound(0, p.x(), qMax(0, area.width() - width())));
-        p.setY(qBound(0, p.y(), qMax(0, area.height() - height())));
-        move(p);
-        setProperty("kucunMoved", true);
-        event->accept();
-        return;
-    }
-    QFrame::mouseMoveEvent(event);
-}
-
-void TMovablePanel::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_dragging = false;
-    QFrame::mouseReleaseEvent(event);
-}
-
 // --- the editor ----------------------------------------------------------------------
 
 TfrmBaseBillInput::TfrmBaseBillInput(Tdm &dm, QWidget *parent) : TfrmBaseInput(dm, parent)
@@ -319,11 +285,6 @@ void TfrmBaseBillInput::showEvent(QShowEvent *event)
     placeSelectButton();
 }
 
-void TfrmBaseBillInput::closeEvent(QCloseEvent *event)
-{
-    TfrmBaseInput::closeEvent(event);
-}
-
 void TfrmBaseBillInput::done(int r)
 {
     if (!m_closing) {
@@ -377,6 +338,11 @@ void TfrmBaseBillInput::keyPressEvent(QKeyEvent *event)
         // Enter moves nothing here; a focused button is pressed.
         if (auto *b = qobject_cast<QAbstractButton *>(focusWidget()); b && b->isEnabled())
             b->click();
+        event->accept();
+        return;
+    }
+    // Escape does not throw away a bill being entered; 关闭 closes.
+    if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
         return;
     }

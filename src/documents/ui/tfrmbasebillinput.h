@@ -11,6 +11,7 @@
 #include "documents/billstore.h"
 
 #include "tdropdownbox.h"
+#include "tmovablepanel.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -28,22 +29,6 @@ class QPushButton;
 class QToolButton;
 class TBillGrid;
 class TButtonEdit;
-
-// The barcode panel: a small frame the user can drag over the window.
-class TMovablePanel : public QFrame {
-    Q_OBJECT
-public:
-    using QFrame::QFrame;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    QPoint m_grab;
-    bool m_dragging = false;
-};
 
 class TfrmBaseBillInput : public TfrmBaseInput {
     Q_OBJECT
@@ -116,7 +101,7 @@ public:
     int warehouseId() const;
     // Barcode box: what Enter in it does.
     void ScanBarcode();
-    // Line rows of the grid from row 1 down, as text.
+    // First line row whose code cell is blank, -1 when the grid is full.
     int firstEmptyRow() const;
 
     // --- controls (objectName = member name) --------------------------------------
@@ -169,7 +154,6 @@ protected:
     QHBoxLayout *footerLayout() const { return m_foot; }
 
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void done(int r) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -120,7 +120,6 @@ void TfrmBaseBaseInfoManager::setPrintButtonVisible(bool visible)
     if (auto *a = qobject_cast<QAction *>(btnPrint->property("kucunToolAction").value<QObject *>()))
         a->setVisible(visible);
     btnPrint->setEnabled(visible);
-    miPrint->setVisible(visible);
 }
 
 void TfrmBaseBaseInfoManager::buildPopup()

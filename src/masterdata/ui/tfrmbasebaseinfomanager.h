@@ -53,8 +53,8 @@ public:
     // Popup item of btnPrint ("打印报表", hidden in the base).
     QAction *miPrint;
 
-    // Shows the print button (and its popup item) enabled, for lists that
-    // use it for their import.
+    // Shows the print button enabled, for lists that use it for their
+    // import (its popup item stays hidden).
     void setPrintButtonVisible(bool visible);
 
 protected:

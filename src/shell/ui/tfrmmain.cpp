@@ -262,6 +262,8 @@ void TfrmMain::closePage(QWidget *page)
         break;
     }
     forgetPage(page);
+    // A closed page is released once control returns to the event loop.
+    page->deleteLater();
 }
 
 void TfrmMain::forgetPage(QWidget *page)

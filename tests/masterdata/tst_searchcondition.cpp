@@ -1,0 +1,51 @@
+// Conditions of the search bar on both engines.
+#include "masterdata/searchcondition.h"
+
+#include "foundation/dialect.h"
+
+#include <QTest>
+
+class TestSearchCondition : public QObject {
+    Q_OBJECT
+private slots:
+    void conditions_data();
+    void conditions();
+};
+
+void TestSearchCondition::conditions_data()
+{
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("exact");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<bool>("badDate");
+    QTest::newRow("blank value") << false << "货品名称" << "   " << true << "" << false;
+    QTest::newRow("exact, trimmed") << false << "货品名称" << " 螺丝 " << true << " WHERE Col = '螺丝'" << false;
+    QTest::newRow("contains, quote doubled") << false << "货品名称" << "O'B" << false << " WHERE Col LIKE '%O''B%'"
+                                            << false;
+    QTest::newRow("contains, network") << true << "货品名称" << "O'B" << false << " WHERE Col ILIKE '%O''B%'" << false;
+    QTest::newRow("date, local") << false << "入职日期" << "2011-01-01" << false
+                                 << " WHERE Col BETWEEN '2011-01-01' AND '2011-01-01'" << false;
+    QTest::newRow("date, network") << true << "入职日期" << "2011-01-01" << true
+                                   << " WHERE Col BETWEEN '2011-01-01 00:00:00' AND '2011-01-01 23:59:59'" << false;
+    QTest::newRow("bad date") << false << "入职日期" << "2011-13-01" << false << "" << true;
+    QTest::newRow("blank date") << false << "入职日期" << "" << false << "" << false;
+}
+
+void TestSearchCondition::conditions()
+{
+    QFETCH(bool, network);
+    QFETCH(QString, caption);
+    QFETCH(QString, value);
+    QFETCH(bool, exact);
+    QFETCH(QString, condition);
+    QFETCH(bool, badDate);
+    const auto dialect = SqlDialect::create(network);
+    bool bad = !badDate;
+    QCOMPARE(SearchCondition(*dialect, QStringLiteral("Col"), caption, value, exact, &bad), condition);
+    QCOMPARE(bad, badDate);
+}
+
+QTEST_GUILESS_MAIN(TestSearchCondition)
+#include "tst_searchcondition.moc"
