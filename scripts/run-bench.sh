@@ -2,8 +2,9 @@
 # Runs the benchmarks under bench/ on both engines.
 set -euo pipefail
 BUILD=${1:-build}
-eval "$(bash "$(dirname "$0")/start-postgres.sh")"
-trap 'bash "$(dirname "$0")/stop-postgres.sh" "$KUCUN_PG_DIR"' EXIT
+HERE=$(cd "$(dirname "$0")" && pwd)
+eval "$(bash "$HERE/start-postgres.sh")"
+trap 'bash "$HERE/stop-postgres.sh" "$KUCUN_PG_DIR"' EXIT
 export QT_QPA_PLATFORM=offscreen
 for b in "$BUILD"/bench/bench_*; do
   [ -x "$b" ] || continue

@@ -3,8 +3,9 @@
 # cases, runs CTest headless, and stops the server again.
 set -euo pipefail
 BUILD=${1:-build}
-eval "$(bash "$(dirname "$0")/start-postgres.sh")"
-trap 'bash "$(dirname "$0")/stop-postgres.sh" "$KUCUN_PG_DIR"' EXIT
+HERE=$(cd "$(dirname "$0")" && pwd)
+eval "$(bash "$HERE/start-postgres.sh")"
+trap 'bash "$HERE/stop-postgres.sh" "$KUCUN_PG_DIR"' EXIT
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD"
 ctest --output-on-failure -j 2 --timeout 600
