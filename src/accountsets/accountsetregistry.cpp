@@ -1,4 +1,5 @@
 #include "accountsetregistry.h"
+#include "foundation/inifile.h"
 #include "foundation/accountsetstore.h"
 #include "foundation/passwords.h"
 #include "foundation/tdm.h"
@@ -84,6 +85,13 @@ QString AccountSetRegistry::storedPassword(const QString &name, bool *found)
     return *found ? q.value(0).toString().trimmed() : QString();
 }
 
+QString DefaultAccountSetPassword(const RuntimeVars &vars)
+{
+    return IniFile(vars.SysSetPath())
+        .readString(QStringLiteral("SysSet"), QStringLiteral("DefaultDBPwd"), QStringLiteral("rx-h.mno"))
+        .trimmed();
+}
+
 bool AccountSetRegistry::passwordMatches(const QString &name, const QString &password)
 {
     bool found = false;
@@ -91,7 +99,7 @@ bool AccountSetRegistry::passwordMatches(const QString &name, const QString &pas
     if (!found)
         return false;
     if (stored.isEmpty())
-        return password.trimmed() == DefaultAccountSetPassword;
+        return password.trimmed() == DefaultAccountSetPassword(m_vars);
     return VerifyPassword(stored, password.trimmed());
 }
 

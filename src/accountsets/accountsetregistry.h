@@ -13,8 +13,9 @@
 #include <QString>
 #include <functional>
 
-// Password of an account set created without one.
-inline const QString DefaultAccountSetPassword = QStringLiteral("rx-h.mno");
+// Password of an account set created without one: the setting DefaultDBPwd
+// of section SysSet, "rx-h.mno" when the key is absent.
+QString DefaultAccountSetPassword(const RuntimeVars &vars);
 // Name of the demonstration account set, the template of new ones.
 inline const QString DemoAccountSetName = QStringLiteral("qzSale");
 

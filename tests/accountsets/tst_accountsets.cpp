@@ -12,6 +12,7 @@
 #include "accountsets/ui/tfrmadddb.h"
 #include "accountsets/ui/tfrmselectdb.h"
 #include "foundation/accountsetstore.h"
+#include "foundation/inifile.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/screenhost.h"
 
@@ -132,6 +133,14 @@ void TestAccountSets::registryPasswords()
     QVERIFY(r.passwordMatches(QStringLiteral("qzSale"), QStringLiteral(" rx-h.mno ")));
     QVERIFY(!r.passwordMatches(QStringLiteral("qzSale"), QString()));
     QVERIFY(!r.passwordMatches(QStringLiteral("nosuch"), QStringLiteral("rx-h.mno")));
+    // The default password is a setting; the built-in value applies only
+    // while the key is absent.
+    IniFile::writeValue(h.vars.SysSetPath(), QStringLiteral("SysSet"), QStringLiteral("DefaultDBPwd"), QStringLiteral("店长2026"));
+    QVERIFY(r.passwordMatches(QStringLiteral("qzSale"), QStringLiteral("店长2026")));
+    QVERIFY(!r.passwordMatches(QStringLiteral("qzSale"), QStringLiteral("rx-h.mno")));
+    IniFile ini(h.vars.SysSetPath());
+    ini.writeString(QStringLiteral("SysSet"), QStringLiteral("DefaultDBPwd"), QStringLiteral("rx-h.mno"));
+    ini.save();
 
     r.add(QStringLiteral("甲"), QStringLiteral("s3cret"), QStringLiteral("note"));
     QSqlQuery q(r.database());

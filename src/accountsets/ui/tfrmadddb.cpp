@@ -35,7 +35,7 @@ TfrmAddDB::TfrmAddDB(AccountSetRegistry &registry, QWidget *parent)
     for (QWidget *w : {static_cast<QWidget *>(edtName), static_cast<QWidget *>(edtPWD), static_cast<QWidget *>(mmNote)})
         w->installEventFilter(this);
 
-    auto *hint = new QLabel(QStringLiteral("(默认密码：rx-h.mno)"), this);
+    auto *hint = new QLabel(QStringLiteral("(默认密码：%1)").arg(DefaultAccountSetPassword(registry.vars())), this);
     hint->setObjectName(QStringLiteral("lblHint"));
     hint->setStyleSheet(QStringLiteral("color: #7a7a7a;"));
     auto *pwdRow = new QHBoxLayout;

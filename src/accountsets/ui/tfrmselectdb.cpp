@@ -267,7 +267,7 @@ void TfrmSelectDB::DeleteAccountSet()
         return;
     bool ok = false;
     QString password = Prompter::current().inputText(QStringLiteral("账套密码"),
-                                                     QStringLiteral("输入账套密码:(默认为 rx-h.mno)"), QString(),
+                                                     QStringLiteral("输入账套密码:(默认为 %1)").arg(DefaultAccountSetPassword(m_registry.vars())), QString(),
                                                      true, &ok);
     if (!ok)
         password.clear();
@@ -312,7 +312,7 @@ void TfrmSelectDB::ChangePassword()
         QString v = Prompter::current().inputText(QStringLiteral("账套密码"), label, QString(), true, &ok);
         return ok ? v : QString();
     };
-    const QString oldPwd = ask(QStringLiteral("请输入旧密码：(默认为 rx-h.mno)"));
+    const QString oldPwd = ask(QStringLiteral("请输入旧密码：(默认为 %1)").arg(DefaultAccountSetPassword(m_registry.vars())));
     const QString newPwd = ask(QStringLiteral("请输入新密码："));
     const QString again = ask(QStringLiteral("请再次输入新密码："));
     if (newPwd.trimmed() != again.trimmed()) {
