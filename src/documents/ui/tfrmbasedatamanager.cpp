@@ -2,7 +2,7 @@
 
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
-#include "foundation/ui/rights.h"
+#include "foundation/ui/listtoolbar.h"
 #include "foundation/ui/tdbgrideh.h"
 
 #include <QAction>
@@ -53,58 +53,39 @@ TfrmBaseDataManager::~TfrmBaseDataManager() = default;
 
 void TfrmBaseDataManager::buildToolbar()
 {
-    ttBar = new QToolBar(this);
-    ttBar->setObjectName(QStringLiteral("ttBar"));
-    ttBar->setMovable(false);
-    ttBar->setIconSize(QSize(24, 24));
-    ttBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_layout->addWidget(ttBar);
-    QStyle *st = style();
-    auto make = [&](QToolButton *&b, const char *name, const QString &text, const QString &hint,
-                    QStyle::StandardPixmap icon) {
-        b = new QToolButton(ttBar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setToolTip(hint);
-        b->setStatusTip(hint);
-        b->setIcon(st->standardIcon(icon));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setAutoRaise(true);
-        b->setMinimumWidth(52);
-        ttBar->addWidget(b);
-    };
-    make(btnAdd, "btnAdd", QStringLiteral("   新开单   "), QStringLiteral("打开新增记录窗体"), QStyle::SP_FileIcon);
-    make(btnMod, "btnMod", QStringLiteral("修改"), QStringLiteral("打开修改当前记录的窗体"),
-         QStyle::SP_FileDialogDetailedView);
-    make(btnDel, "btnDel", QStringLiteral("删除"), QStringLiteral("删除记录选中的记录"), QStyle::SP_TrashIcon);
-    make(btnView, "btnView", QStringLiteral("查看"), QStringLiteral("打开查看当前记录的窗体"),
-         QStyle::SP_FileDialogContentsView);
-    make(btnRefresh, "btnRefresh", QStringLiteral("刷新"), QStringLiteral("刷新当前数据列表"), QStyle::SP_BrowserReload);
-    make(btnExcel, "btnExcel", QStringLiteral("导出"), QStringLiteral("把当前数据列表中的所有记录导出到EXCEL文件"),
-         QStyle::SP_DialogSaveButton);
-    make(btnPrint, "btnPrint", QStringLiteral("打印"), QStringLiteral("打印当前数据列表中的所有记录"),
-         QStyle::SP_FileDialogStart);
-    make(btnSh, "btnSh", QStringLiteral("审核"), QStringLiteral("过帐(审核)当前记录"), QStyle::SP_DialogApplyButton);
-    make(btnNoSh, "btnNoSh", QStringLiteral("去审"), QStringLiteral("出帐(去审)当前记录"), QStyle::SP_DialogCancelButton);
-    make(btnClose, "btnClose", QStringLiteral("退出"), QStringLiteral("退出当前窗体"), QStyle::SP_DialogCloseButton);
-    make(ToolButton2, "ToolButton2", QStringLiteral("设置"), QString(), QStyle::SP_FileDialogListView);
+    TListToolBar tools(this, m_layout);
+    ttBar = tools.bar();
+    btnAdd = tools.add("btnAdd", QStringLiteral("   新开单   "), QStringLiteral("打开新增记录窗体"), QStyle::SP_FileIcon);
+    btnMod = tools.add("btnMod", QStringLiteral("修改"), QStringLiteral("打开修改当前记录的窗体"),
+                       QStyle::SP_FileDialogDetailedView);
+    btnDel = tools.add("btnDel", QStringLiteral("删除"), QStringLiteral("删除记录选中的记录"), QStyle::SP_TrashIcon);
+    btnView = tools.add("btnView", QStringLiteral("查看"), QStringLiteral("打开查看当前记录的窗体"),
+                        QStyle::SP_FileDialogContentsView);
+    btnRefresh = tools.add("btnRefresh", QStringLiteral("刷新"), QStringLiteral("刷新当前数据列表"),
+                           QStyle::SP_BrowserReload);
+    btnExcel = tools.add("btnExcel", QStringLiteral("导出"),
+                         QStringLiteral("把当前数据列表中的所有记录导出到EXCEL文件"), QStyle::SP_DialogSaveButton);
+    btnPrint = tools.add("btnPrint", QStringLiteral("打印"), QStringLiteral("打印当前数据列表中的所有记录"),
+                         QStyle::SP_FileDialogStart);
+    btnSh = tools.add("btnSh", QStringLiteral("审核"), QStringLiteral("过帐(审核)当前记录"), QStyle::SP_DialogApplyButton);
+    btnNoSh = tools.add("btnNoSh", QStringLiteral("去审"), QStringLiteral("出帐(去审)当前记录"),
+                        QStyle::SP_DialogCancelButton);
+    btnClose = tools.add("btnClose", QStringLiteral("退出"), QStringLiteral("退出当前窗体"), QStyle::SP_DialogCloseButton);
+    ToolButton2 = tools.add("ToolButton2", QStringLiteral("设置"), QString(), QStyle::SP_FileDialogListView);
     ttBar->addSeparator();
-    make(btnFirst, "btnFirst", QStringLiteral("首笔"), QStringLiteral("定位到第一条记录"), QStyle::SP_MediaSkipBackward);
-    make(btnUp, "btnUp", QStringLiteral("上笔"), QStringLiteral("当前记录的上一条记录"), QStyle::SP_ArrowUp);
-    make(btnNext, "btnNext", QStringLiteral("下笔"), QStringLiteral("当前记录的下一条记录"), QStyle::SP_ArrowDown);
-    make(btnLast, "btnLast", QStringLiteral("尾笔"), QStringLiteral("定位到最后一条记录"), QStyle::SP_MediaSkipForward);
+    btnFirst = tools.add("btnFirst", QStringLiteral("首笔"), QStringLiteral("定位到第一条记录"),
+                         QStyle::SP_MediaSkipBackward);
+    btnUp = tools.add("btnUp", QStringLiteral("上笔"), QStringLiteral("当前记录的上一条记录"), QStyle::SP_ArrowUp);
+    btnNext = tools.add("btnNext", QStringLiteral("下笔"), QStringLiteral("当前记录的下一条记录"), QStyle::SP_ArrowDown);
+    btnLast = tools.add("btnLast", QStringLiteral("尾笔"), QStringLiteral("定位到最后一条记录"),
+                        QStyle::SP_MediaSkipForward);
 
     connect(btnAdd, &QToolButton::clicked, this, [this] { AddRecord(); });
     connect(btnMod, &QToolButton::clicked, this, [this] { EditRecord(); });
     connect(btnDel, &QToolButton::clicked, this, [this] { DelRecord(); });
     connect(btnView, &QToolButton::clicked, this, [this] { ViewRecord(); });
-    connect(btnRefresh, &QToolButton::clicked, this, [this] {
-        try {
-            RefreshRecord();
-        } catch (const DbError &e) {
-            ShowError(e.message(), CaptionError);
-        }
-    });
+    connect(btnRefresh, &QToolButton::clicked, this,
+            [this] { RunShowingDbError([this] { RefreshRecord(); }); });
     connect(btnExcel, &QToolButton::clicked, this, [this] { ToExcel(DBGridMain, windowTitle().trimmed()); });
     connect(btnPrint, &QToolButton::clicked, this, [this] { PrintRecord(); });
     connect(btnSh, &QToolButton::clicked, this, [this] { ConfirRecord(); });
@@ -122,14 +103,8 @@ void TfrmBaseDataManager::buildPopup()
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     auto item = [this](const char *name, const QString &text, QToolButton *button, const QKeySequence &key = {}) {
-        QAction *a = PopupMenu->addAction(text);
+        QAction *a = AddPopupItem(this, PopupMenu, text, key, [this, button] { popupRun(button); });
         a->setObjectName(QString::fromLatin1(name));
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(a);
-        }
-        connect(a, &QAction::triggered, this, [this, button] { popupRun(button); });
         return a;
     };
     N1 = item("N1", QStringLiteral("新增单据"), btnAdd, QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -169,40 +144,26 @@ int TfrmBaseDataManager::currentRow() const
 
 void TfrmBaseDataManager::First()
 {
-    if (!m_master->isOpen() || m_master->isEmpty() || currentRow() == 0)
-        return;
-    DBGridMain->setCurrentRow(0);
+    MoveGridRow(DBGridMain, m_master, currentRow(), TGridMove::First);
 }
 
 void TfrmBaseDataManager::Prior()
 {
-    if (!m_master->isOpen() || m_master->isEmpty() || currentRow() <= 0)
-        return;
-    DBGridMain->setCurrentRow(currentRow() - 1);
+    MoveGridRow(DBGridMain, m_master, currentRow(), TGridMove::Prior);
 }
 
 void TfrmBaseDataManager::Next()
 {
-    if (!m_master->isOpen() || m_master->isEmpty() || currentRow() >= m_master->recordCount() - 1)
-        return;
-    DBGridMain->setCurrentRow(currentRow() + 1);
+    MoveGridRow(DBGridMain, m_master, currentRow(), TGridMove::Next);
 }
 
 void TfrmBaseDataManager::Last()
 {
-    if (!m_master->isOpen() || m_master->isEmpty() || currentRow() >= m_master->recordCount() - 1)
-        return;
-    DBGridMain->setCurrentRow(m_master->recordCount() - 1);
+    MoveGridRow(DBGridMain, m_master, currentRow(), TGridMove::Last);
 }
 
 void TfrmBaseDataManager::FormShow()
 {
-    if (!moduleName().isEmpty()) {
-        try {
-            ModuleIfTrue(dm(), moduleName(), this);
-        } catch (const DbError &e) {
-            ShowError(e.message(), CaptionError);
-        }
-    }
+    GateModuleRights(dm(), moduleName(), this);
     RestoreGridLayout();
 }

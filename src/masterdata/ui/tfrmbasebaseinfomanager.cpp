@@ -4,7 +4,7 @@
 #include "foundation/helpers.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
-#include "foundation/ui/rights.h"
+#include "foundation/ui/listtoolbar.h"
 #include "foundation/ui/tdbgrideh.h"
 
 #include <QAction>
@@ -47,47 +47,32 @@ TfrmBaseBaseInfoManager::~TfrmBaseBaseInfoManager() = default;
 
 void TfrmBaseBaseInfoManager::buildToolbar()
 {
-    ttBar = new QToolBar(this);
-    ttBar->setObjectName(QStringLiteral("ttBar"));
-    ttBar->setMovable(false);
-    ttBar->setIconSize(QSize(24, 24));
-    ttBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_layout->addWidget(ttBar);
-    QStyle *st = style();
-    auto make = [&](QToolButton *&b, const char *name, const QString &text, const QString &hint,
-                    QStyle::StandardPixmap icon) {
-        b = new QToolButton(ttBar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setToolTip(hint);
-        b->setStatusTip(hint);
-        b->setIcon(st->standardIcon(icon));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setAutoRaise(true);
-        b->setMinimumWidth(52);
-        ttBar->addWidget(b);
-    };
-    make(btnAdd, "btnAdd", QStringLiteral("      新增      "), QStringLiteral("打开新增记录窗体"), QStyle::SP_FileIcon);
-    make(btnMod, "btnMod", QStringLiteral("修改"), QStringLiteral("打开修改当前记录的窗体"),
-         QStyle::SP_FileDialogDetailedView);
-    make(btnDel, "btnDel", QStringLiteral("删除"), QStringLiteral("删除记录选中的记录"), QStyle::SP_TrashIcon);
-    make(btnView, "btnView", QStringLiteral("查看"), QStringLiteral("打开查看当前记录的窗体"),
-         QStyle::SP_FileDialogContentsView);
-    make(btnRefresh, "btnRefresh", QStringLiteral("刷新"), QStringLiteral("刷新当前数据列表"), QStyle::SP_BrowserReload);
+    TListToolBar tools(this, m_layout);
+    ttBar = tools.bar();
+    btnAdd = tools.add("btnAdd", QStringLiteral("      新增      "), QStringLiteral("打开新增记录窗体"), QStyle::SP_FileIcon);
+    btnMod = tools.add("btnMod", QStringLiteral("修改"), QStringLiteral("打开修改当前记录的窗体"),
+                       QStyle::SP_FileDialogDetailedView);
+    btnDel = tools.add("btnDel", QStringLiteral("删除"), QStringLiteral("删除记录选中的记录"), QStyle::SP_TrashIcon);
+    btnView = tools.add("btnView", QStringLiteral("查看"), QStringLiteral("打开查看当前记录的窗体"),
+                        QStyle::SP_FileDialogContentsView);
+    btnRefresh = tools.add("btnRefresh", QStringLiteral("刷新"), QStringLiteral("刷新当前数据列表"),
+                           QStyle::SP_BrowserReload);
     ttBar->addSeparator();
-    make(btnExcel, "btnExcel", QStringLiteral("导出"), QStringLiteral("把当前数据列表中的所有记录导出到EXCEL文件"),
-         QStyle::SP_DialogSaveButton);
-    make(btnPrint, "btnPrint", QStringLiteral("打印"), QStringLiteral("打印当前数据列表中的所有记录"),
-         QStyle::SP_DialogOpenButton);
+    btnExcel = tools.add("btnExcel", QStringLiteral("导出"),
+                         QStringLiteral("把当前数据列表中的所有记录导出到EXCEL文件"), QStyle::SP_DialogSaveButton);
+    btnPrint = tools.add("btnPrint", QStringLiteral("打印"), QStringLiteral("打印当前数据列表中的所有记录"),
+                         QStyle::SP_DialogOpenButton);
     QAction *printAction = ttBar->actions().last();
     ttBar->addSeparator();
-    make(btnFirst, "btnFirst", QStringLiteral("首笔"), QStringLiteral("定位到第一条记录"), QStyle::SP_MediaSkipBackward);
-    make(btnUp, "btnUp", QStringLiteral("上笔"), QStringLiteral("当前记录的上一条记录"), QStyle::SP_ArrowUp);
-    make(btnNext, "btnNext", QStringLiteral("下笔"), QStringLiteral("当前记录的下一条记录"), QStyle::SP_ArrowDown);
-    make(btnLast, "btnLast", QStringLiteral("尾笔"), QStringLiteral("定位到最后一条记录"), QStyle::SP_MediaSkipForward);
+    btnFirst = tools.add("btnFirst", QStringLiteral("首笔"), QStringLiteral("定位到第一条记录"),
+                         QStyle::SP_MediaSkipBackward);
+    btnUp = tools.add("btnUp", QStringLiteral("上笔"), QStringLiteral("当前记录的上一条记录"), QStyle::SP_ArrowUp);
+    btnNext = tools.add("btnNext", QStringLiteral("下笔"), QStringLiteral("当前记录的下一条记录"), QStyle::SP_ArrowDown);
+    btnLast = tools.add("btnLast", QStringLiteral("尾笔"), QStringLiteral("定位到最后一条记录"),
+                        QStyle::SP_MediaSkipForward);
     ttBar->addSeparator();
-    make(ToolButton1, "ToolButton1", QStringLiteral("设置"), QString(), QStyle::SP_FileDialogListView);
-    make(btnClose, "btnClose", QStringLiteral("退出"), QStringLiteral("退出当前窗体"), QStyle::SP_DialogCloseButton);
+    ToolButton1 = tools.add("ToolButton1", QStringLiteral("设置"), QString(), QStyle::SP_FileDialogListView);
+    btnClose = tools.add("btnClose", QStringLiteral("退出"), QStringLiteral("退出当前窗体"), QStyle::SP_DialogCloseButton);
     // The print button is hidden and disabled in the base; lists that use it
     // for their import show it again (setPrintButtonVisible).
     btnPrint->setEnabled(false);
@@ -98,13 +83,8 @@ void TfrmBaseBaseInfoManager::buildToolbar()
     connect(btnMod, &QToolButton::clicked, this, [this] { EditRecord(); });
     connect(btnDel, &QToolButton::clicked, this, [this] { DelRecord(); });
     connect(btnView, &QToolButton::clicked, this, [this] { ViewRecord(); });
-    connect(btnRefresh, &QToolButton::clicked, this, [this] {
-        try {
-            RefreshRecord(QString());
-        } catch (const DbError &e) {
-            ShowError(e.message(), CaptionError);
-        }
-    });
+    connect(btnRefresh, &QToolButton::clicked, this,
+            [this] { RunShowingDbError([this] { RefreshRecord(QString()); }); });
     connect(btnExcel, &QToolButton::clicked, this, [this] { ToExcel(DBGrid, windowTitle().trimmed()); });
     connect(btnPrint, &QToolButton::clicked, this, [this] { PrintRecord(); });
     connect(btnFirst, &QToolButton::clicked, this, &TfrmBaseBaseInfoManager::First);
@@ -127,14 +107,7 @@ void TfrmBaseBaseInfoManager::buildPopup()
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     auto item = [this](const QString &text, QToolButton *button, const QKeySequence &key = {}) {
-        QAction *a = PopupMenu->addAction(text);
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(a);
-        }
-        connect(a, &QAction::triggered, this, [this, button] { popupRun(button); });
-        return a;
+        return AddPopupItem(this, PopupMenu, text, key, [this, button] { popupRun(button); });
     };
     item(QStringLiteral("新增记录"), btnAdd, QKeySequence(Qt::CTRL | Qt::Key_A));
     item(QStringLiteral("修改记录"), btnMod, QKeySequence(Qt::CTRL | Qt::Key_M));
@@ -167,30 +140,54 @@ int TfrmBaseBaseInfoManager::currentRow() const
 
 void TfrmBaseBaseInfoManager::First()
 {
-    if (!m_dataSet->isOpen() || m_dataSet->isEmpty() || currentRow() == 0)
-        return;
-    DBGrid->setCurrentRow(0);
+    MoveGridRow(DBGrid, m_dataSet, currentRow(), TGridMove::First);
 }
 
 void TfrmBaseBaseInfoManager::Prior()
 {
-    if (!m_dataSet->isOpen() || m_dataSet->isEmpty() || currentRow() <= 0)
-        return;
-    DBGrid->setCurrentRow(currentRow() - 1);
+    MoveGridRow(DBGrid, m_dataSet, currentRow(), TGridMove::Prior);
 }
 
 void TfrmBaseBaseInfoManager::Next()
 {
-    if (!m_dataSet->isOpen() || m_dataSet->isEmpty() || currentRow() >= m_dataSet->recordCount() - 1)
-        return;
-    DBGrid->setCurrentRow(currentRow() + 1);
+    MoveGridRow(DBGrid, m_dataSet, currentRow(), TGridMove::Next);
 }
 
 void TfrmBaseBaseInfoManager::Last()
 {
-    if (!m_dataSet->isOpen() || m_dataSet->isEmpty() || currentRow() >= m_dataSet->recordCount() - 1)
-        return;
-    DBGrid->setCurrentRow(m_dataSet->recordCount() - 1);
+    MoveGridRow(DBGrid, m_dataSet, currentRow(), TGridMove::Last);
+}
+
+void TfrmBaseBaseInfoManager::ShowOpenFailure(const std::exception &e)
+{
+    ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()), CaptionError);
+}
+
+bool TfrmBaseBaseInfoManager::HasCurrentRecord(const QString &emptyMessage)
+{
+    if (!m_dataSet->isOpen() || m_dataSet->isEmpty() || currentRow() < 0) {
+        ShowWarning(emptyMessage, CaptionWarning);
+        return false;
+    }
+    return true;
+}
+
+void TfrmBaseBaseInfoManager::DeleteRecordAt(int row, const std::function<bool()> &inUse, const QString &inUseMessage,
+                                             const QString &askMessage, const std::function<void()> &remove)
+{
+    try {
+        if (inUse()) {
+            ShowWarning(inUseMessage, CaptionWarning);
+            return;
+        }
+        if (!AskYesNo(askMessage, CaptionQuestion))
+            return;
+        remove();
+        m_dataSet->removeRecord(row);
+        ShowTip(QStringLiteral("删除成功。"), CaptionTip);
+    } catch (const DbError &e) {
+        ShowError(QStringLiteral("删除失败。错误信息：") + e.message(), CaptionError);
+    }
 }
 
 QString TfrmBaseBaseInfoManager::RequeryStatement(const QString &AWhere, const QString &blankWhere,
@@ -217,17 +214,7 @@ void TfrmBaseBaseInfoManager::Requery(const QString &AWhere, const QString &blan
 
 void TfrmBaseBaseInfoManager::FormShow()
 {
-    if (!moduleName().isEmpty()) {
-        try {
-            ModuleIfTrue(dm(), moduleName(), this);
-        } catch (const DbError &e) {
-            ShowError(e.message(), CaptionError);
-        }
-    }
-    try {
-        LoadData();
-    } catch (const DbError &e) {
-        ShowError(e.message(), CaptionError);
-    }
+    GateModuleRights(dm(), moduleName(), this);
+    RunShowingDbError([this] { LoadData(); });
     RestoreGridLayout();
 }

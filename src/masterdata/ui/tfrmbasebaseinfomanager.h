@@ -8,7 +8,12 @@
 // category tree inserts it at index 0).
 #include "tfrmbasemanager.h"
 
+#include "tfrmbasebaseinfoinput.h"
+
 #include "foundation/griddataset.h"
+
+#include <exception>
+#include <functional>
 
 class QMenu;
 class QAction;
@@ -75,6 +80,51 @@ protected:
     virtual QString moduleName() const { return QString(); }
     // First load; default RefreshRecord(QString()).
     virtual void LoadData() { RefreshRecord(QString()); }
+
+    // Opens an editor of type Editor on the list's row in the mode (add,
+    // change or show the record of code); "打开窗体失败。" when it cannot.
+    template <class Editor>
+    void OpenEditor(TOpType mode, int row, const QString &code = QString())
+    {
+        try {
+            Editor ed(dm(), this);
+            ed.setDataSet(dataSet(), row);
+            switch (mode) {
+            case otAdd:
+                ed.AddRecord();
+                break;
+            case otEdit:
+                ed.EditRecord(code);
+                break;
+            case otView:
+                ed.ViewRecord(code);
+                break;
+            }
+        } catch (const std::exception &e) {
+            ShowOpenFailure(e);
+        }
+    }
+    static void ShowOpenFailure(const std::exception &e);
+    // Changes or shows the current record, named by its codeColumn (nothing
+    // when the code is blank); emptyMessage when the list has no record.
+    template <class Editor>
+    void OpenCurrentEditor(TOpType mode, const QString &codeColumn, const QString &emptyMessage)
+    {
+        if (!HasCurrentRecord(emptyMessage))
+            return;
+        const QString code = dataSet()->text(currentRow(), codeColumn).trimmed();
+        if (code.isEmpty())
+            return;
+        OpenEditor<Editor>(mode, currentRow(), code);
+    }
+    // Whether the list has a current record; shows emptyMessage when not.
+    bool HasCurrentRecord(const QString &emptyMessage);
+    // Deletes the record of row: inUse refuses it with inUseMessage, the
+    // user confirms askMessage, remove deletes it in the database, then the
+    // row leaves the list and "删除成功。" is shown. Database errors show
+    // "删除失败。错误信息：".
+    void DeleteRecordAt(int row, const std::function<bool()> &inUse, const QString &inUseMessage,
+                        const QString &askMessage, const std::function<void()> &remove);
 
     QVBoxLayout *mainLayout() const { return m_layout; }
     QSplitter *body() const { return m_body; }

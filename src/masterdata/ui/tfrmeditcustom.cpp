@@ -7,10 +7,8 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 QLineEdit *addBox(QGridLayout *grid, int row, int col, const QString &label, const char *name)
@@ -25,23 +23,11 @@ QLineEdit *addBox(QGridLayout *grid, int row, int col, const QString &label, con
 }
 }
 
-TfrmEditCustom::TfrmEditCustom(Tdm &dm, QWidget *parent) : TfrmBaseBaseInfoInput(dm, parent)
+TfrmEditCustom::TfrmEditCustom(Tdm &dm, QWidget *parent)
+    : TfrmBaseCodeInput(dm, QStringLiteral("编码"), QStringLiteral("修改编码"), QStringLiteral("名称"), parent)
 {
     setObjectName(QStringLiteral("frmEditCustom"));
     QGridLayout *g = formLayout();
-    lblCode->setText(QStringLiteral("编码"));
-    btn1 = new QPushButton(QStringLiteral("..."));
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn1->setFixedWidth(28);
-    btn1->setToolTip(QStringLiteral("修改编码"));
-    btn1->setVisible(false);
-    auto *codeRow = new QHBoxLayout;
-    codeRow->setContentsMargins(0, 0, 0, 0);
-    codeRow->addWidget(edtCode);
-    codeRow->addWidget(btn1);
-    g->addWidget(lblCode, 0, 0);
-    g->addLayout(codeRow, 0, 1);
-    edtName = addBox(g, 0, 1, QStringLiteral("名称"), "edtName");
     edtMan = addBox(g, 1, 0, QStringLiteral("联系人"), "edtMan");
     edtPhone = addBox(g, 1, 1, QStringLiteral("电话"), "edtPhone");
     edtAddr = addBox(g, 2, 0, QStringLiteral("联系地址"), "edtAddr");
@@ -69,7 +55,6 @@ TfrmEditCustom::TfrmEditCustom(Tdm &dm, QWidget *parent) : TfrmBaseBaseInfoInput
 
     setTabOrder(edtCode, edtName);
     connect(edtName, &QLineEdit::textChanged, this, [this](const QString &t) { edtIMCode->setText(GetPYCode(t)); });
-    connect(btn1, &QPushButton::clicked, this, &TfrmEditCustom::ChangeCode);
 }
 
 bool TfrmEditCustom::autoCode() const
@@ -77,46 +62,19 @@ bool TfrmEditCustom::autoCode() const
     return dm().vars().AutoCusCode;
 }
 
-void TfrmEditCustom::showAutoCode()
+QString TfrmEditCustom::nextAutoCode() const
 {
-    if (!autoCode())
-        return;
-    edtCode->setEnabled(false);
-    try {
-        edtCode->setText(dm().GetAutoCode(QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), QStringLiteral("K")));
-    } catch (const DbError &e) {
-        ShowError(e.message(), CaptionError);
-    }
-    edtName->setFocus();
+    return dm().GetAutoCode(QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), QStringLiteral("K"));
 }
 
-void TfrmEditCustom::AddRecord()
+void TfrmEditCustom::resetNewRecord()
 {
-    TfrmBaseBaseInfoInput::AddRecord();
     cbbState->setCurrentIndex(0);
-    edtCode->setEnabled(true);
-    edtCode->setFocus();
-    showAutoCode();
-    ShowModal();
-}
-
-void TfrmEditCustom::PrepareNextRecord()
-{
-    TfrmBaseBaseInfoInput::PrepareNextRecord();
-    showAutoCode();
 }
 
 bool TfrmEditCustom::fill(const QString &code)
 {
-    if (dataSet() && (!dataSet()->isOpen() || dataSet()->isEmpty()))
-        return false;
-    std::optional<PartnerRecord> rec;
-    try {
-        rec = LoadPartner(dm(), code);
-    } catch (const DbError &e) {
-        ShowError(e.message(), CaptionError);
-        return false;
-    }
+    const std::optional<PartnerRecord> rec = loadRecord<PartnerRecord>([&] { return LoadPartner(dm(), code); });
     if (!rec)
         return false;
     edtCode->setText(rec->CusCode);
@@ -135,24 +93,6 @@ bool TfrmEditCustom::fill(const QString &code)
     // The stored short code is shown as it stands.
     edtIMCode->setText(rec->IMCode);
     return true;
-}
-
-void TfrmEditCustom::EditRecord(const QString &ACode)
-{
-    TfrmBaseBaseInfoInput::EditRecord(ACode);
-    if (!fill(ACode))
-        return;
-    btn1->setVisible(true);
-    edtName->setFocus();
-    ShowModal();
-}
-
-void TfrmEditCustom::ViewRecord(const QString &ACode)
-{
-    TfrmBaseBaseInfoInput::ViewRecord(ACode);
-    if (!fill(ACode))
-        return;
-    ShowModal();
 }
 
 bool TfrmEditCustom::CheckRecord()
@@ -232,31 +172,24 @@ bool TfrmEditCustom::UpdateRecord()
     }
 }
 
-void TfrmEditCustom::ChangeCode()
+bool TfrmEditCustom::codeExists(const QString &code) const
 {
-    bool ok = false;
-    const QString typed =
-        Prompter::current().inputText(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码"), QString(), false, &ok);
-    if (!ok || typed.trimmed().isEmpty())
-        return;
-    const QString newCode = typed.trimmed();
-    try {
-        if (PartnerCodeExists(dm(), newCode)) {
-            ShowWarning(QStringLiteral("系统已存在该编码，请输入另一个。"), CaptionWarning);
-            return;
-        }
-        if (!AskYesNo(QStringLiteral("将对所有与该资料相关的信息更新，如果使用的是网络版，请其它客户端停止软件的操作\r\n"
-                                     "点击“是” 开始执行更新,点击”否“ 取消操作。"),
-                      CaptionQuestion))
-            return;
-        ChangePartnerCode(dm(), edtCode->text(), newCode);
-        edtCode->setText(newCode);
-        if (dataSet() && dataSet()->isOpen())
-            dataSet()->open(dm(), dataSet()->commandText());
-    } catch (const DbError &e) {
-        ShowTip(QStringLiteral("错误：") + e.message(), CaptionTip);
-        return;
-    }
-    ShowTip(QStringLiteral("编码更新成功，将关闭该窗口。"), CaptionTip);
-    accept();
+    return PartnerCodeExists(dm(), code);
+}
+
+bool TfrmEditCustom::confirmCodeChange()
+{
+    return AskYesNo(QStringLiteral("将对所有与该资料相关的信息更新，如果使用的是网络版，请其它客户端停止软件的操作\r\n"
+                                   "点击“是” 开始执行更新,点击”否“ 取消操作。"),
+                    CaptionQuestion);
+}
+
+void TfrmEditCustom::changeCode(const QString &oldCode, const QString &newCode)
+{
+    ChangePartnerCode(dm(), oldCode, newCode);
+}
+
+QString TfrmEditCustom::codeChangedMessage() const
+{
+    return QStringLiteral("编码更新成功，将关闭该窗口。");
 }

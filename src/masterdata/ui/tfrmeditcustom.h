@@ -1,38 +1,37 @@
 #pragma once
 // Partner editor: adds, changes or shows one partner (往来单位), and moves a
 // partner to a new code together with the bills that name it.
-#include "tfrmbasebaseinfoinput.h"
+#include "tfrmbasecodeinput.h"
 
 #include "masterdata/partners.h"
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
-class TfrmEditCustom : public TfrmBaseBaseInfoInput {
+class TfrmEditCustom : public TfrmBaseCodeInput {
     Q_OBJECT
 public:
     explicit TfrmEditCustom(Tdm &dm, QWidget *parent = nullptr);
 
-    void AddRecord() override;
-    void EditRecord(const QString &ACode) override;
-    void ViewRecord(const QString &ACode) override;
     bool CheckRecord() override;
     bool InsertRecord() override;
     bool UpdateRecord() override;
-    void PrepareNextRecord() override;
 
-    // btn1: moves the partner to a new code (bills included) and closes.
-    void ChangeCode();
-
-    QPushButton *btn1;
-    QLineEdit *edtName, *edtMan, *edtPhone, *edtAddr, *edtFax, *edtEmail, *edtUrl, *edtBank, *edtAcc, *edtTax,
+    // btn1 (ChangeCode) moves the partner to a new code, bills included.
+    QLineEdit *edtMan, *edtPhone, *edtAddr, *edtFax, *edtEmail, *edtUrl, *edtBank, *edtAcc, *edtTax,
         *edtRemark, *edtIMCode;
     QComboBox *cbbState;
 
+protected:
+    bool autoCode() const override;
+    QString nextAutoCode() const override;
+    bool fill(const QString &code) override;
+    void resetNewRecord() override;
+    bool codeExists(const QString &code) const override;
+    bool confirmCodeChange() override;
+    void changeCode(const QString &oldCode, const QString &newCode) override;
+    QString codeChangedMessage() const override;
+
 private:
-    bool fill(const QString &code);
     PartnerRecord boxes() const;
-    void showAutoCode();
-    bool autoCode() const;
 };

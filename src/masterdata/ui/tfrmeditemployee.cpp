@@ -9,11 +9,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace {
 template <class W>
@@ -28,23 +26,11 @@ W *place(QGridLayout *grid, int row, int col, const QString &label, W *box, cons
 }
 }
 
-TfrmEditEmployee::TfrmEditEmployee(Tdm &dm, QWidget *parent) : TfrmBaseBaseInfoInput(dm, parent)
+TfrmEditEmployee::TfrmEditEmployee(Tdm &dm, QWidget *parent)
+    : TfrmBaseCodeInput(dm, QStringLiteral("职员工号"), QStringLiteral("修改工号"), QStringLiteral("职员姓名"), parent)
 {
     setObjectName(QStringLiteral("frmEditEmployee"));
     QGridLayout *g = formLayout();
-    lblCode->setText(QStringLiteral("职员工号"));
-    btn1 = new QPushButton(QStringLiteral("..."));
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn1->setFixedWidth(28);
-    btn1->setToolTip(QStringLiteral("修改工号"));
-    btn1->setVisible(false);
-    auto *codeRow = new QHBoxLayout;
-    codeRow->setContentsMargins(0, 0, 0, 0);
-    codeRow->addWidget(edtCode);
-    codeRow->addWidget(btn1);
-    g->addWidget(lblCode, 0, 0);
-    g->addLayout(codeRow, 0, 1);
-    edtName = place(g, 0, 1, QStringLiteral("职员姓名"), new QLineEdit, "edtName");
     cbbSex = place(g, 1, 0, QStringLiteral("职员性别 "), new QComboBox, "cbbSex");
     cbbSex->addItems({QStringLiteral("男性"), QStringLiteral("女性"), QStringLiteral("未知")});
     cbbSex->setCurrentIndex(0);
@@ -75,7 +61,6 @@ TfrmEditEmployee::TfrmEditEmployee(Tdm &dm, QWidget *parent) : TfrmBaseBaseInfoI
 
     setTabOrder(edtCode, edtName);
     connect(edtName, &QLineEdit::textChanged, this, [this](const QString &t) { edtIMCode->setText(GetPYCode(t)); });
-    connect(btn1, &QPushButton::clicked, this, &TfrmEditEmployee::ChangeCode);
 }
 
 bool TfrmEditEmployee::autoCode() const
@@ -83,45 +68,14 @@ bool TfrmEditEmployee::autoCode() const
     return dm().vars().AutoEmpCode;
 }
 
-void TfrmEditEmployee::showAutoCode()
+QString TfrmEditEmployee::nextAutoCode() const
 {
-    if (!autoCode())
-        return;
-    edtCode->setEnabled(false);
-    try {
-        edtCode->setText(dm().GetAutoCode(QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), QStringLiteral("E")));
-    } catch (const DbError &e) {
-        ShowError(e.message(), CaptionError);
-    }
-    edtName->setFocus();
-}
-
-void TfrmEditEmployee::AddRecord()
-{
-    TfrmBaseBaseInfoInput::AddRecord();
-    edtCode->setEnabled(true);
-    edtCode->setFocus();
-    showAutoCode();
-    ShowModal();
-}
-
-void TfrmEditEmployee::PrepareNextRecord()
-{
-    TfrmBaseBaseInfoInput::PrepareNextRecord();
-    showAutoCode();
+    return dm().GetAutoCode(QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), QStringLiteral("E"));
 }
 
 bool TfrmEditEmployee::fill(const QString &code)
 {
-    if (dataSet() && (!dataSet()->isOpen() || dataSet()->isEmpty()))
-        return false;
-    std::optional<EmployeeRecord> rec;
-    try {
-        rec = LoadEmployee(dm(), code);
-    } catch (const DbError &e) {
-        ShowError(e.message(), CaptionError);
-        return false;
-    }
+    const std::optional<EmployeeRecord> rec = loadRecord<EmployeeRecord>([&] { return LoadEmployee(dm(), code); });
     if (!rec)
         return false;
     edtCode->setText(rec->EmpCode);
@@ -136,24 +90,6 @@ bool TfrmEditEmployee::fill(const QString &code)
     edtIMCode->setText(rec->IMCode);
     btnDefault->setChecked(!rec->EmpName.isEmpty() && dm().vars().DefaultEmp.trimmed() == rec->EmpName);
     return true;
-}
-
-void TfrmEditEmployee::EditRecord(const QString &ACode)
-{
-    TfrmBaseBaseInfoInput::EditRecord(ACode);
-    if (!fill(ACode))
-        return;
-    btn1->setVisible(true);
-    edtName->setFocus();
-    ShowModal();
-}
-
-void TfrmEditEmployee::ViewRecord(const QString &ACode)
-{
-    TfrmBaseBaseInfoInput::ViewRecord(ACode);
-    if (!fill(ACode))
-        return;
-    ShowModal();
 }
 
 bool TfrmEditEmployee::CheckRecord()
@@ -241,27 +177,17 @@ bool TfrmEditEmployee::UpdateRecord()
     }
 }
 
-void TfrmEditEmployee::ChangeCode()
+bool TfrmEditEmployee::codeExists(const QString &code) const
 {
-    bool ok = false;
-    const QString typed =
-        Prompter::current().inputText(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码"), QString(), false, &ok);
-    if (!ok || typed.trimmed().isEmpty())
-        return;
-    const QString newCode = typed.trimmed();
-    try {
-        if (EmployeeCodeExists(dm(), newCode)) {
-            ShowWarning(QStringLiteral("系统已存在该编码，请输入另一个。"), CaptionWarning);
-            return;
-        }
-        ChangeEmployeeCode(dm(), edtCode->text(), newCode);
-        edtCode->setText(newCode);
-        if (dataSet() && dataSet()->isOpen())
-            dataSet()->open(dm(), dataSet()->commandText());
-    } catch (const DbError &e) {
-        ShowTip(QStringLiteral("错误：") + e.message(), CaptionTip);
-        return;
-    }
-    ShowTip(QStringLiteral("更新成功。将关闭该窗口。"), CaptionTip);
-    accept();
+    return EmployeeCodeExists(dm(), code);
+}
+
+void TfrmEditEmployee::changeCode(const QString &oldCode, const QString &newCode)
+{
+    ChangeEmployeeCode(dm(), oldCode, newCode);
+}
+
+QString TfrmEditEmployee::codeChangedMessage() const
+{
+    return QStringLiteral("更新成功。将关闭该窗口。");
 }

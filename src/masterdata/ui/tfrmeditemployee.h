@@ -1,7 +1,7 @@
 #pragma once
 // Employee editor: adds, changes or shows one employee (a handler named on
 // bills), sets the default handler and changes an employee's code.
-#include "tfrmbasebaseinfoinput.h"
+#include "tfrmbasecodeinput.h"
 
 #include "masterdata/employees.h"
 
@@ -10,35 +10,32 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
-class TfrmEditEmployee : public TfrmBaseBaseInfoInput {
+class TfrmEditEmployee : public TfrmBaseCodeInput {
     Q_OBJECT
 public:
     explicit TfrmEditEmployee(Tdm &dm, QWidget *parent = nullptr);
 
-    void AddRecord() override;
-    void EditRecord(const QString &ACode) override;
-    void ViewRecord(const QString &ACode) override;
     bool CheckRecord() override;
     bool InsertRecord() override;
     bool UpdateRecord() override;
-    void PrepareNextRecord() override;
 
-    // btn1: gives the employee a new code and closes.
-    void ChangeCode();
-
-    QPushButton *btn1;
-    QLineEdit *edtName, *edtPhone, *edtAddr, *edtIMCode;
+    // btn1 (ChangeCode) gives the employee a new code.
+    QLineEdit *edtPhone, *edtAddr, *edtIMCode;
     QComboBox *cbbSex, *cbbState;
     QDateEdit *dDate;
     QPlainTextEdit *mmNote;
     QCheckBox *btnDefault;
 
+protected:
+    bool autoCode() const override;
+    QString nextAutoCode() const override;
+    bool fill(const QString &code) override;
+    bool codeExists(const QString &code) const override;
+    void changeCode(const QString &oldCode, const QString &newCode) override;
+    QString codeChangedMessage() const override;
+
 private:
-    bool fill(const QString &code);
     EmployeeRecord boxes() const;
-    void showAutoCode();
-    bool autoCode() const;
     void applyDefault();
 };

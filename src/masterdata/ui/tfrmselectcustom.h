@@ -1,17 +1,10 @@
 #pragma once
 // Partner picker "往来单位选择": active partners, keyword search, quick add.
-#include "tfrmbase.h"
+#include "tfrmbasepicker.h"
 
-#include "foundation/tdm.h"
-
-#include <QDialog>
-
-class QPushButton;
-class TDBGridEh;
-class TGridDataSet;
 class TKeywordEdit;
 
-class TfrmSelectCustom : public TfrmBase<QDialog> {
+class TfrmSelectCustom : public TfrmBasePicker {
     Q_OBJECT
 public:
     explicit TfrmSelectCustom(Tdm &dm, QWidget *parent = nullptr);
@@ -22,23 +15,16 @@ public:
     // CusCode + ")" + CusName of the choice; empty when cancelled.
     QString GetCusCode() const { return FstrCusCode; }
 
-    void LoadActive();
+    void LoadActive() override;
     void SearchKeyword(const QString &keyword);
-    void Choose();
-    void Cancel();
-    void QuickAdd();
+    void Choose() override;
+    void Cancel() override;
+    void QuickAdd() override;
 
     TKeywordEdit *edtCustom;
-    TDBGridEh *gdGrid;
-    QPushButton *btnOK, *btnAdd, *btnClose;
     QString FstrCusCode;
-    TGridDataSet *dataSet() const { return m_ds; }
 
 protected:
     void done(int result) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-
-private:
-    Tdm &m_dm;
-    TGridDataSet *m_ds;
 };

@@ -1,19 +1,12 @@
 #pragma once
 // Employee picker "员工选择": employees at work, search by one field, quick
 // add. The result is the chosen employee's name (bills name handlers).
-#include "tfrmbase.h"
-
-#include "foundation/tdm.h"
-
-#include <QDialog>
+#include "tfrmbasepicker.h"
 
 class QLineEdit;
-class QPushButton;
-class TDBGridEh;
 class TFieldComboBox;
-class TGridDataSet;
 
-class TfrmSelectEmp : public TfrmBase<QDialog> {
+class TfrmSelectEmp : public TfrmBasePicker {
     Q_OBJECT
 public:
     explicit TfrmSelectEmp(Tdm &dm, QWidget *parent = nullptr);
@@ -24,24 +17,18 @@ public:
     // EmpName of the choice; empty when cancelled.
     QString GetEmpCode() const { return FstrEmpCode; }
 
-    void LoadActive();
+    void LoadActive() override;
     // "查询(&F)".
     void Search();
-    void Choose();
-    void Cancel();
-    void QuickAdd();
+    void Choose() override;
+    void Cancel() override;
+    void QuickAdd() override;
 
     TFieldComboBox *cbbField;
     QLineEdit *edtCustom;
-    TDBGridEh *gdGrid;
-    QPushButton *btnSearch, *btnOK, *btnAdd, *btnClose;
+    QPushButton *btnSearch;
     QString FstrEmpCode;
-    TGridDataSet *dataSet() const { return m_ds; }
 
 protected:
     void done(int result) override;
-
-private:
-    Tdm &m_dm;
-    TGridDataSet *m_ds;
 };

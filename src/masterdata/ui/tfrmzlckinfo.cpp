@@ -4,7 +4,6 @@
 #include "masterdata/warehouses.h"
 
 #include "foundation/griddataset.h"
-#include "foundation/prompter.h"
 #include "foundation/tdm.h"
 #include "foundation/ui/tdbgrideh.h"
 
@@ -37,51 +36,28 @@ void TfrmZlCKInfo::RefreshRecord(const QString &AWhere)
 
 int TfrmZlCKInfo::currentId()
 {
-    const int row = currentRow();
-    if (!dataSet()->isOpen() || dataSet()->isEmpty() || row < 0) {
-        ShowWarning(QStringLiteral("当前没有仓库位置管理记录。"), CaptionWarning);
+    if (!HasCurrentRecord(QStringLiteral("当前没有仓库位置管理记录。")))
         return 0;
-    }
-    return dataSet()->value(row, QStringLiteral("ID")).toInt();
+    return dataSet()->value(currentRow(), QStringLiteral("ID")).toInt();
 }
 
 void TfrmZlCKInfo::AddRecord()
 {
-    try {
-        TfrmEditCKInfo ed(dm(), this);
-        ed.setDataSet(dataSet(), currentRow());
-        ed.AddRecord();
-    } catch (const std::exception &e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()), CaptionError);
-    }
+    OpenEditor<TfrmEditCKInfo>(otAdd, currentRow());
 }
 
 void TfrmZlCKInfo::EditRecord()
 {
     const int id = currentId();
-    if (id == 0)
-        return;
-    try {
-        TfrmEditCKInfo ed(dm(), this);
-        ed.setDataSet(dataSet(), currentRow());
-        ed.EditRecord(QString::number(id));
-    } catch (const std::exception &e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()), CaptionError);
-    }
+    if (id != 0)
+        OpenEditor<TfrmEditCKInfo>(otEdit, currentRow(), QString::number(id));
 }
 
 void TfrmZlCKInfo::ViewRecord()
 {
     const int id = currentId();
-    if (id == 0)
-        return;
-    try {
-        TfrmEditCKInfo ed(dm(), this);
-        ed.setDataSet(dataSet(), currentRow());
-        ed.ViewRecord(QString::number(id));
-    } catch (const std::exception &e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()), CaptionError);
-    }
+    if (id != 0)
+        OpenEditor<TfrmEditCKInfo>(otView, currentRow(), QString::number(id));
 }
 
 void TfrmZlCKInfo::DelRecord()
@@ -89,17 +65,8 @@ void TfrmZlCKInfo::DelRecord()
     const int id = currentId();
     if (id == 0)
         return;
-    try {
-        if (WarehouseInUse(dm(), id)) {
-            ShowWarning(QStringLiteral("该仓库已经开始在使用，不能删除，如不使用请修改为停用状态。"), CaptionWarning);
-            return;
-        }
-        if (!AskYesNo(QStringLiteral("是否真的要删除当前选中的仓库位置管理记录。"), CaptionQuestion))
-            return;
-        DeleteWarehouse(dm(), id);
-        dataSet()->removeRecord(currentRow());
-        ShowTip(QStringLiteral("删除成功。"), CaptionTip);
-    } catch (const DbError &e) {
-        ShowError(QStringLiteral("删除失败。错误信息：") + e.message(), CaptionError);
-    }
+    DeleteRecordAt(
+        currentRow(), [&] { return WarehouseInUse(dm(), id); },
+        QStringLiteral("该仓库已经开始在使用，不能删除，如不使用请修改为停用状态。"),
+        QStringLiteral("是否真的要删除当前选中的仓库位置管理记录。"), [&] { DeleteWarehouse(dm(), id); });
 }

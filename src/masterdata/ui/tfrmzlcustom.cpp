@@ -4,15 +4,13 @@
 #include "masterdata/partners.h"
 
 #include "foundation/griddataset.h"
-#include "foundation/prompter.h"
 #include "foundation/tdm.h"
-#include "foundation/ui/tdbgrideh.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QToolButton>
+namespace {
+const QString CodeColumn = QStringLiteral("CusCode");
+}
 
-TfrmZlCustom::TfrmZlCustom(Tdm &dm, ScreenHost *host, QWidget *parent) : TfrmBaseBaseInfoLeftManager(dm, host, parent)
+TfrmZlCustom::TfrmZlCustom(Tdm &dm, ScreenHost *host, QWidget *parent) : TfrmBasePinyinListManager(dm, host, parent)
 {
     setObjectName(QStringLiteral("frmZlCustom"));
     setWindowTitle(QStringLiteral("提/供货方资料管理"));
@@ -38,12 +36,6 @@ TfrmZlCustom::TfrmZlCustom(Tdm &dm, ScreenHost *host, QWidget *parent) : TfrmBas
                            {QStringLiteral("YfMoney"), QStringLiteral("YfMoney"), false},
                            {QStringLiteral("CusPrice"), QStringLiteral("CusPrice"), false},
                            {QStringLiteral("IMCode"), QStringLiteral("拼音简码")}});
-    btnPrint->setText(QStringLiteral("导入"));
-    setPrintButtonVisible(true);
-    btnPY = new QPushButton(QStringLiteral("生成拼音简码"), this);
-    btnPY->setObjectName(QStringLiteral("btnPY"));
-    searchBar()->insertWidget(searchBar()->count() - 1, btnPY);
-    connect(btnPY, &QPushButton::clicked, this, &TfrmZlCustom::GeneratePinyin);
 }
 
 void TfrmZlCustom::FillComboBoxField()
@@ -59,105 +51,47 @@ void TfrmZlCustom::RefreshRecord(const QString &AWhere)
 
 void TfrmZlCustom::AddRecord()
 {
-    try {
-        TfrmEditCustom ed(dm(), this);
-        ed.setDataSet(dataSet(), currentRow());
-        ed.AddRecord();
-    } catch (const std::exception &e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()), CaptionError);
-    }
+    OpenEditor<TfrmEditCustom>(otAdd, currentRow());
 }
 
 void TfrmZlCustom::EditRecord()
 {
-    const int row = currentRow();
-    if (!dataSet()->isOpen() || dataSet()->isEmpty() || row < 0) {
-        ShowWarning(QStringLiteral("当前没有资料记录。"), CaptionWarning);
-        return;
-    }
-    const QString code = dataSet()->text(row, QStringLiteral("CusCode")).trimmed();
-    if (code.isEmpty())
-        return;
-    try {
-        TfrmEditCustom ed(dm(), this);
-        ed.setDataSet(dataSet(), row);
-        ed.EditRecord(code);
-    } catch (const std::exception &e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()), CaptionError);
-    }
+    OpenCurrentEditor<TfrmEditCustom>(otEdit, CodeColumn, QStringLiteral("当前没有资料记录。"));
 }
 
 void TfrmZlCustom::ViewRecord()
 {
-    const int row = currentRow();
-    if (!dataSet()->isOpen() || dataSet()->isEmpty() || row < 0) {
-        ShowWarning(QStringLiteral("当前没有记录。"), CaptionWarning);
-        return;
-    }
-    const QString code = dataSet()->text(row, QStringLiteral("CusCode")).trimmed();
-    if (code.isEmpty())
-        return;
-    try {
-        TfrmEditCustom ed(dm(), this);
-        ed.setDataSet(dataSet(), row);
-        ed.ViewRecord(code);
-    } catch (const std::exception &e) {
-        ShowError(QStringLiteral("打开窗体失败。") + QString::fromUtf8(e.what()), CaptionError);
-    }
+    OpenCurrentEditor<TfrmEditCustom>(otView, CodeColumn, QStringLiteral("当前没有记录。"));
 }
 
 void TfrmZlCustom::DelRecord()
 {
+    if (!HasCurrentRecord(QStringLiteral("当前没有记录。")))
+        return;
     const int row = currentRow();
-    if (!dataSet()->isOpen() || dataSet()->isEmpty() || row < 0) {
-        ShowWarning(QStringLiteral("当前没有记录。"), CaptionWarning);
-        return;
-    }
-    const QString code = dataSet()->text(row, QStringLiteral("CusCode")).trimmed();
-    try {
-        if (PartnerInUse(dm(), code)) {
-            ShowWarning(QStringLiteral("该信息已经开始使用，不能删除，如不使用请修改为停用状态。"), CaptionWarning);
-            return;
-        }
-        if (!AskYesNo(QStringLiteral("是否真的要删除当前选中的信息。"), CaptionQuestion))
-            return;
-        DeletePartner(dm(), code);
-        dataSet()->removeRecord(row);
-        ShowTip(QStringLiteral("删除成功。"), CaptionTip);
-    } catch (const DbError &e) {
-        ShowError(QStringLiteral("删除失败。错误信息：") + e.message(), CaptionError);
-    }
+    const QString code = dataSet()->text(row, CodeColumn).trimmed();
+    DeleteRecordAt(
+        row, [&] { return PartnerInUse(dm(), code); },
+        QStringLiteral("该信息已经开始使用，不能删除，如不使用请修改为停用状态。"),
+        QStringLiteral("是否真的要删除当前选中的信息。"), [&] { DeletePartner(dm(), code); });
 }
 
-void TfrmZlCustom::PrintRecord()
+QString TfrmZlCustom::codeColumn() const
 {
-    // The partner import arrives with the spreadsheet import; the list is
-    // requeried afterwards as it will be then.
-    ShowTip(QStringLiteral("该功能正在建设中。"), CaptionTip);
-    try {
-        RefreshRecord(QString());
-    } catch (const DbError &e) {
-        ShowError(e.message(), CaptionError);
-    }
+    return CodeColumn;
 }
 
-void TfrmZlCustom::GeneratePinyin()
+QString TfrmZlCustom::nameColumn() const
 {
-    if (!dataSet()->isOpen() || dataSet()->isEmpty()) {
-        ShowWarning(QStringLiteral("当前没有往来单位记录。"), CaptionWarning);
-        return;
-    }
-    try {
-        for (int row = 0; row < dataSet()->recordCount(); ++row) {
-            DBGrid->setCurrentRow(row);
-            const QString im = UpdatePartnerIMCode(dm(), dataSet()->text(row, QStringLiteral("CusCode")),
-                                                   dataSet()->text(row, QStringLiteral("CusName")));
-            dataSet()->setRecord(row, {{QStringLiteral("IMCode"), im}});
-        }
-    } catch (const DbError &e) {
-        ShowTip(QStringLiteral("错误:") + e.message(), CaptionTip);
-        return;
-    }
-    DBGrid->setCurrentRow(0);
-    ShowTip(QStringLiteral("生成拼音简码成功。"), CaptionTip);
+    return QStringLiteral("CusName");
+}
+
+QString TfrmZlCustom::updateIMCode(const QString &code, const QString &name)
+{
+    return UpdatePartnerIMCode(dm(), code, name);
+}
+
+QString TfrmZlCustom::noRecordsMessage() const
+{
+    return QStringLiteral("当前没有往来单位记录。");
 }

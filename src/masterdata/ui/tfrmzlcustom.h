@@ -1,10 +1,8 @@
 #pragma once
 // Partners list "提/供货方资料管理" (menu item mmCustom).
-#include "tfrmbasebaseinfoleftmanager.h"
+#include "tfrmbasepinyinlistmanager.h"
 
-class QPushButton;
-
-class TfrmZlCustom : public TfrmBaseBaseInfoLeftManager {
+class TfrmZlCustom : public TfrmBasePinyinListManager {
     Q_OBJECT
 public:
     TfrmZlCustom(Tdm &dm, ScreenHost *host, QWidget *parent = nullptr);
@@ -14,14 +12,12 @@ public:
     void DelRecord() override;
     void ViewRecord() override;
     void RefreshRecord(const QString &AWhere) override;
-    // The import button ("导入").
-    void PrintRecord() override;
     void FillComboBoxField() override;
-    // "生成拼音简码": pinyin codes of every partner shown.
-    void GeneratePinyin();
-
-    QPushButton *btnPY;
 
 protected:
     QString moduleName() const override { return QStringLiteral("mmCustom"); }
+    QString codeColumn() const override;
+    QString nameColumn() const override;
+    QString updateIMCode(const QString &code, const QString &name) override;
+    QString noRecordsMessage() const override;
 };

@@ -1,10 +1,8 @@
 #pragma once
 // Employees list "员工资料管理" (menu item mmEmp).
-#include "tfrmbasebaseinfoleftmanager.h"
+#include "tfrmbasepinyinlistmanager.h"
 
-class QPushButton;
-
-class TfrmZlEmployee : public TfrmBaseBaseInfoLeftManager {
+class TfrmZlEmployee : public TfrmBasePinyinListManager {
     Q_OBJECT
 public:
     TfrmZlEmployee(Tdm &dm, ScreenHost *host, QWidget *parent = nullptr);
@@ -14,14 +12,12 @@ public:
     void DelRecord() override;
     void ViewRecord() override;
     void RefreshRecord(const QString &AWhere) override;
-    // The import button ("导入").
-    void PrintRecord() override;
     void FillComboBoxField() override;
-    // "生成拼音简码": pinyin codes of every employee shown.
-    void GeneratePinyin();
-
-    QPushButton *btnPY;
 
 protected:
     QString moduleName() const override { return QStringLiteral("mmEmp"); }
+    QString codeColumn() const override;
+    QString nameColumn() const override;
+    QString updateIMCode(const QString &code, const QString &name) override;
+    QString noRecordsMessage() const override;
 };

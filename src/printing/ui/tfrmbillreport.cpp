@@ -1,22 +1,15 @@
 #include "tfrmbillreport.h"
 
+#include "reportchooser.h"
 #include "reportoutput.h"
-#include "tprinterbox.h"
 
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
 #include "printing/billreport.h"
 #include "printing/reporttemplates.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
-
-namespace {
-enum Action { Preview, Print, Design };
-}
 
 TfrmBillReport::TfrmBillReport(Tdm &dm, const QString &billCode, QWidget *parent)
     : QDialog(parent), m_dm(dm), m_billCode(billCode.trimmed())
@@ -24,50 +17,20 @@ TfrmBillReport::TfrmBillReport(Tdm &dm, const QString &billCode, QWidget *parent
     setObjectName(QStringLiteral("TfrmBillReport"));
     setWindowTitle(QStringLiteral("送货单报表管理"));
 
-    lvReport = new QTreeWidget(this);
-    lvReport->setObjectName(QStringLiteral("lvReport"));
-    lvReport->setHeaderLabel(QStringLiteral("报表名称"));
-    lvReport->setRootIsDecorated(false);
+    const TReportChooser c = BuildReportChooser(this, dm, 200, QStringLiteral("关闭(&E)"),
+                                                {{"BitBtn1", QStringLiteral("重命名单据")}},
+                                                [this](int action) { output(action); });
+    lvReport = c.lvReport;
     lvReport->setToolTip(QStringLiteral("双击可执行报表输出操作"));
-    lvReport->setMinimumSize(260, 200);
-
-    auto *lblPrinter = new QLabel(QStringLiteral("选择打印机"), this);
-    ComboBox1 = new TPrinterBox(dm.vars().SysSetPath(), this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    lblPrinter->setBuddy(ComboBox1);
-
-    btnYes = new QPushButton(QStringLiteral("打印预览"), this);
-    btnYes->setObjectName(QStringLiteral("btnYes"));
-    btnPrint = new QPushButton(QStringLiteral("直接打印"), this);
-    btnPrint->setObjectName(QStringLiteral("btnPrint"));
-    btnDes = new QPushButton(QStringLiteral("设计单据"), this);
-    btnDes->setObjectName(QStringLiteral("btnDes"));
-    BitBtn1 = new QPushButton(QStringLiteral("重命名单据"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    btnClose = new QPushButton(QStringLiteral("关闭(&E)"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-
-    connect(btnYes, &QPushButton::clicked, this, [this] { output(Preview); });
-    connect(btnPrint, &QPushButton::clicked, this, [this] { output(Print); });
-    connect(btnDes, &QPushButton::clicked, this, [this] { output(Design); });
+    ComboBox1 = c.ComboBox1;
+    btnYes = c.btnYes;
+    btnPrint = c.btnPrint;
+    btnDes = c.btnDes;
+    BitBtn1 = c.extra.at(0);
+    btnClose = c.btnClose;
     connect(BitBtn1, &QPushButton::clicked, this, [this] { rename(); });
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     // A double click previews the template.
-    connect(lvReport, &QTreeWidget::itemDoubleClicked, this, [this] { output(Preview); });
-
-    auto *side = new QVBoxLayout;
-    side->addWidget(lblPrinter);
-    side->addWidget(ComboBox1);
-    side->addSpacing(12);
-    side->addWidget(btnYes);
-    side->addWidget(btnPrint);
-    side->addWidget(btnDes);
-    side->addWidget(BitBtn1);
-    side->addStretch(1);
-    side->addWidget(btnClose);
-    auto *main = new QHBoxLayout(this);
-    main->addWidget(lvReport, 1);
-    main->addLayout(side);
+    connect(lvReport, &QTreeWidget::itemDoubleClicked, this, [this] { output(raPreview); });
 
     loadTemplates();
 }
@@ -123,29 +86,8 @@ void TfrmBillReport::output(int action)
         ShowError(PrintFailureText(engine.error()), CaptionError);
         return;
     }
-    QString error;
-    switch (action) {
-    case Preview:
-        if (!PreviewReport(this, engine, &error)) {
-            ShowError(PrintFailureText(error), CaptionError);
-            return;
-        }
-        break;
-    case Print:
-        switch (PrintReportOn(this, engine, ComboBox1, &error)) {
-        case PrintOutcome::Stopped:
-            return;
-        case PrintOutcome::Failed:
-            ShowError(PrintFailureText(error), CaptionError);
-            return;
-        case PrintOutcome::Done:
-            break;
-        }
-        break;
-    case Design:
-        DesignReport(this, engine, m_dm.vars().AppPath, name);
-        break;
-    }
+    if (!RunReportAction(this, engine, ComboBox1, action, m_dm.vars().AppPath, name))
+        return;
     accept();
 }
 

@@ -1,7 +1,7 @@
 #include "tfrmreport.h"
 
+#include "reportchooser.h"
 #include "reportoutput.h"
-#include "tprinterbox.h"
 
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
@@ -9,59 +9,21 @@
 #include "printing/reporttemplates.h"
 
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
-
-namespace {
-enum Action { Preview, Print, Design };
-}
 
 TfrmReport::TfrmReport(Tdm &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("TfrmReport"));
     setWindowTitle(QStringLiteral("报表输出"));
 
-    lvReport = new QTreeWidget(this);
-    lvReport->setObjectName(QStringLiteral("lvReport"));
-    lvReport->setHeaderLabel(QStringLiteral("报表名称"));
-    lvReport->setRootIsDecorated(false);
-    lvReport->setMinimumSize(260, 180);
-
-    auto *lblPrinter = new QLabel(QStringLiteral("选择打印机"), this);
-    ComboBox1 = new TPrinterBox(dm.vars().SysSetPath(), this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    lblPrinter->setBuddy(ComboBox1);
-
-    btnYes = new QPushButton(QStringLiteral("打印预览"), this);
-    btnYes->setObjectName(QStringLiteral("btnYes"));
-    btnPrint = new QPushButton(QStringLiteral("直接打印"), this);
-    btnPrint->setObjectName(QStringLiteral("btnPrint"));
-    btnDes = new QPushButton(QStringLiteral("设计单据"), this);
-    btnDes->setObjectName(QStringLiteral("btnDes"));
-    btnClose = new QPushButton(QStringLiteral("关闭(&C)"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-
-    connect(btnYes, &QPushButton::clicked, this, [this] { output(Preview); });
-    connect(btnPrint, &QPushButton::clicked, this, [this] { output(Print); });
-    connect(btnDes, &QPushButton::clicked, this, [this] { output(Design); });
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *side = new QVBoxLayout;
-    side->addWidget(lblPrinter);
-    side->addWidget(ComboBox1);
-    side->addSpacing(12);
-    side->addWidget(btnYes);
-    side->addWidget(btnPrint);
-    side->addWidget(btnDes);
-    side->addStretch(1);
-    side->addWidget(btnClose);
-    auto *main = new QHBoxLayout(this);
-    main->addWidget(lvReport, 1);
-    main->addLayout(side);
+    const TReportChooser c =
+        BuildReportChooser(this, dm, 180, QStringLiteral("关闭(&C)"), {}, [this](int action) { output(action); });
+    lvReport = c.lvReport;
+    ComboBox1 = c.ComboBox1;
+    btnYes = c.btnYes;
+    btnPrint = c.btnPrint;
+    btnDes = c.btnDes;
+    btnClose = c.btnClose;
 }
 
 bool TfrmReport::ShowReport(TBillType billType, const QString &sBillCode)
@@ -117,28 +79,7 @@ void TfrmReport::output(int action)
         ShowError(PrintFailureText(engine.error()), CaptionError);
         return;
     }
-    QString error;
-    switch (action) {
-    case Preview:
-        if (!PreviewReport(this, engine, &error)) {
-            ShowError(PrintFailureText(error), CaptionError);
-            return;
-        }
-        break;
-    case Print:
-        switch (PrintReportOn(this, engine, ComboBox1, &error)) {
-        case PrintOutcome::Stopped:
-            return;
-        case PrintOutcome::Failed:
-            ShowError(PrintFailureText(error), CaptionError);
-            return;
-        case PrintOutcome::Done:
-            break;
-        }
-        break;
-    case Design:
-        DesignReport(this, engine, m_dm.vars().AppPath, ReportTemplateName(m_type));
-        break;
-    }
+    if (!RunReportAction(this, engine, ComboBox1, action, m_dm.vars().AppPath, ReportTemplateName(m_type)))
+        return;
     accept();
 }
