@@ -42,11 +42,20 @@ bool EmployeeCodeExists(Tdm &dm, const QString &code)
 
 bool EmployeeInUse(Tdm &dm, const QString &name)
 {
-    QSqlQuery q = dm.exec(QStringLiteral("SELECT SXMan FROM SXCH WHERE SXMan=:sName LIMIT 1"),
-                          {{QStringLiteral(":sName"), name.trimmed()}});
-    const bool found = q.next();
-    q.finish();
-    return found;
+    // A handler named on any bill (receipt, issue, stocktake, transfer) stays.
+    static const QStringList probes = {
+        QStringLiteral("SELECT SXMan FROM SXCH WHERE SXMan=:sName LIMIT 1"),
+        QStringLiteral("SELECT PDMan FROM KCPD WHERE PDMan=:sName LIMIT 1"),
+        QStringLiteral("SELECT DBMan FROM CKDB WHERE DBMan=:sName LIMIT 1"),
+    };
+    for (const QString &sql : probes) {
+        QSqlQuery q = dm.exec(sql, {{QStringLiteral(":sName"), name.trimmed()}});
+        const bool found = q.next();
+        q.finish();
+        if (found)
+            return true;
+    }
+    return false;
 }
 
 namespace {

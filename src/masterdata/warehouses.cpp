@@ -34,10 +34,22 @@ bool WarehouseNameExists(Tdm &dm, const QString &name, int exceptId)
 
 bool WarehouseInUse(Tdm &dm, int id)
 {
-    QSqlQuery q = dm.exec(QStringLiteral("SELECT CKid FROM SXCH WHERE CKid=:iID LIMIT 1"), {{QStringLiteral(":iID"), id}});
-    const bool found = q.next();
-    q.finish();
-    return found;
+    // Any bill or stock row that names the warehouse keeps it: deleting it
+    // would leave stocktakes, transfers and stock pointing at nothing.
+    static const QStringList probes = {
+        QStringLiteral("SELECT CKid FROM SXCH WHERE CKid=:iID LIMIT 1"),
+        QStringLiteral("SELECT CKid FROM KCPD WHERE CKid=:iID LIMIT 1"),
+        QStringLiteral("SELECT OutCK FROM CKDB WHERE OutCK=:iID OR InCK=:iID LIMIT 1"),
+        QStringLiteral("SELECT StockID FROM StockInfo WHERE StockID=:iID LIMIT 1"),
+    };
+    for (const QString &sql : probes) {
+        QSqlQuery q = dm.exec(sql, {{QStringLiteral(":iID"), id}});
+        const bool found = q.next();
+        q.finish();
+        if (found)
+            return true;
+    }
+    return false;
 }
 
 namespace {

@@ -89,6 +89,11 @@ void TstEmployees::storeProbeAndCodeChange()
     addBill(dm, QStringLiteral("CK.1"), QStringLiteral("张三"));
     QVERIFY(EmployeeInUse(dm, QStringLiteral("张三")));
     QVERIFY(!EmployeeInUse(dm, QStringLiteral("李四")));
+    // Stocktake and transfer handlers count as well.
+    dm.exec(QStringLiteral("INSERT INTO KCPD (BillCode, PDMan) VALUES ('PD.1', '王五')"));
+    dm.exec(QStringLiteral("INSERT INTO CKDB (BillCode, DBMan) VALUES ('DB.1', '赵六')"));
+    QVERIFY(EmployeeInUse(dm, QStringLiteral("王五")));
+    QVERIFY(EmployeeInUse(dm, QStringLiteral("赵六")));
 
     ChangeEmployeeCode(dm, QStringLiteral("E00001"), QStringLiteral("E9"));
     QVERIFY(EmployeeCodeExists(dm, QStringLiteral("E9")));

@@ -103,6 +103,18 @@ void TstWarehouses::storeAndProbe()
     addBill(dm, QStringLiteral("RK.1"), a);
     QVERIFY(WarehouseInUse(dm, a));
     QVERIFY(!WarehouseInUse(dm, b));
+    // Stocktakes, transfers (either side) and stock rows keep a warehouse too.
+    const struct { QString sql; } uses[] = {
+        {QStringLiteral("INSERT INTO KCPD (BillCode, CKid) VALUES ('PD.1', %1)")},
+        {QStringLiteral("INSERT INTO CKDB (BillCode, OutCK, InCK) VALUES ('DB.1', 0, %1)")},
+        {QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpCount, SpMoney) VALUES (%1, 'S1', 0, 0)")},
+    };
+    for (const auto &u : uses) {
+        const int c = InsertWarehouse(dm, warehouse(QStringLiteral("临时库%1").arg(&u - uses)));
+        QVERIFY(!WarehouseInUse(dm, c));
+        dm.exec(u.sql.arg(c));
+        QVERIFY2(WarehouseInUse(dm, c), qPrintable(u.sql));
+    }
     QVERIFY(WarehouseNameExists(dm, QStringLiteral(" 东库 ")));
     QVERIFY(!WarehouseNameExists(dm, QStringLiteral("东库"), a));
     QVERIFY(WarehouseNameExists(dm, QStringLiteral("东库"), b));
