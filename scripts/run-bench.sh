@@ -7,7 +7,7 @@ eval "$(bash "$HERE/start-postgres.sh")"
 trap 'bash "$HERE/stop-postgres.sh" "$KUCUN_PG_DIR"' EXIT
 export QT_QPA_PLATFORM=offscreen
 for b in "$BUILD"/bench/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   "$b"
 done
