@@ -30,22 +30,6 @@ const QString TextEditorFailed = QStringLiteral("提示：");
 // most 50 lines, so this is one statement in practice.
 constexpr int LockChunk = 400;
 
-QString engineText(const QSqlError &e)
-{
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    if (t.isEmpty())
-        t = e.driverText().trimmed();
-    return t;
-}
-
-[[noreturn]] void fail(const QSqlError &e, const SqlDialect &d)
-{
-    DbError err(engineText(e));
-    err.retryable = d.isRetryable(e);
-    throw err;
-}
 
 // A statement prepared once and run many times on the data module's
 // connection.
@@ -55,7 +39,7 @@ public:
     {
         m_q.setForwardOnly(true);
         if (!m_q.prepare(sql))
-            fail(m_q.lastError(), m_d);
+            ThrowSqlError(m_q.lastError(), m_d);
     }
     Stmt &bind(const QString &name, const QVariant &v)
     {
@@ -65,7 +49,7 @@ public:
     QSqlQuery &run()
     {
         if (!m_q.exec())
-            fail(m_q.lastError(), m_d);
+            ThrowSqlError(m_q.lastError(), m_d);
         return m_q;
     }
     QSqlQuery &query() { return m_q; }

@@ -35,6 +35,7 @@ public:
     QString yearMonth(const QString &column) const override { return QStringLiteral("substr(%1,1,7)").arg(column); }
     QString year(const QString &column) const override { return QStringLiteral("substr(%1,1,4)").arg(column); }
     QString likeCI() const override { return QStringLiteral("LIKE"); }
+    QString checkedCount(const QString &column) const override { return column; }
     QString forUpdate() const override { return QString(); }
     QString beginTransaction() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QVariant moneyValue(const Money &m) const override { return m.toDouble(); }
@@ -91,6 +92,10 @@ public:
     }
     QString year(const QString &column) const override { return QStringLiteral("to_char(%1,'YYYY')").arg(column); }
     QString likeCI() const override { return QStringLiteral("ILIKE"); }
+    QString checkedCount(const QString &column) const override
+    {
+        return QStringLiteral("COALESCE(%1,0)").arg(column);
+    }
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
     QString beginTransaction() const override { return QStringLiteral("BEGIN"); }
     QVariant moneyValue(const Money &m) const override { return m.toString(); }

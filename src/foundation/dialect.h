@@ -37,6 +37,9 @@ public:
     // "col=1" / "col=TRUE" and the negation.
     QString isTrue(const QString &column) const { return column + QStringLiteral("=") + boolLiteral(true); }
     QString isFalse(const QString &column) const { return column + QStringLiteral("=") + boolLiteral(false); }
+    // The stock quantity compared by the shortage check: as stored locally,
+    // a missing value counting as 0 on the server.
+    virtual QString checkedCount(const QString &column) const = 0;
     // CASE WHEN cond THEN a ELSE b END (same form on both engines).
     QString iif(const QString &cond, const QString &a, const QString &b) const;
     // Year and month "yyyy-mm" / year "yyyy" of a date column, as text.

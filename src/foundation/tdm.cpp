@@ -22,13 +22,6 @@ QString engineText(const QSqlError &e)
     return t;
 }
 
-[[noreturn]] void throwSql(const QSqlError &e, const SqlDialect &d)
-{
-    DbError err(engineText(e));
-    err.retryable = d.isRetryable(e);
-    err.uniqueViolation = d.isUniqueViolation(e);
-    throw err;
-}
 
 struct ServerTarget {
     QString host;
@@ -107,6 +100,14 @@ QSqlDatabase openLocalDb(const QString &file, const QString &connName, const Sql
     throw DbError(text);
 }
 } // namespace
+
+void ThrowSqlError(const QSqlError &e, const SqlDialect &d)
+{
+    DbError err(engineText(e));
+    err.retryable = d.isRetryable(e);
+    err.uniqueViolation = d.isUniqueViolation(e);
+    throw err;
+}
 
 Tdm::Tdm(const RuntimeVars &vars, QObject *parent)
     : QObject(parent), m_vars(vars), m_dialect(SqlDialect::create(vars.IsNetworkMode()))
@@ -266,15 +267,15 @@ QSqlQuery Tdm::exec(const QString &sql, const SqlParams &params)
     q.setForwardOnly(true);
     if (params.isEmpty()) {
         if (!q.exec(sql))
-            throwSql(q.lastError(), *m_dialect);
+            ThrowSqlError(q.lastError(), *m_dialect);
         return q;
     }
     if (!q.prepare(sql))
-        throwSql(q.lastError(), *m_dialect);
+        ThrowSqlError(q.lastError(), *m_dialect);
     for (const auto &p : params)
         q.bindValue(p.first.startsWith(QLatin1Char(':')) ? p.first : QLatin1Char(':') + p.first, p.second);
     if (!q.exec())
-        throwSql(q.lastError(), *m_dialect);
+        ThrowSqlError(q.lastError(), *m_dialect);
     return q;
 }
 
@@ -286,6 +287,14 @@ QVariant Tdm::scalar(const QString &sql, const SqlParams &params)
         v = q.value(0);
     q.finish();
     return v;
+}
+
+bool Tdm::exists(const QString &sql, const SqlParams &params)
+{
+    QSqlQuery q = exec(sql, params);
+    const bool found = q.next();
+    q.finish();
+    return found;
 }
 
 int Tdm::execCount(const QString &sql, const SqlParams &params)
@@ -334,7 +343,7 @@ void Tdm::commitTrans()
         QSqlQuery r(m_db);
         r.exec(QStringLiteral("ROLLBACK"));
         m_inTrans = false;
-        throwSql(e, *m_dialect);
+        ThrowSqlError(e, *m_dialect);
     }
     m_inTrans = false;
 }
@@ -387,23 +396,17 @@ bool Tdm::HaveValue(const QString &table, const QString &column, const QString &
 {
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1=%3 LIMIT 1")
                             .arg(column.trimmed(), table.trimmed(), QuotedStr(value.trimmed()));
-    QSqlQuery q = exec(sql);
-    const bool found = q.next();
-    q.finish();
-    return found;
+    return exists(sql);
 }
 
 bool Tdm::CheckStock(const QString &spCode, int stockId, Money qty)
 {
-    const QString count = IsNetworkMode() ? QStringLiteral("COALESCE(SpCount,0)") : QStringLiteral("SpCount");
-    QSqlQuery q = exec(QStringLiteral("SELECT SpCount FROM StockInfo WHERE SpCode=:sCode AND StockID=:iID AND %1<:sQty LIMIT 1")
+    const QString count = m_dialect->checkedCount(QStringLiteral("SpCount"));
+    return exists(QStringLiteral("SELECT SpCount FROM StockInfo WHERE SpCode=:sCode AND StockID=:iID AND %1<:sQty LIMIT 1")
                            .arg(count),
                        {{QStringLiteral(":sCode"), spCode.trimmed()},
                         {QStringLiteral(":iID"), stockId},
                         {QStringLiteral(":sQty"), m_dialect->moneyValue(qty)}});
-    const bool found = q.next();
-    q.finish();
-    return found;
 }
 
 Money Tdm::GetCosPrice(const QString &spCode, int stockId)

@@ -29,6 +29,10 @@ private:
     QString m_msg;
 };
 
+// Throws the DbError of a failed statement: the engine's text, and whether
+// the failure is a transient conflict or a unique-index violation.
+[[noreturn]] void ThrowSqlError(const class QSqlError &e, const SqlDialect &d);
+
 // Named parameters bound to a statement (":sCode" -> value).
 using SqlParams = QList<QPair<QString, QVariant>>;
 
@@ -65,6 +69,8 @@ public:
     QVariant scalar(const QString &sql, const SqlParams &params = {});
     // Rows affected by a statement without result.
     int execCount(const QString &sql, const SqlParams &params = {});
+    // Whether the statement returns at least one row.
+    bool exists(const QString &sql, const SqlParams &params = {});
     // Every row as a map keyed by the column names in lower case.
     QList<QVariantMap> rows(const QString &sql, const SqlParams &params = {});
 

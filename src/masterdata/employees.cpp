@@ -49,10 +49,7 @@ bool EmployeeInUse(Tdm &dm, const QString &name)
         QStringLiteral("SELECT DBMan FROM CKDB WHERE DBMan=:sName LIMIT 1"),
     };
     for (const QString &sql : probes) {
-        QSqlQuery q = dm.exec(sql, {{QStringLiteral(":sName"), name.trimmed()}});
-        const bool found = q.next();
-        q.finish();
-        if (found)
+        if (dm.exists(sql, {{QStringLiteral(":sName"), name.trimmed()}}))
             return true;
     }
     return false;

@@ -57,11 +57,8 @@ bool PartnerCodeExists(Tdm &dm, const QString &code)
 
 bool PartnerInUse(Tdm &dm, const QString &code)
 {
-    QSqlQuery q = dm.exec(QStringLiteral("SELECT UnitCode FROM SXCH WHERE UnitCode=:sCode LIMIT 1"),
-                          {{QStringLiteral(":sCode"), code.trimmed()}});
-    const bool found = q.next();
-    q.finish();
-    return found;
+    return dm.exists(QStringLiteral("SELECT UnitCode FROM SXCH WHERE UnitCode=:sCode LIMIT 1"),
+                     {{QStringLiteral(":sCode"), code.trimmed()}});
 }
 
 namespace {

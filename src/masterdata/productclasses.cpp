@@ -42,10 +42,7 @@ void RenameClassRow(Tdm &dm, const QString &table, int mainId, const QString &na
 namespace {
 bool anyRow(Tdm &dm, const QString &sql, int id)
 {
-    QSqlQuery q = dm.exec(sql, {{QStringLiteral(":iID"), id}});
-    const bool found = q.next();
-    q.finish();
-    return found;
+    return dm.exists(sql, {{QStringLiteral(":iID"), id}});
 }
 }
 

@@ -32,11 +32,8 @@ bool ProductCodeExists(Tdm &dm, const QString &code)
 
 bool ProductInUse(Tdm &dm, const QString &code)
 {
-    QSqlQuery q = dm.exec(QStringLiteral("SELECT SpCode FROM SXCH_2 WHERE SpCode=:sCode LIMIT 1"),
-                          {{QStringLiteral(":sCode"), code.trimmed()}});
-    const bool found = q.next();
-    q.finish();
-    return found;
+    return dm.exists(QStringLiteral("SELECT SpCode FROM SXCH_2 WHERE SpCode=:sCode LIMIT 1"),
+                     {{QStringLiteral(":sCode"), code.trimmed()}});
 }
 
 QVariant ProductPriceValue(Tdm &dm, const QString &text, bool *ok)

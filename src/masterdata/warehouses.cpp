@@ -25,11 +25,8 @@ std::optional<WarehouseRecord> LoadWarehouse(Tdm &dm, int id)
 
 bool WarehouseNameExists(Tdm &dm, const QString &name, int exceptId)
 {
-    QSqlQuery q = dm.exec(QStringLiteral("SELECT ID FROM ZlCKInfo WHERE CKName=:sName AND ID<>:iID LIMIT 1"),
-                          {{QStringLiteral(":sName"), name.trimmed()}, {QStringLiteral(":iID"), exceptId}});
-    const bool found = q.next();
-    q.finish();
-    return found;
+    return dm.exists(QStringLiteral("SELECT ID FROM ZlCKInfo WHERE CKName=:sName AND ID<>:iID LIMIT 1"),
+                     {{QStringLiteral(":sName"), name.trimmed()}, {QStringLiteral(":iID"), exceptId}});
 }
 
 bool WarehouseInUse(Tdm &dm, int id)
@@ -43,10 +40,7 @@ bool WarehouseInUse(Tdm &dm, int id)
         QStringLiteral("SELECT StockID FROM StockInfo WHERE StockID=:iID LIMIT 1"),
     };
     for (const QString &sql : probes) {
-        QSqlQuery q = dm.exec(sql, {{QStringLiteral(":iID"), id}});
-        const bool found = q.next();
-        q.finish();
-        if (found)
+        if (dm.exists(sql, {{QStringLiteral(":iID"), id}}))
             return true;
     }
     return false;

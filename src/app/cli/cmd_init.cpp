@@ -23,7 +23,6 @@ static int cmdInit(const CliContext &ctx)
         created << QStringLiteral("SysSet.ini\t") + probe.SysSetPath();
 
     RuntimeVars vars = CliVars(ctx);
-    const QString where = vars.IsNetworkMode() ? QStringLiteral("server") : appPath + QStringLiteral("data/");
     if (!vars.IsNetworkMode())
         QDir().mkpath(appPath + QStringLiteral("data"));
     if (EnsureRegistry(vars))
@@ -62,7 +61,6 @@ static int cmdInit(const CliContext &ctx)
     // Report templates beside the program, where the designer edits them.
     for (const QString &name : InstallReportTemplates(appPath))
         created << QStringLiteral("template\t") + UserTemplatePath(appPath, name);
-    Q_UNUSED(where);
     out() << "Created\tWhat\n";
     for (const auto &c : created)
         out() << c << "\n";
