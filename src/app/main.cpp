@@ -4,8 +4,10 @@
 #include "foundation/ui/qtprompter.h"
 #include "masterdata/ui/registermasterdata.h"
 #include "masterdata/ui/registermasterdataother.h"
+#include "reports/ui/registerreportscreens.h"
 #include "shell/ui/shellscreens.h"
 #include "shell/ui/startupflow.h"
+#include "stock/ui/registerstockscreens.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -31,6 +33,8 @@ int main(int argc, char **argv)
     RegisterMasterDataScreens();
     RegisterMasterDataOtherScreens();
     RegisterDocumentsScreens();
+    RegisterStockScreens();
+    RegisterReportScreens();
 
     // The dialogs before the main window must not end the program when they
     // close; the main window's closing does.

@@ -7,6 +7,7 @@
 //
 // Screens pass the bill and show the returned outcome (ShowOutcome); no
 // message box is opened from here.
+#include "documents/billline.h"
 #include "foundation/money.h"
 
 #include <QList>
@@ -35,8 +36,6 @@ struct PostOutcome {
     QString caption;
 };
 
-// BillType values of SXCH.
-enum BillKind { BillIssue = 1, BillReceipt = 2 };
 
 class Posting {
 public:

@@ -90,6 +90,47 @@ QString CliValueText(const QVariant &v)
     return s;
 }
 
+const QStringList &CliFlagOptions()
+{
+    static const QStringList flags{QStringLiteral("dry-run")};
+    return flags;
+}
+
+QString CliContext::option(const QString &name) const
+{
+    QString v;
+    for (const auto &o : options)
+        if (o.first == name)
+            v = o.second;
+    return v;
+}
+
+QStringList CliContext::optionAll(const QString &name) const
+{
+    QStringList v;
+    for (const auto &o : options)
+        if (o.first == name)
+            v << o.second;
+    return v;
+}
+
+bool CliContext::has(const QString &name) const
+{
+    for (const auto &o : options)
+        if (o.first == name)
+            return true;
+    return false;
+}
+
+QStringList CliContext::unknownOptions(const QStringList &known) const
+{
+    QStringList u;
+    for (const auto &o : options)
+        if (!known.contains(o.first) && !u.contains(o.first))
+            u << o.first;
+    return u;
+}
+
 static void usage()
 {
     err() << "用法: kucunctl [--home DIR] [--db NAME] COMMAND [ARGS...]\n";
@@ -102,16 +143,14 @@ static void usage()
 // application (without any window).
 static bool commandNeedsGui(int argc, char **argv)
 {
-    static const char *const valueOptions[] = {"--home", "--db", "--user", "--warehouse", "--pdf", "--template"};
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a == "--")
             return i + 1 < argc && QByteArray(argv[i + 1]) == "print";
         if (a.startsWith("--")) {
-            if (!a.contains('='))
-                for (const char *o : valueOptions)
-                    if (a == o)
-                        ++i;
+            // Every option but a flag takes a value.
+            if (!a.contains('=') && a != "--help" && !CliFlagOptions().contains(QString::fromLatin1(a.mid(2))))
+                ++i;
             continue;
         }
         return a == "print";
@@ -167,9 +206,24 @@ int main(int argc, char **argv)
             else if (name == QLatin1String("--template")) target = &ctx.templ;
             else if (name == QLatin1String("--help")) { usage(); return 0; }
             if (!target) {
-                err() << "kucunctl: 未知选项 " << name << "\n";
-                usage();
-                return 2;
+                const QString key = name.mid(2);
+                if (key.isEmpty()) {
+                    err() << "kucunctl: 未知选项 " << name << "\n";
+                    usage();
+                    return 2;
+                }
+                if (CliFlagOptions().contains(key)) {
+                    if (hasInline) {
+                        err() << "kucunctl: " << name << " 不带值\n";
+                        return 2;
+                    }
+                    ctx.options.append({key, QString()});
+                    continue;
+                }
+                QString v = inlineValue;
+                if (!hasInline && !value(v)) { err().flush(); return 2; }
+                ctx.options.append({key, v});
+                continue;
             }
             if (hasInline) *target = inlineValue;
             else if (!value(*target)) { err().flush(); return 2; }
@@ -185,6 +239,13 @@ int main(int argc, char **argv)
     }
     for (const auto &c : CliCommands()) {
         if (command == QLatin1String(c.name)) {
+            const bool checksItself = QByteArrayView(c.options) == "*";
+            const QStringList unknown = checksItself ? QStringList() : ctx.unknownOptions(QString::fromUtf8(c.options).split(QLatin1Char(' '), Qt::SkipEmptyParts));
+            if (!unknown.isEmpty()) {
+                err() << "kucunctl: 未知选项 --" << unknown.first() << "\n";
+                usage();
+                return 2;
+            }
             int rc = 1;
             try {
                 rc = c.run(ctx);

@@ -1,0 +1,1 @@
+// Keeps the logic library non-empty until the report statements arrive.

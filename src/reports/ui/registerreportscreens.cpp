@@ -1,0 +1,7 @@
+#include "registerreportscreens.h"
+
+#include "foundation/ui/screenhost.h"
+
+void RegisterReportScreens()
+{
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Adds the menu commands of the report centre to the screen registry.
+void RegisterReportScreens();

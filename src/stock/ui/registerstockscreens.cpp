@@ -1,0 +1,7 @@
+#include "registerstockscreens.h"
+
+#include "foundation/ui/screenhost.h"
+
+void RegisterStockScreens()
+{
+}
