@@ -1,4 +1,5 @@
 #include "accountsetmaintenance.h"
+#include "foundation/accountsetlock.h"
 #include "foundation/tdm.h"
 
 #include <QAtomicInt>
@@ -121,6 +122,11 @@ bool RestoreAccountSet(Tdm &dm, const QString &source)
     const QString work = file + QStringLiteral(".restore");
     Reopen reopen(dm);
     dm.close();
+    // Refused while another program has the set open: its later work would
+    // be written to the replaced file and lost.
+    ExclusiveAccountSetAccess access(file, HeldAccountSetLock(dm));
+    if (!access.granted())
+        return false;
     QFile::remove(work);
     if (!QFile::copy(source, work))
         return false;
@@ -139,6 +145,12 @@ CompressResult CompressDB(Tdm &dm, const QString &file)
     const QString work = file + QStringLiteral(".compact");
     Reopen reopen(dm);
     dm.close();
+    const bool current = QFileInfo(file) == QFileInfo(CurrentAccountSetFile(dm.vars()));
+    ExclusiveAccountSetAccess access(file, current ? HeldAccountSetLock(dm) : nullptr);
+    if (!access.granted()) {
+        r.inUse = true;
+        return r;
+    }
     QFile::remove(work);
     r.error = withSqlite(file, false, [&](QSqlDatabase &db) -> QString {
         if (!db.open())

@@ -29,17 +29,20 @@ bool BackupAccountSet(Tdm &dm, const QString &target);
 // Puts a copy of source in place of the current account set. The file is
 // first copied beside the account set and checked to be an account set; only
 // then does it replace the old file in one step, so a failed restore leaves
-// the account set as it was. Reopens the connection (throws DbError when
+// the account set as it was. Refused (false) while another program has the
+// set open. Reopens the connection (throws DbError when
 // that fails). False when the restore failed.
 bool RestoreAccountSet(Tdm &dm, const QString &source);
 
 struct CompressResult {
     bool ok = false;
     QString error; // the engine's text when compaction itself failed
+    bool inUse = false; // refused: another program has the set open
 };
 // Compacts the account-set file: VACUUM INTO a work file beside it, check
 // the work file, then let it replace the file. The old file stays untouched
-// until the compacted copy is complete. Reopens the connection in every
+// until the compacted copy is complete. Refused (inUse) while another
+// program has the set open. Reopens the connection in every
 // case (throws DbError when that fails).
 CompressResult CompressDB(Tdm &dm, const QString &file);
 

@@ -105,6 +105,10 @@ void RunCompactCommand(ScreenHost &host)
         ShowTip(QStringLiteral("系统维护成功，请重新启动本软件。"));
         return;
     }
+    if (r.inUse) {
+        ShowError(QStringLiteral("系统维护失败，可能数据文件已经被占用，请稍后再试。"));
+        return;
+    }
     if (!r.error.isEmpty())
         ShowError(r.error);
     ShowError(QStringLiteral("系统维护失败。"));

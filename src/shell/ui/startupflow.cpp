@@ -1,6 +1,7 @@
 #include "startupflow.h"
 
 #include "accountsets/accountsetmaintenance.h"
+#include "accountsets/firststart.h"
 #include "accountsets/ui/tfrmprogress.h"
 #include "accountsets/ui/tfrmselectdb.h"
 #include "foundation/apppath.h"
@@ -66,6 +67,8 @@ void SetupApplication(QApplication &app)
     font.setPointSize(10);
     app.setFont(font);
     SetProcessFormats();
+    // Window titles and message boxes name the program, not its file.
+    app.setApplicationDisplayName(ProgramTitle);
     app.installEventFilter(new DateFormatFilter(&app));
     // Qt's own texts (standard buttons, the print and file dialogs) in Chinese.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
@@ -96,6 +99,16 @@ StartupResult RunStartup(const StartupOptions &options)
     const QString appPath = ResolveAppPath(options.home);
     const StartupSettings settings = ReadStartupSettings(appPath);
     RuntimeVars vars = InitialRuntimeVars(appPath, settings);
+
+    // A home without any account set (the first start, or the user's data
+    // folder when the program folder is not writable) gets its default set.
+    try {
+        PrepareFirstStart(vars, DefaultAccountSetName);
+    } catch (const DbError &e) {
+        ShowError(e.message());
+        result.outcome = StartupResult::Outcome::ConnectFailed;
+        return result;
+    }
 
     if (settings.showChooser()) {
         if (!TfrmSelectDB::Execute(vars, nullptr, &ShowServerConnectionDialog)) {
