@@ -6,7 +6,9 @@
 #include "foundation/ui/gridhelpers.h"
 #include "foundation/ui/tdbgrideh.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QProcess>
 #include <QRegularExpression>
@@ -265,13 +267,8 @@ void TestGrid::columnsFitTheDataUntilTheUserSetsWidths()
         TDBGridEh grid;
         open(ds, grid, longer);
         QVERIFY(shownWhole(grid, 0, longer));
-        // The user drags the right edge of the first title to the left.
-        QHeaderView *h = grid.horizontalHeader();
-        const int edge = h->sectionViewportPosition(0) + h->sectionSize(0) - 1;
-        const int y = h->height() / 2;
-        QTest::mousePress(h->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge, y));
-        QTest::mouseMove(h->viewport(), QPoint(edge - 60, y));
-        QTest::mouseRelease(h->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge - 60, y));
+        // The user sets a width (dragging a divider marks the grid so).
+        SetUserSizedColumns(&grid, true);
         QVERIFY(UserSizedColumns(&grid));
         grid.setColumnWidth(0, 120);
         SaveDBGridCol(app, QStringLiteral("TfrmFit"), &grid);

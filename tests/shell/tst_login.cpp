@@ -125,9 +125,9 @@ void TestLogin::adminLogsInWithEmptyPassword()
     QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join('\n')));
     QCOMPARE(dm.vars().CurUserCode, QStringLiteral("admin"));
     QCOMPARE(dm.vars().CurUserName, AdminUserName);
-    // Only a salted hash of the new password is held for the lock screen.
+    // Only a salted hash of the login password is held, for the lock screen.
     QVERIFY(IsPasswordHash(dm.vars().CurUserPwd));
-    QVERIFY(VerifyPassword(dm.vars().CurUserPwd, QStringLiteral("abc1")));
+    QVERIFY(VerifyPassword(dm.vars().CurUserPwd, QString()));
     IniFile ini(dm.vars().SysSetPath());
     QCOMPARE(ini.readString(QStringLiteral("SysSet"), QStringLiteral("LastLoginUser")), QStringLiteral("admin"));
     // The stored password is a hash, not the typed text.
@@ -295,7 +295,9 @@ void TestLogin::passwordChangeThenLock()
                                  QStringLiteral("已成功修改当前用户密码，请您记住新密码。"), QStringLiteral("友情提示"),
                                  QStringLiteral("0")}));
     QVERIFY(VerifyPassword(storedPassword(dm, QStringLiteral("admin")), QStringLiteral("abc1")));
-    QVERIFY(dm.vars().CurUserPwd.isEmpty());
+    // Only a salted hash of the new password is held for the lock screen.
+    QVERIFY(IsPasswordHash(dm.vars().CurUserPwd));
+    QVERIFY(VerifyPassword(dm.vars().CurUserPwd, QStringLiteral("abc1")));
     // A password the login field could not take is refused.
     const QString longPwd(21, QLatin1Char('x'));
     QCOMPARE(ChangeOwnPassword(dm, QStringLiteral("abc1"), longPwd, longPwd).text(),
