@@ -7,6 +7,8 @@
 #include "testdb.h"
 
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 namespace {
 // A grid row as typed: quantity and price text; the amount as the grid
@@ -57,6 +59,16 @@ BillHeader header(int billType)
     h.theUnit = QStringLiteral("供应商甲");
     h.ckId = 1;
     return h;
+}
+
+// "SH code qty price amount" of the stored lines, joined by ";".
+QString storedLinesOf(Tdm &dm, const QString &code)
+{
+    QStringList out;
+    for (const BillLine &l : ReadSxchLines(dm, code))
+        out << QStringLiteral("%1 %2 %3 %4 %5").arg(l.sh).arg(l.code, l.qty.toPlainString(), l.price.toPlainString(),
+                                                       l.amount.toPlainString());
+    return out.join(QLatin1Char(';'));
 }
 
 QString today()
@@ -156,6 +168,53 @@ private slots:
         QCOMPARE(ts.dm().scalar(QStringLiteral("SELECT SpCode FROM SXCH_2 WHERE BillCode=:c"), {{QStringLiteral(":c"), code}}).toString(),
                  QStringLiteral("S1"));
         QCOMPARE(ts.dm().scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH")).toInt(), 2);
+    }
+
+    // Saving, deleting a line and deleting a bill read the approval state
+    // under the header's row lock: while another workstation is approving
+    // the bill they wait, then see it approved and change nothing.
+    void stateReadUnderLock_data()
+    {
+        QTest::addColumn<bool>("network");
+        QTest::addColumn<QString>("op");
+        for (bool network : {false, true})
+            for (const char *op : {"save", "delete line", "delete bill"})
+                QTest::addRow("%s/%s", network ? "postgres" : "sqlite", op) << network << QString::fromLatin1(op);
+    }
+    void stateReadUnderLock()
+    {
+        QFETCH(bool, network);
+        QFETCH(QString, op);
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        Tdm &dm = ts.dm();
+        const QString code = SxchStore(dm).insertBill(header(2), {line(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"))});
+
+        auto approving = std::make_unique<DbTransaction>(dm);
+        dm.exec(QStringLiteral("UPDATE SXCH SET IsSH=:b, SHMan='别处' WHERE BillCode=:c"),
+                {{QStringLiteral(":b"), dm.dialect().boolValue(true)}, {QStringLiteral(":c"), code}});
+        QString error;
+        std::thread other([&] {
+            std::unique_ptr<Tdm> own = ts.openAnother();
+            try {
+                SxchStore store(*own);
+                if (op == QLatin1String("save"))
+                    store.updateBill(code, header(2), {line(1, QStringLiteral("S1"), QStringLiteral("9"), QStringLiteral("2"), QStringLiteral("18"))});
+                else if (op == QLatin1String("delete line"))
+                    store.deleteLine(QStringLiteral("SXCH_2"), code, 1);
+                else
+                    store.deleteBill(code);
+            } catch (const DbError &e) {
+                error = e.message();
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        approving->commit();
+        approving.reset();
+        other.join();
+        QCOMPARE(error, op == QLatin1String("delete bill") ? QStringLiteral("单据已审核不能删除，请去审后再删除。")
+                                                        : QStringLiteral("已审核的单据不能修改，请去审后再修改。"));
+        QCOMPARE(storedLinesOf(dm, code), QStringLiteral("1 S1 1 2 2"));
     }
 
     // Totals beyond the range of the money type fail the save; nothing is stored.

@@ -290,7 +290,10 @@ bool TfrmBaseBillInput::hasUnsavedLines() const
 {
     if (FOpt == otView || !strGrid->isEnabled() || !m_linesDirty)
         return false;
-    return firstEmptyRow() != 1;
+    for (int r = 1; r < strGrid->rowCount(); ++r)
+        if (!blank(strGrid->cell(r, 1)))
+            return true;
+    return false;
 }
 
 void TfrmBaseBillInput::setHeaderLocked(bool locked)
