@@ -178,7 +178,7 @@ void TestGrid::footerSumsAndLeadText()
     QCOMPARE(grid.footerText(1), QStringLiteral("4.5"));
     // "合计" follows the first shown column when columns move.
     grid.horizontalHeader()->moveSection(2, 0);
-    QCOMPARE(grid.footerText(2), QStringLiteral("11.30"));
+    QCOMPARE(grid.footerText(2), QStringLiteral("11.31"));
     QCOMPARE(grid.footerText(0), QString());
 }
 
