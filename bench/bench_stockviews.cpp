@@ -1,5 +1,5 @@
 // Stock movement reports over a large account set: 1 000 000 movement lines
-// (movementgen.h) in SQLite, and in PostgreSQL when KUCUN_PG_PORT is set.
+// over 2025 and 2026 (movementgen.h) in SQLite, and in PostgreSQL when KUCUN_PG_PORT is set.
 // Printed side by side: the in/out/stock summary as the plain statement over
 // the lines, the program's summary (kept totals plus the lines of partial
 // months) for a year, a quarter, a partial period and one warehouse, and the
@@ -66,14 +66,14 @@ void run(bool network, int lines, int runs)
     Tdm &dm = ts.dm();
     movementgen::Options o;
     o.lines = lines;
-    const movementgen::Result g = movementgen::Generate(dm, o, [](const QString &t) {
-        std::fprintf(stderr, "  %s\n", qPrintable(t));
-    });
+    // The totals are kept by the triggers while the generator writes.
+    const movementgen::Result g = movementgen::Fill(dm, o);
     const int totals = dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockMoveTotals")).toInt();
-    std::printf("\n%s: %d lines in %d bills (%d approved), %d rows of totals, generated in %.1f s\n",
-                network ? "postgres" : "sqlite", g.lines, g.bills, g.approvedBills, totals, g.seconds);
+    std::printf("\n%s: %d lines in %d bills, %d rows of totals, generated in %.1f s\n",
+                network ? "postgres" : "sqlite", g.lines, g.bills, totals, g.seconds);
 
-    const int w = g.warehouseIds.value(2);
+    const int w = 3;
+    const QString product = QStringLiteral("S00010");
     struct Case {
         const char *name;
         InOutFilter f;
@@ -81,9 +81,9 @@ void run(bool network, int lines, int runs)
     const Case cases[] = {
         {"year 2025", {QDate(2025, 1, 1), QDate(2025, 12, 31), {}, {}, {}, -1}},
         {"quarter 2025-Q2", {QDate(2025, 4, 1), QDate(2025, 6, 30), {}, {}, {}, -1}},
-        {"2024-03-10..2025-02-20", {QDate(2024, 3, 10), QDate(2025, 2, 20), {}, {}, {}, -1}},
+        {"2025-03-10..2026-02-20", {QDate(2025, 3, 10), QDate(2026, 2, 20), {}, {}, {}, -1}},
         {"year 2025, one warehouse", {QDate(2025, 1, 1), QDate(2025, 12, 31), {}, {}, {}, w}},
-        {"year 2025, one product", {QDate(2025, 1, 1), QDate(2025, 12, 31), movementgen::ProductCode(10), {}, {}, -1}},
+        {"year 2025, one product", {QDate(2025, 1, 1), QDate(2025, 12, 31), product, {}, {}, -1}},
     };
     std::printf("%-28s %10s %10s %8s %7s %s\n", "summary", "plain [s]", "program[s]", "rows", "speed", "rows equal");
     for (const Case &c : cases) {
@@ -98,7 +98,7 @@ void run(bool network, int lines, int runs)
         std::fflush(stdout);
     }
     int rows = 0;
-    const InOutFilter one{QDate(2025, 1, 1), QDate(2025, 12, 31), movementgen::ProductCode(10), {}, {}, -1};
+    const InOutFilter one{QDate(2025, 1, 1), QDate(2025, 12, 31), product, {}, {}, -1};
     const double td = timeLoad(dm, InOutDetailStatement(dm.dialect(), one, InOutState::All), runs, &rows);
     std::printf("%-28s %10s %10.4f %8d\n", "detail, one product, year", "", td, rows);
     const InOutFilter month{QDate(2025, 3, 1), QDate(2025, 3, 31), {}, {}, {}, -1};

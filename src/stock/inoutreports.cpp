@@ -67,8 +67,7 @@ QStringList InOutSumGreenTitles()
 
 QStringList InOutSumYellowTitles()
 {
-    return {QStringLiteral("出库数量"), QStringLiteral("出库金额"), QStringLiteral("调拨出库数量"),
-            QStringLiteral("调拨出库金额"), QStringLiteral("出库总数量"), QStringLiteral("出库总金额")};
+    return {QStringLiteral("出库数量"), QStringLiteral("出库金额"), QStringLiteral("出库总数量"), QStringLiteral("出库总金额")};
 }
 
 SqlStatement InOutDetailStatement(const SqlDialect &d, const InOutFilter &f, InOutState state)
