@@ -252,6 +252,22 @@ void TfrmSysSet::fillInputMethods()
 
 void TfrmSysSet::loadPage(int index)
 {
+    // While the dialog is being built a failure escapes to the caller (the
+    // menu reports it); afterwards it is shown here.
+    if (!m_loaded) {
+        loadPageOrThrow(index);
+        m_loaded = true;
+        return;
+    }
+    try {
+        loadPageOrThrow(index);
+    } catch (const DbError &e) {
+        ShowError(QStringLiteral("读取设置失败：") + e.message());
+    }
+}
+
+void TfrmSysSet::loadPageOrThrow(int index)
+{
     switch (index) {
     case PageCompany: loadCompany(); break;
     case PageFloat: loadFloat(); break;

@@ -29,6 +29,7 @@ private:
     void buildFloatPage(QWidget *page);
     void buildSystemPage(QWidget *page);
     void loadPage(int index);
+    void loadPageOrThrow(int index);
     void loadCompany();
     void loadFloat();
     void loadSystem();
@@ -41,6 +42,7 @@ private:
     void fillInputMethods();
 
     Tdm &m_dm;
+    bool m_loaded = false;
     QTabWidget *PageControl;
     // company page
     QLineEdit *edtName, *edtAddr, *edtMan, *edtPhone, *edtFax, *edtEmail, *edtYB, *edtURL, *edtNote;
