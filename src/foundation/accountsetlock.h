@@ -74,8 +74,8 @@ private:
 };
 
 class Tdm;
-// The lock the data module holds on its local account-set file (shared from
-// its first connect until it ends), or nullptr (network mode, not yet
+// The lock the data module holds on its local account-set file (shared
+// while its connection is open), or nullptr (network mode, never
 // connected).
 AccountSetLock *HeldAccountSetLock(const Tdm &dm);
 

@@ -17,8 +17,7 @@ namespace {
 QAtomicInt g_connCounter;
 
 // The lock of the local account-set file each data module has open, held
-// from its first connect until it ends (also while the connection is closed
-// for a backup, restore or compaction). One thread uses the data modules.
+// shared while its connection is open. One thread uses the data modules.
 std::map<const Tdm *, AccountSetLock> &fileLocks()
 {
     static std::map<const Tdm *, AccountSetLock> locks;
@@ -277,6 +276,11 @@ void Tdm::close()
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connName);
     }
+    // A closed set is no longer held: another program may restore or
+    // compact it (the maintenance steps take it exclusively themselves).
+    auto it = fileLocks().find(this);
+    if (it != fileLocks().end())
+        it->second.unlock();
 }
 
 void Tdm::reopen()
