@@ -98,7 +98,6 @@ inline Result Fill(Tdm &dm, const Options &o = Options())
     const detail::Forms f(dm.IsNetworkMode());
     const int L = o.linesPerBill;
     const int bills = (o.lines + L - 1) / L;
-    const QString n = QString::number;
     const auto note = [&](const char *what) {
         if (o.verbose)
             std::fprintf(stderr, "  %-28s %6.1f s\n", what, timer.elapsed() / 1000.0);
