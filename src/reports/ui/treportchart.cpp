@@ -37,11 +37,14 @@ TReportChart::TReportChart(QWidget *parent) : QWidget(parent)
 
 void TReportChart::clear(const QString &title)
 {
-    QChart *chart = m_view->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *a : chart->axes())
-        chart->removeAxis(a), delete a;
+    // A fresh chart for every build: old axes and their labels go with the
+    // old scene items at once.
+    QChart *old = m_view->chart();
+    auto *chart = new QChart;
+    chart->legend()->hide();
     chart->setTitle(title);
+    m_view->setChart(chart);
+    delete old;
     m_labels.clear();
     m_values.clear();
 }
