@@ -5,7 +5,7 @@
 // bare statement (run and every row read, nothing kept). SQLite always;
 // PostgreSQL when KUCUN_PG_PORT is set.
 //
-//   bench_reports [lines] [runs]
+//   bench_reports [lines] [runs] [sqlite|postgres]
 #include "foundation/griddataset.h"
 #include "foundation/tdm.h"
 #include "movementgen.h"
@@ -151,7 +151,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_reports [lines] [runs]\n");
         return 2;
     }
-    runEngine(false, lines, runs);
-    runEngine(true, lines, runs);
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    if (only.isEmpty() || only == QLatin1String("sqlite"))
+        runEngine(false, lines, runs);
+    if (only.isEmpty() || only == QLatin1String("postgres"))
+        runEngine(true, lines, runs);
     return 0;
 }
