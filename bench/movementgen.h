@@ -140,7 +140,8 @@ inline Result Fill(Tdm &dm, const Options &o = Options())
     note("receipt and issue headers");
     // Their lines.
     const QString lineBill = QStringLiteral("(g / %1)").arg(L);
-    const QString lineProduct = QStringLiteral("(g * 7919 % %1)").arg(o.products);
+    // (g * 7919) % products, formed without overflowing 32-bit integers.
+    const QString lineProduct = QStringLiteral("((g % %1) * 7919 % %1)").arg(o.products);
     dm.exec(f.insert(QStringLiteral("SXCH_2 (BillCode, SH, SpCode, SpName, SpKg, SpDW, SpQty, SpPrice, SpMoney)"),
                      QStringLiteral("CASE WHEN %1 % 20 < 9 THEN 'RK.' ELSE 'CK.' END || %2, g % %3 + 1, 'S' || %4, "
                                     "'货品' || %5, '规格' || %6, '个', 1 + g % 10, 1 + g % 97, (1 + g % 10) * (1 + g % 97)")

@@ -15,6 +15,7 @@ PKGS=(
   xvfb xauth x11-apps imagemagick poppler-utils
   sqlite3 unzip
   qt6-translations-l10n
+  qt6-charts-dev
 )
 
 missing=()

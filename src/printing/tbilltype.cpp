@@ -21,7 +21,7 @@ QString ReportTemplateName(TBillType type)
     case btInOutReport: return QStringLiteral("出入库明细");
     case btKCPD: return QStringLiteral("库存盘点");
     case btCKDB: return QStringLiteral("调拨单");
-    case btCKDBDetail: return QString();
+    case btCKDBDetail: return QStringLiteral("调拨明细");
     case btPDDetail: return QStringLiteral("盘点明细");
     }
     return QString();

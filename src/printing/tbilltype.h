@@ -28,8 +28,7 @@ enum TBillType {
 
 inline constexpr int BillTypeCount = int(btPDDetail) + 1;
 
-// Template name of a kind (file Reports/<name>.html); empty for a kind
-// without a template (btCKDBDetail).
+// Template name of a kind (file Reports/<name>.html); every kind has one.
 QString ReportTemplateName(TBillType type);
 
 // Kinds whose datasets are read from the account set by bill number

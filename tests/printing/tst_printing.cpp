@@ -370,10 +370,6 @@ private slots:
         for (int t = 0; t < BillTypeCount; ++t) {
             const TBillType type = TBillType(t);
             const QString name = ReportTemplateName(type);
-            if (type == btCKDBDetail) {
-                QVERIFY(name.isEmpty());
-                continue;
-            }
             const QString path = ResolveTemplatePath(ts.home(), name);
             QVERIFY2(!path.isEmpty(), qPrintable(name));
             if (IsBillKind(type))
@@ -645,12 +641,11 @@ private slots:
         int shown = 0;
         DialogScope scope([&](QDialog *) { ++shown; return int(QDialog::Rejected); });
 
-        // A kind without a template: the message, and the screen is not shown.
+        // The transfer detail has a template of its own: the screen is shown.
         TfrmReport frm(ts.dm());
-        QVERIFY(!frm.ShowReport(btCKDBDetail, ReportDataset(), ReportDataset()));
-        QCOMPARE(shown, 0);
-        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("报表文件不存在，请联系软件开发商。")});
-        QCOMPARE(prompter.lastCaption(), QStringLiteral("错误提示"));
+        QVERIFY(frm.ShowReport(btCKDBDetail, ReportDataset(), ReportDataset()));
+        QCOMPARE(shown, 1);
+        QVERIFY(prompter.texts().isEmpty());
 
         // A template file removed while the screen is open.
         InstallReportTemplates(ts.home());
@@ -677,7 +672,7 @@ private slots:
         prompter.clear();
         QTest::mouseClick(bill.btnYes, Qt::LeftButton);
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("请选择列表中的报表。")});
-        QCOMPARE(shown, 1); // only frm2 itself
+        QCOMPARE(shown, 2); // frm and frm2 themselves
     }
 
     void previewAndDesigner()

@@ -1,0 +1,44 @@
+#include "tfrmysgetcount.h"
+#include "billviewers.h"
+
+#include "foundation/helpers.h"
+#include "foundation/prompter.h"
+#include "foundation/tdm.h"
+#include "foundation/ui/tbuttonedit.h"
+#include "masterdata/ui/pickers.h"
+
+#include <QCheckBox>
+
+TfrmYsGetCount::TfrmYsGetCount(Tdm &dm, ScreenHost *host, QWidget *parent)
+    : TfrmReportBase(dm, host, ReportId::Statement, parent)
+{
+    setModuleName(QStringLiteral("mmYs"));
+    cbbUnit = addPickFilter("chkUnit", QStringLiteral("客户名称"), "cbbUnit",
+                            [this] { return PickPartner(this->dm(), this); }, &chkUnit);
+    cbbMan = addPickFilter("chkMan", QStringLiteral("经手人"), "cbbMan",
+                           [this] { return PickEmployee(this->dm(), this); }, &chkMan);
+}
+
+ReportCriteria TfrmYsGetCount::Criteria() const
+{
+    ReportCriteria c = TfrmReportBase::Criteria();
+    if (!CheckedText(chkUnit, cbbUnit).isEmpty()) {
+        c.unitCode = TextBefore(cbbUnit->text().trimmed(), QStringLiteral(")"));
+        c.unitGiven = true;
+    }
+    c.man = CheckedText(chkMan, cbbMan);
+    return c;
+}
+
+void TfrmYsGetCount::ViewRecord()
+{
+    const int row = currentRow();
+    if (row < 0) {
+        ShowWarning(QStringLiteral("当前没有客户账款对账单。"), CaptionWarning);
+        return;
+    }
+    // The bill's kind decides the editor (its number's prefix is RK. or CK.).
+    const int type = dataSet()->value(row, QStringLiteral("BillType")).toInt();
+    OpenBillReadOnly(type == 2 ? BillReceipt : BillIssue, dm(), this,
+                     dataSet()->text(row, QStringLiteral("BillCode")).trimmed());
+}

@@ -1,0 +1,399 @@
+// The report screens headless with real widgets: each opens from its menu
+// item and builds, filters change what it shows, the footer sums its rows,
+// export, print, the chart, the drill-down from a statistic to its detail
+// and the read-only opening of bills.
+#include "reportfixture.h"
+#include "scriptedprompter.h"
+#include "testdb.h"
+
+#include "documents/ui/tfrmsxchbillbase.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/screenhost.h"
+#include "foundation/ui/tbuttonedit.h"
+#include "foundation/ui/tdbgrideh.h"
+#include "masterdata/ui/tfrmbasemanager.h"
+#include "printing/ui/tfrmreport.h"
+#include "reports/reportperiod.h"
+#include "reports/ui/billviewers.h"
+#include "reports/ui/registerreportscreens.h"
+#include "reports/ui/tfrmckdbdetail.h"
+#include "reports/ui/tfrmdaysale.h"
+#include "reports/ui/tfrmempsum.h"
+#include "reports/ui/tfrmkcpddetail.h"
+#include "reports/ui/tfrmkhsum.h"
+#include "reports/ui/tfrmmonthsale.h"
+#include "reports/ui/tfrmsxchdetail.h"
+#include "reports/ui/tfrmyearsale.h"
+#include "reports/ui/tfrmysgetcount.h"
+#include "reports/ui/treportchart.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace reptest;
+
+namespace {
+
+// A main window that keeps the pages it is asked for and shows them.
+class FakeHost : public ScreenHost {
+public:
+    explicit FakeHost(Tdm &dm) : m_dm(dm) {}
+    ~FakeHost() override { qDeleteAll(pages); }
+    Tdm &dm() override { return m_dm; }
+    QWidget *showPage(const QString &kind, const std::function<QWidget *()> &create) override
+    {
+        if (!pages.contains(kind))
+            pages.insert(kind, create());
+        QWidget *w = pages.value(kind);
+        w->show();
+        return w;
+    }
+    void closePage(QWidget *page) override
+    {
+        pages.remove(pages.key(page));
+        page->deleteLater();
+    }
+    QWidget *window() override { return nullptr; }
+    QHash<QString, QWidget *> pages;
+
+private:
+    Tdm &m_dm;
+};
+
+// Sum of a column of the grid's rows, as the footer shows it.
+QString columnSum(TfrmBaseQueryManager *s, const QString &title)
+{
+    TGridDataSet *ds = s->dataSet();
+    const int col = ds->columnOfTitle(title);
+    Money sum;
+    for (int r = 0; r < ds->recordCount(); ++r)
+        sum += Money::fromVariant(ds->value(r, ds->columnField(col)));
+    return sum.format(ds->columns().value(col).mask);
+}
+
+QStringList texts(TGridDataSet *ds, const QString &field)
+{
+    QStringList out;
+    for (int r = 0; r < ds->recordCount(); ++r)
+        out << ds->text(r, field).trimmed();
+    return out;
+}
+
+} // namespace
+
+class TstReportScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        SetReportToday(QDate(2026, 1, 20));
+        RegisterReportScreens();
+        TfrmBaseManager::setFileOpener([](const QString &) {});
+    }
+    void cleanupTestCase() { SetReportToday(QDate()); }
+
+    void everyMenuItemOpensItsReport_data() { testdb::addEngines(); }
+    void everyMenuItemOpensItsReport()
+    {
+        QFETCH(bool, network);
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        seed(ts.dm());
+        ScriptedPrompter prompter;
+        FakeHost host(ts.dm());
+        for (ReportId id : AllReports()) {
+            const ReportInfo &info = GetReportInfo(id);
+            const QString menu = ReportMenuName(id);
+            MenuCommand cmd = ScreenRegistry::instance().find(menu);
+            QVERIFY2(cmd, qPrintable(menu));
+            cmd(host);
+            auto *s = qobject_cast<TfrmReportBase *>(host.pages.value(menu));
+            QVERIFY(s);
+            QCOMPARE(s->windowTitle(), info.caption);
+            QCOMPARE(s->objectName(), info.className);
+            QVERIFY2(s->dataSet()->isOpen(), qPrintable(menu));
+            // The grid shows the report's columns in its order, amounts
+            // summed in the footer under "合计".
+            QStringList titles;
+            for (int c : s->DBGrid->visibleColumnsInOrder())
+                titles << s->dataSet()->columnTitle(c);
+            QStringList want;
+            for (const auto &c : info.columns)
+                if (c.visible)
+                    want << c.title;
+            QCOMPARE(titles, want);
+            for (const QString &t : info.footer.split(QLatin1Char(',')))
+                QCOMPARE(s->DBGrid->footerText(s->dataSet()->columnOfTitle(t)), columnSum(s, t));
+            // A second open brings the same page forward.
+            cmd(host);
+            QCOMPARE(host.pages.value(menu), s);
+        }
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
+        // Start periods: the current month; the yearly report the year.
+        auto *day = qobject_cast<TfrmDaySale *>(host.pages.value(QStringLiteral("mmDaySaleReport")));
+        QCOMPARE(day->dDate1->date(), QDate(2026, 1, 1));
+        QCOMPARE(day->dDate2->date(), QDate(2026, 1, 31));
+        QVERIFY(!day->isToolVisible(day->btnView));
+        auto *year = qobject_cast<TfrmYearSale *>(host.pages.value(QStringLiteral("mmYearSaleReport")));
+        QCOMPARE(year->dDate2->date(), QDate(2026, 12, 31));
+        // By handler counts every state until one is chosen.
+        auto *emp = qobject_cast<TfrmEmpSum *>(host.pages.value(QStringLiteral("mmempsum")));
+        QCOMPARE(texts(emp->dataSet(), QStringLiteral("SXMan")).size(), 3);
+        QTest::mouseClick(emp->rbSh, Qt::LeftButton);
+        QCOMPARE(texts(emp->dataSet(), QStringLiteral("SXMan")).size(), 2);
+    }
+
+    void filtersFooterExportAndChart()
+    {
+        TestAccountSet ts(false);
+        TESTDB_REQUIRE(ts);
+        seed(ts.dm());
+        ScriptedPrompter prompter;
+        TfrmDaySale frm(ts.dm(), nullptr);
+        frm.resize(1000, 600);
+        frm.show();
+        QCOMPARE(frm.dataSet()->recordCount(), 5);
+        QCOMPARE(frm.chtReport->labels(), (QStringList{"2026-01-01", "2026-01-15", "2026-01-31"}));
+
+        // Receipts, approved only.
+        frm.cbbType->setCurrentIndex(1);
+        frm.chkSh->setChecked(true);
+        frm.cbbSh->setCurrentText(QStringLiteral("已审核"));
+        QTest::mouseClick(frm.btnCount, Qt::LeftButton);
+        QCOMPARE(texts(frm.dataSet(), QStringLiteral("商品编码")), (QStringList{"S01", "S02"}));
+        const int money = frm.dataSet()->columnOfTitle(QStringLiteral("总金额"));
+        QCOMPARE(frm.DBGrid->footerText(money), QStringLiteral("280.00"));
+        QCOMPARE(frm.chtReport->values(), QList<double>{280.0});
+
+        // An unticked box adds nothing, whatever it holds.
+        frm.cbbMan->setText(QStringLiteral("无此人"));
+        QTest::mouseClick(frm.btnCount, Qt::LeftButton);
+        QCOMPARE(frm.dataSet()->recordCount(), 2);
+        frm.chkMan->setChecked(true);
+        QTest::mouseClick(frm.btnCount, Qt::LeftButton);
+        QCOMPARE(frm.dataSet()->recordCount(), 0);
+        QCOMPARE(frm.DBGrid->footerText(money), QStringLiteral("0.00"));
+        QVERIFY(frm.chtReport->labels().isEmpty());
+
+        // Empty grid: export, print and drill-down refuse.
+        for (auto *b : {frm.btnExcel, frm.btnPrint}) {
+            prompter.clear();
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(prompter.texts(), QStringList{b == frm.btnExcel ? QStringLiteral("没有数据可导出。") : QStringLiteral("没有数据可打印。")});
+            QCOMPARE(prompter.lastCaption(), QStringLiteral("系统警告"));
+        }
+
+        // Export of the rows to a workbook named after the caption.
+        frm.chkMan->setChecked(false);
+        QTest::mouseClick(frm.btnCount, Qt::LeftButton);
+        QTemporaryDir dir;
+        prompter.clear();
+        prompter.fileNames.enqueue(dir.filePath(QStringLiteral("日报")));
+        prompter.answers.enqueue(false);
+        QTest::mouseClick(frm.btnExcel, Qt::LeftButton);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("日报.xlsx"))));
+        QCOMPARE(prompter.last(), QStringLiteral("文件已经成功导出，是否现在打开该文件？"));
+
+        // The chart hides from its menu and the toolbar, and saves as PNG.
+        QVERIFY(frm.chartVisible());
+        emit frm.chtReport->hideRequested();
+        QVERIFY(!frm.chartVisible());
+        QVERIFY(!frm.btnChart->isChecked());
+        frm.btnChart->click();
+        QVERIFY(frm.chartVisible());
+        prompter.fileNames.enqueue(dir.filePath(QStringLiteral("chart")));
+        frm.chtReport->SaveAsImage();
+        QImage png(dir.filePath(QStringLiteral("chart.png")));
+        QVERIFY(!png.isNull());
+
+        // Print: the report output screen with the report kind, the period
+        // and the in/out type.
+        TBillType kind = btSXCH;
+        QString inOut;
+        int rows = -1;
+        DialogScope scope([&](QDialog *d) {
+            if (auto *r = qobject_cast<TfrmReport *>(d)) {
+                kind = r->billType();
+                inOut = r->FInOutType;
+                rows = 1;
+            }
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(frm.btnPrint, Qt::LeftButton);
+        QVERIFY(kind == btDayReport);
+        QCOMPARE(inOut, QStringLiteral("统计入库报表"));
+        QCOMPARE(rows, 1);
+    }
+
+    void monthlyChoicesAndYears()
+    {
+        TestAccountSet ts(false);
+        TESTDB_REQUIRE(ts);
+        seed(ts.dm());
+        ScriptedPrompter prompter;
+        TfrmMonthSale frm(ts.dm(), nullptr);
+        frm.show();
+        QCOMPARE(frm.lblDate1->text(), QStringLiteral("起日 "));
+        frm.ChooseMonth(QStringLiteral("上月"));
+        QCOMPARE(frm.dDate1->date(), QDate(2025, 12, 1));
+        frm.ChooseMonth(QStringLiteral("下月"));
+        frm.ChooseMonth(QStringLiteral("下月"));
+        QCOMPARE(frm.dDate2->date(), QDate(2026, 2, 28));
+        // Choosing only sets the dates; a build over two years keeps the
+        // month of each year apart.
+        frm.setPeriod(QDate(2025, 1, 1), QDate(2027, 12, 31));
+        QTest::mouseClick(frm.btnRefresh, Qt::LeftButton);
+        QStringList months = texts(frm.dataSet(), QStringLiteral("月份"));
+        months.removeDuplicates();
+        QCOMPARE(months, (QStringList{"2025-12", "2026-01", "2027-01"}));
+        QCOMPARE(frm.chtReport->labels(), months);
+    }
+
+    void drillDownToBills_data() { testdb::addEngines(); }
+    void drillDownToBills()
+    {
+        QFETCH(bool, network);
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        seed(ts.dm());
+        ScriptedPrompter prompter;
+        FakeHost host(ts.dm());
+        ScreenRegistry::instance().find(QStringLiteral("mmkhsum"))(host);
+        auto *kh = qobject_cast<TfrmKhSum *>(host.pages.value(QStringLiteral("mmkhsum")));
+        // Issues of January, approved (the default state): one partner.
+        QCOMPARE(texts(kh->dataSet(), QStringLiteral("UnitCode")), QStringList{"K00001"});
+        kh->DBGrid->setCurrentRow(0);
+        emit kh->DBGrid->rowActivated(0);
+        auto *detail = qobject_cast<TfrmSXCHDetail *>(host.pages.value(QStringLiteral("mmSXCHDetail")));
+        QVERIFY(detail);
+        QVERIFY(detail->chkUnit->isChecked());
+        QCOMPARE(detail->cbbUnit->text(), QStringLiteral("K00001)"));
+        QVERIFY(detail->stateFilter() == BillStateFilter::Approved);
+        QCOMPARE(texts(detail->dataSet(), QStringLiteral("BillCode")),
+                 (QStringList{"CK.20260101-00001", "CK.20260115-00001"}));
+
+        // A double click on a line opens its bill read-only.
+        QString title;
+        bool saveHidden = false;
+        {
+            DialogScope scope([&](QDialog *d) {
+                title = d->windowTitle();
+                if (auto *ed = qobject_cast<TfrmSxchBillBase *>(d))
+                    saveHidden = ed->btnSave->isHidden();
+                return int(QDialog::Rejected);
+            });
+            detail->DBGrid->setCurrentRow(1);
+            emit detail->DBGrid->rowActivated(1);
+        }
+        QCOMPARE(title, QStringLiteral("查看出库单"));
+        QVERIFY(saveHidden);
+
+        // The second drill-down reuses the open detail page.
+        kh->ComboBox2->setCurrentIndex(1);
+        QTest::mouseClick(kh->rbAll, Qt::LeftButton);
+        QCOMPARE(kh->dataSet()->recordCount(), 2);
+        kh->DBGrid->setCurrentRow(0);
+        QVERIFY(kh->DrillDown());
+        auto *receipts = qobject_cast<TfrmReportBase *>(host.pages.value(QStringLiteral("mmSXTHDetail")));
+        QVERIFY(receipts);
+        QVERIFY(receipts->stateFilter() == BillStateFilter::All);
+        QVERIFY(receipts->dataSet()->recordCount() > 0);
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
+    }
+
+    void stocktakeAndTransferBills()
+    {
+        TestAccountSet ts(false);
+        TESTDB_REQUIRE(ts);
+        seed(ts.dm());
+        ScriptedPrompter prompter;
+        TfrmKCPDDetail take(ts.dm(), nullptr);
+        take.show();
+        QCOMPARE(take.dataSet()->recordCount(), 2);
+        const int loss = take.dataSet()->columnOfTitle(QStringLiteral("损溢数量"));
+        QCOMPARE(take.dataSet()->columnSum(loss), Money::fromInt(1));
+        QCOMPARE(take.DBGrid->footerText(loss), Money::fromInt(1).format(ts.dm().vars().CountSet));
+        // The warehouse box lists every warehouse; choosing 2 empties January.
+        QCOMPARE(take.cbbCK->count(), 2);
+        take.chkCK->setChecked(true);
+        take.cbbCK->setCurrentIndex(1);
+        QTest::mouseClick(take.btnCount, Qt::LeftButton);
+        QCOMPARE(take.dataSet()->recordCount(), 0);
+        QTest::mouseClick(take.btnView, Qt::LeftButton);
+        QCOMPARE(prompter.last(), QStringLiteral("没有数据可查看。"));
+        take.chkCK->setChecked(false);
+        QTest::mouseClick(take.btnCount, Qt::LeftButton);
+
+        // Without a stocktake editor registered the user is told so; with
+        // one, it gets the row's bill number.
+        prompter.clear();
+        take.DBGrid->setCurrentRow(0);
+        QTest::mouseClick(take.btnView, Qt::LeftButton);
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("该功能正在建设中。")});
+        QString opened;
+        RegisterBillViewer(BillTransfer, [&](Tdm &, QWidget *, const QString &code) { opened = code; });
+        TfrmCKDBDetail move(ts.dm(), nullptr);
+        move.show();
+        QCOMPARE(texts(move.dataSet(), QStringLiteral("SpCode")), (QStringList{"S01", "S09"}));
+        QCOMPARE(texts(move.dataSet(), QStringLiteral("InCkName")), (QStringList{"副仓库", "副仓库"}));
+        move.DBGrid->setCurrentRow(1);
+        QTest::mouseClick(move.btnView, Qt::LeftButton);
+        QCOMPARE(opened, QStringLiteral("DB.20260115-00001"));
+        RegisterBillViewer(BillTransfer, {});
+
+        // Printing the transfer detail uses its own template.
+        TBillType kind = btSXCH;
+        DialogScope scope([&](QDialog *d) {
+            if (auto *r = qobject_cast<TfrmReport *>(d))
+                kind = r->billType();
+            return int(QDialog::Rejected);
+        });
+        prompter.clear();
+        QTest::mouseClick(move.btnPrint, Qt::LeftButton);
+        QVERIFY(kind == btCKDBDetail);
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
+
+        // A failing build warns with the report's text and leaves the grid empty.
+        ts.dm().exec(QStringLiteral("DROP TABLE KCPD_2"));
+        prompter.clear();
+        QTest::mouseClick(take.btnRefresh, Qt::LeftButton);
+        QVERIFY(prompter.last().startsWith(QStringLiteral("生成库存盘点明细报表出错,请重试：")));
+        QCOMPARE(prompter.lastCaption(), QStringLiteral("系统警告"));
+        QVERIFY(!take.dataSet()->isOpen());
+        QVERIFY(!take.hasRows());
+    }
+
+    void statementOpensBillsByKind()
+    {
+        TestAccountSet ts(false);
+        TESTDB_REQUIRE(ts);
+        seed(ts.dm());
+        ScriptedPrompter prompter;
+        TfrmYsGetCount frm(ts.dm(), nullptr);
+        frm.show();
+        QCOMPARE(texts(frm.dataSet(), QStringLiteral("BillCode")), (QStringList{"CK.20260101-00001", "RK.20260110-00001"}));
+        QStringList titles;
+        DialogScope scope([&](QDialog *d) {
+            titles << d->windowTitle();
+            return int(QDialog::Rejected);
+        });
+        for (int r = 0; r < 2; ++r) {
+            frm.DBGrid->setCurrentRow(r);
+            QTest::mouseClick(frm.btnView, Qt::LeftButton);
+        }
+        QCOMPARE(titles, (QStringList{"查看出库单", "查看入库单"}));
+    }
+};
+
+QTEST_MAIN(TstReportScreens)
+#include "tst_reportscreens.moc"
