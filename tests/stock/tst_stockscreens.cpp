@@ -8,6 +8,7 @@
 #include "foundation/tdm.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/tbuttonedit.h"
+#include "foundation/ui/tdbgrideh.h"
 #include "masterdata/ui/tfrmselectemp.h"
 #include "masterdata/ui/tfrmselectsp.h"
 #include "stock/ui/tfrmckdb.h"
@@ -24,6 +25,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <functional>
 
@@ -450,7 +452,7 @@ void TstStockScreens::transferEnterApproveListDelete()
     const int row = rowOf(list.dataSet(), QStringLiteral("BillCode"), code);
     QVERIFY(row >= 0);
     QCOMPARE(list.dataSet()->text(row, QStringLiteral("InCKName")), QStringLiteral("副仓库"));
-    QCOMPARE(list.dataSet()->text(row, QStringLiteral("BillMoney")), QStringLiteral("70.00"));
+    QCOMPARE(list.dataSet()->displayText(row, list.dataSet()->columnOfTitle(QStringLiteral("单据金额"))), QStringLiteral("70.00"));
 
     list.CancelRecord();
     QCOMPARE(pr.last(), QStringLiteral("单据已经处于去核状态，不需再执行此操作。"));
