@@ -15,6 +15,8 @@
 #include "stock/ui/tfrmckdbbill.h"
 #include "stock/ui/tfrmkcpd.h"
 #include "stock/ui/tfrmkcpdbill.h"
+#include "stock/ui/registerstockscreens.h"
+#include "foundation/ui/screenhost.h"
 
 #include "scriptedprompter.h"
 #include "testdb.h"
@@ -179,6 +181,15 @@ void chooseWarehouse(QComboBox *box, const QString &text)
     box->setCurrentIndex(box->findText(text));
 }
 
+// With KUCUN_SHOT_DIR set, a picture of the widget is saved there (to look
+// at the screens as a user sees them).
+void shot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("KUCUN_SHOT_DIR");
+    if (!dir.isEmpty())
+        w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 void scan(TfrmStockBillInput *ed, const QString &code)
 {
     ed->edtSn->clear();
@@ -186,11 +197,29 @@ void scan(TfrmStockBillInput *ed, const QString &code)
     QTest::keyClick(ed->edtSn, Qt::Key_Return);
 }
 
+// The main window as far as the registered menu commands see it.
+struct FakeHost : ScreenHost {
+    explicit FakeHost(Tdm &d) : m_dm(d) {}
+    Tdm &dm() override { return m_dm; }
+    QWidget *showPage(const QString &kind, const std::function<QWidget *()> &create) override
+    {
+        kinds << kind;
+        pages.emplace_back(create());
+        return pages.back().get();
+    }
+    void closePage(QWidget *) override {}
+    QWidget *window() override { return nullptr; }
+    Tdm &m_dm;
+    QStringList kinds;
+    std::vector<std::unique_ptr<QWidget>> pages;
+};
+
 } // namespace
 
 class TstStockScreens : public QObject {
     Q_OBJECT
 private slots:
+    void menuCommands();
     void stocktakeEnterApproveListDelete_data() { testdb::addEngines(); }
     void stocktakeEnterApproveListDelete();
     void stocktakeScanning_data() { testdb::addEngines(); }
@@ -198,6 +227,23 @@ private slots:
     void transferEnterApproveListDelete_data() { testdb::addEngines(); }
     void transferEnterApproveListDelete();
 };
+
+// The menu items mmKCPD and mmKCDB (and their home tiles) open the two lists.
+void TstStockScreens::menuCommands()
+{
+    TestAccountSet ts(false);
+    RegisterStockScreens();
+    FakeHost host(ts.dm());
+    for (const char *item : {"mmKCPD", "mmKCDB"}) {
+        const MenuCommand cmd = ScreenRegistry::instance().find(QString::fromLatin1(item));
+        QVERIFY2(cmd, item);
+        cmd(host);
+    }
+    QCOMPARE(host.kinds, (QStringList{QStringLiteral("mmKCPD"), QStringLiteral("mmKCDB")}));
+    QVERIFY(qobject_cast<TfrmKCPD *>(host.pages[0].get()));
+    QVERIFY(qobject_cast<TfrmCKDB *>(host.pages[1].get()));
+    QCOMPARE(host.pages[1]->windowTitle(), QStringLiteral("仓库调拨单据管理"));
+}
 
 void TstStockScreens::stocktakeEnterApproveListDelete()
 {
@@ -258,6 +304,7 @@ void TstStockScreens::stocktakeEnterApproveListDelete()
         QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM KCPD")).toInt(), 0);
         typeCell(g, 2, 5, QStringLiteral("7.256"));
         QCOMPARE(g->cell(2, 7), QStringLiteral("2.26"));
+        shot(ed, QStringLiteral("kcpdbill"));
 
         // Save and approve at the question.
         pr.answers << true;
@@ -279,6 +326,8 @@ void TstStockScreens::stocktakeEnterApproveListDelete()
     QVERIFY(row >= 0);
     QCOMPARE(list.currentBillCode(), code);
     QVERIFY(list.dataSet()->value(row, QStringLiteral("IsSH")).toBool());
+    list.resize(1100, 600);
+    shot(&list, QStringLiteral("kcpd"));
 
     // Approved: not edited, not deleted, not approved twice.
     list.EditRecord();
@@ -421,6 +470,7 @@ void TstStockScreens::transferEnterApproveListDelete()
         QCOMPARE(g->cell(1, 7), QStringLiteral("70.00"));
         QCOMPARE(ed->edtQty->text(), QStringLiteral("10"));
         QCOMPARE(ed->edtMoney->text(), QStringLiteral("70.00"));
+        shot(ed, QStringLiteral("ckdbbill"));
 
         // Target missing, then the same warehouse on both sides: refused.
         ed->btnSave->click();
@@ -456,6 +506,8 @@ void TstStockScreens::transferEnterApproveListDelete()
 
     list.CancelRecord();
     QCOMPARE(pr.last(), QStringLiteral("单据已经处于去核状态，不需再执行此操作。"));
+    list.resize(1100, 600);
+    shot(&list, QStringLiteral("ckdb"));
     list.PrintRecord();
     QCOMPARE(drv.others, QStringList{QStringLiteral("TfrmReport")});
     list.ConfirRecord();
