@@ -315,7 +315,7 @@ Prepared prepare(Tdm &dm, ImportKind kind, const SheetTable &table, const Import
                 continue;
             }
             if (t.maxLength > 0 && text.size() > t.maxLength) {
-                problem(ImportProblem::Other, t, text.left(60),
+                problem(ImportProblem::Other, t, text.size() > 30 ? text.left(30) + QStringLiteral("…") : text,
                         QStringLiteral("超过 %1 个字符（有 %2 个）").arg(t.maxLength).arg(text.size()));
             }
             if (i == 0) {

@@ -127,8 +127,8 @@ TfrmExcelImport::TfrmExcelImport(Tdm &dm, ImportKind kind, QWidget *parent)
     m_problems = new TGridDataSet(this);
     m_problems->setColumns({{QStringLiteral("sheetRow"), QStringLiteral("行号")},
                             {QStringLiteral("label"), QStringLiteral("列")},
-                            {QStringLiteral("value"), QStringLiteral("值")},
-                            {QStringLiteral("reason"), QStringLiteral("原因")}});
+                            {QStringLiteral("reason"), QStringLiteral("原因")},
+                            {QStringLiteral("value"), QStringLiteral("值")}});
     DBGridProblems = new TDBGridEh(m_problemPanel);
     DBGridProblems->setObjectName(QStringLiteral("DBGridProblems"));
     DBGridProblems->setDataSet(m_problems);
