@@ -56,6 +56,7 @@ void SheetTableBuilder::cell(int column, const QVariant &value)
         m_row.resize(column + 1);
     m_row[column] = value;
     m_rowHasValue = true;
+    m_firstColumn = m_firstColumn < 0 ? column : std::min(m_firstColumn, column);
 }
 
 void SheetTableBuilder::endRow()
@@ -82,6 +83,14 @@ SheetTable SheetTableBuilder::finish()
 {
     if (!m_haveHeader)
         return m_table;
+    // The table starts at the first column that holds anything, as the used
+    // range of the sheet does: a sheet laid out from column B has B first.
+    if (m_firstColumn > 0) {
+        m_header.remove(0, std::min<qsizetype>(m_firstColumn, m_header.size()));
+        for (QVariantList &row : m_table.rows)
+            row.remove(0, std::min<qsizetype>(m_firstColumn, row.size()));
+        m_width -= m_firstColumn;
+    }
     QSet<QString> used;
     for (int c = 0; c < m_width; ++c) {
         QString name = c < m_header.size() ? SheetCellText(m_header[c]).trimmed() : QString();

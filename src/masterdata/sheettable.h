@@ -26,4 +26,5 @@ private:
     bool m_haveHeader = false;
     bool m_rowHasValue = false;
     int m_width = 0;
+    int m_firstColumn = -1; // first column with a value in any row
 };

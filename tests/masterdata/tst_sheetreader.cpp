@@ -136,6 +136,20 @@ private slots:
         QCOMPARE(cell(t, 1, QStringLiteral("姓名")), QVariant(QStringLiteral("李四")));
     }
 
+    // A table laid out from the second column starts there: its first
+    // column is the code, not an empty column.
+    void tableNotInColumnA()
+    {
+        const Workbook wb = Workbook::fromBytes(QStringLiteral(",,\n,编码,名称\n,K1,甲\n,,乙\n").toUtf8(),
+                                                QStringLiteral("b.csv"));
+        const SheetTable t = wb.sheet(wb.sheetNames().first());
+        QCOMPARE(t.columns, (QStringList{QStringLiteral("编码"), QStringLiteral("名称")}));
+        QCOMPARE(t.rows.size(), 2);
+        QCOMPARE(t.rows.at(0), (QVariantList{QStringLiteral("K1"), QStringLiteral("甲")}));
+        QVERIFY(t.rows.at(1).at(0).isNull());
+        QCOMPARE(t.sheetRows, (QList<int>{3, 4}));
+    }
+
     // Broken, empty and hostile files: a clear message, never a crash.
     void refusals_data()
     {
