@@ -3,8 +3,10 @@
 // editor road alike, so that what is posted is exactly what an unapproval
 // later takes back.
 #include "posting.h"
+#include "posting_p.h"
 #include "foundation/helpers.h"
 #include "foundation/prompter.h"
+#include "foundation/moneyops.h"
 #include "foundation/tdm.h"
 
 #include <QRandomGenerator>
@@ -43,34 +45,7 @@ KindTexts textsOf(BillKind kind)
             QStringLiteral("单据审核失败。"), QStringLiteral("本单据尚未保存，不能执行审核操作。")};
 }
 
-// Largest number of product codes locked by one statement.
-constexpr int LockChunk = 400;
-
-class Stmt {
-public:
-    Stmt(Tdm &dm, const QString &sql) : m_q(dm.ADOCon()), m_d(dm.dialect())
-    {
-        m_q.setForwardOnly(true);
-        if (!m_q.prepare(sql))
-            ThrowSqlError(m_q.lastError(), m_d);
-    }
-    Stmt &bind(const QString &name, const QVariant &v)
-    {
-        m_q.bindValue(name, v);
-        return *this;
-    }
-    QSqlQuery &run()
-    {
-        if (!m_q.exec())
-            ThrowSqlError(m_q.lastError(), m_d);
-        return m_q;
-    }
-    QSqlQuery &query() { return m_q; }
-
-private:
-    QSqlQuery m_q;
-    const SqlDialect &m_d;
-};
+using posting_detail::Stmt;
 
 PostOutcome outcome(bool ok, PostOutcome::Kind kind, const QString &text, const QString &caption)
 {
@@ -87,17 +62,11 @@ struct StockRefusal {
 };
 
 struct StockLine {
+    int sh = 0;
     QString code; // trimmed: the key of the stock row
     QString name, kg, dw;
     Money qty, price, amount;
 };
-
-// A stock row as this posting sees it; key (warehouse, product code).
-struct StockRow {
-    Money count;
-    Money cost;
-};
-using StockKey = std::pair<int, QString>;
 
 } // namespace
 
@@ -174,19 +143,15 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
     const QString lock = d.forUpdate();
     const QString operatorName = m_dm.vars().CurUserName.trimmed();
 
-    // Statements outlive the transaction: after a failure the server frees
-    // them only once the rollback has ended the aborted transaction.
-    std::list<Stmt> statements;
-    auto prepare = [&](const QString &sql) -> Stmt & { return statements.emplace_back(m_dm, sql); };
-
-    DbTransaction tx(m_dm);
+    PostTx tx(m_dm);
+    DbTransaction transaction(m_dm);
 
     // The header, locked first, so that a second workstation posting the
     // same bill waits here and then sees the new state.
     int ckId = 0, inCk = 0, outCk = 0;
     {
-        Stmt &head = prepare(transfer ? QStringLiteral("SELECT IsSH, InCK, OutCK FROM CKDB WHERE BillCode=:sCode") + lock
-                                      : QStringLiteral("SELECT IsSH, CKid FROM KCPD WHERE BillCode=:sCode") + lock);
+        Stmt &head = tx.prepare(transfer ? QStringLiteral("SELECT IsSH, InCK, OutCK FROM CKDB WHERE BillCode=:sCode") + lock
+                                         : QStringLiteral("SELECT IsSH, CKid FROM KCPD WHERE BillCode=:sCode") + lock);
         QSqlQuery &q = head.bind(QStringLiteral(":sCode"), code).run();
         if (!q.next()) {
             q.finish();
@@ -215,7 +180,7 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
             throw StockRefusal{outcome(false, PostOutcome::Kind::Warning, TextSameWarehouse, CaptionWarning)};
     }
 
-    prepare(QStringLiteral("UPDATE %1 SET IsSH=:bSH, SHMan=:sMan WHERE BillCode=:sCode").arg(t.table))
+    tx.prepare(QStringLiteral("UPDATE %1 SET IsSH=:bSH, SHMan=:sMan WHERE BillCode=:sCode").arg(t.table))
         .bind(QStringLiteral(":bSH"), d.boolValue(approve))
         .bind(QStringLiteral(":sMan"), operatorName)
         .bind(QStringLiteral(":sCode"), code)
@@ -225,9 +190,10 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
     // The stored lines in bill order.
     QList<StockLine> lines;
     {
-        Stmt &sel = prepare(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode ORDER BY SH").arg(t.lineTable));
+        Stmt &sel = tx.prepare(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode ORDER BY SH").arg(t.lineTable));
         QSqlQuery &q = sel.bind(QStringLiteral(":sCode"), code).run();
         const QSqlRecord rec = q.record();
+        const int iSh = rec.indexOf(QStringLiteral("SH"));
         const int iCode = rec.indexOf(QStringLiteral("SpCode"));
         const int iName = rec.indexOf(QStringLiteral("SpName"));
         const int iKg = rec.indexOf(QStringLiteral("SpKg"));
@@ -237,6 +203,7 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
         const int iMoney = transfer ? rec.indexOf(QStringLiteral("SpMoney")) : -1;
         while (q.next()) {
             StockLine l;
+            l.sh = q.value(iSh).toInt();
             l.code = q.value(iCode).toString().trimmed();
             if (l.code.isEmpty())
                 continue;
@@ -257,112 +224,61 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
         // Every stock row the bill touches, locked in one fixed order
         // (warehouse, then product code) before any is changed, so that two
         // transfers in opposite directions cannot lock each other out.
-        std::map<int, QStringList> wanted;
-        for (const StockLine &l : lines) {
-            if (transfer) {
-                wanted[inCk] << l.code;
-                wanted[outCk] << l.code;
-            } else {
-                wanted[ckId] << l.code;
-            }
-        }
-        for (auto &[id, codes] : wanted) {
-            std::sort(codes.begin(), codes.end());
-            codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-        }
+        QStringList codes;
+        for (const StockLine &l : lines)
+            codes << l.code;
+        std::map<int, std::map<QString, StockState>> stock;
+        const QList<int> warehouses = transfer ? QList<int>{std::min(inCk, outCk), std::max(inCk, outCk)} : QList<int>{ckId};
+        for (int id : warehouses)
+            if (stock.find(id) == stock.end())
+                stock[id] = lockStockRows(tx, id, codes);
 
-        std::map<StockKey, StockRow> stock;
-        auto lockRows = [&](int id, const QStringList &which) {
-            for (qsizetype from = 0; from < which.size(); from += LockChunk) {
-                const QStringList part = which.mid(from, LockChunk);
-                QStringList marks;
-                for (qsizetype i = 0; i < part.size(); ++i)
-                    marks << QStringLiteral(":c%1").arg(i);
-                Stmt &sel = prepare(QStringLiteral("SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE StockID=:iID "
-                                                   "AND SpCode IN (%1) ORDER BY SpCode")
-                                        .arg(marks.join(QLatin1Char(',')))
-                                    + lock);
-                sel.bind(QStringLiteral(":iID"), id);
-                for (qsizetype i = 0; i < part.size(); ++i)
-                    sel.bind(marks[i], part[i]);
-                QSqlQuery &q = sel.run();
-                while (q.next()) {
-                    StockRow &row = stock[{id, q.value(0).toString()}];
-                    row.count = Money::fromVariant(q.value(1));
-                    row.cost = Money::fromVariant(q.value(2));
+        auto change = [&](const StockLine &l, int warehouseId, bool withCost) {
+            StockState &row = stock[warehouseId][l.code];
+            StockWrite w;
+            w.billCode = code;
+            w.kind = kind;
+            w.sh = l.sh;
+            w.approve = approve;
+            w.warehouseId = warehouseId;
+            w.code = l.code;
+            w.name = l.name;
+            w.kg = l.kg;
+            w.dw = l.dw;
+            w.before = row;
+            w.writeCost = withCost;
+            try {
+                if (withCost) {
+                    // The target of a transfer: the moving average with the line's amount.
+                    w.after = receiptLine(row, l.qty, l.price, l.amount, !approve);
+                } else {
+                    // A stocktake adds its difference; the source of a
+                    // transfer gives up the quantity. The cost stays.
+                    const bool add = transfer ? !approve : approve;
+                    w.after.cost = row.cost;
+                    w.after.count = add ? MoneyAdd(row.count, l.qty) : MoneySub(row.count, l.qty);
                 }
-                q.finish();
+            } catch (const MoneyOverflow &) {
+                throw DbError(QStringLiteral("货品【%1】在仓库 %2 的库存数量或成本超出了系统能保存的范围，单据未%3。")
+                                  .arg(l.code)
+                                  .arg(warehouseId)
+                                  .arg(approve ? QStringLiteral("审核") : QStringLiteral("去审")));
             }
-        };
-        for (const auto &[id, codes] : wanted)
-            lockRows(id, codes);
-
-        // Rows not there yet are created empty (another workstation may be
-        // creating the same row: the later insert then does nothing) and
-        // locked like the others, in the same order.
-        Stmt *ins = nullptr;
-        for (const auto &[id, codes] : wanted) {
-            QStringList missing;
-            for (const QString &c : codes)
-                if (stock.find({id, c}) == stock.end())
-                    missing << c;
-            if (missing.isEmpty())
-                continue;
-            if (!ins)
-                ins = &prepare(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpCount, SpMoney, SpCosQty) "
-                                              "VALUES (:iID, :sCode, 0, 0, 0) ON CONFLICT DO NOTHING"));
-            for (const QString &c : missing)
-                ins->bind(QStringLiteral(":iID"), id).bind(QStringLiteral(":sCode"), c).run();
-            ins->query().finish();
-            lockRows(id, missing);
-            for (const QString &c : missing)
-                stock[{id, c}]; // a row that still cannot be read counts as empty
-        }
-
-        // Writes one stock row: the descriptive copy from the line, the
-        // count, and the cost only where the rule moves it.
-        Stmt &writeCount = prepare(QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, SpCount=:nCount "
-                                                  "WHERE StockID=:iID AND SpCode=:sCode"));
-        Stmt *writeCost = transfer
-            ? &prepare(QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, SpCount=:nCount, "
-                                      "SpMoney=:nMoney WHERE StockID=:iID AND SpCode=:sCode"))
-            : nullptr;
-        auto write = [&](int id, const StockLine &l, const StockRow &row, bool withCost) {
-            Stmt &w = withCost ? *writeCost : writeCount;
-            w.bind(QStringLiteral(":sName"), l.name)
-                .bind(QStringLiteral(":sKg"), l.kg)
-                .bind(QStringLiteral(":sDW"), l.dw)
-                .bind(QStringLiteral(":nCount"), d.moneyValue(row.count));
-            if (withCost)
-                w.bind(QStringLiteral(":nMoney"), d.moneyValue(row.cost));
-            w.bind(QStringLiteral(":iID"), id).bind(QStringLiteral(":sCode"), l.code);
-            QSqlQuery &q = w.run();
-            if (q.numRowsAffected() != 1)
-                throw DbError(QStringLiteral("库存记录 %1 无法写入。").arg(l.code));
+            writeStockRow(tx, w);
+            row = w.after;
         };
 
         // Line by line in bill order, each against the rows as the earlier
-        // lines left them.
+        // lines left them; a transfer writes its target before its source.
         for (const StockLine &l : lines) {
             if (transfer) {
-                StockRow &target = stock[{inCk, l.code}];
-                const StockState after = receiptLine({target.count, target.cost}, l.qty, l.price, l.amount, !approve);
-                target.count = after.count;
-                target.cost = after.cost;
-                write(inCk, l, target, true);
-                StockRow &source = stock[{outCk, l.code}];
-                source.count = approve ? source.count - l.qty : source.count + l.qty;
-                write(outCk, l, source, false);
+                change(l, inCk, true);
+                change(l, outCk, false);
             } else {
-                StockRow &row = stock[{ckId, l.code}];
-                row.count = approve ? row.count + l.qty : row.count - l.qty;
-                write(ckId, l, row, false);
+                change(l, ckId, false);
             }
         }
-        writeCount.query().finish();
-        if (writeCost)
-            writeCost->query().finish();
     }
 
-    tx.commit();
+    transaction.commit();
 }
