@@ -20,10 +20,15 @@ QString CurrentAccountSetFile(const RuntimeVars &vars);
 // The chosen backup name with ".db" appended when it does not end in it.
 QString WithAccountSetExtension(const QString &fileName);
 
-// Copies the current account set to target, never overwriting a file.
-// The connection is closed for the copy and reopened afterwards, also when
-// the copy failed; a failure to reopen throws DbError. False when the copy
-// failed.
+// Writes a consistent copy of the account-set file source to target (which
+// must not exist) while other connections, also of other programs, may be
+// writing to it: the copy shows the set as of one committed moment. The
+// copy is checked to be an account set; a failed or partial copy is
+// removed. Empty text on success, else the reason.
+QString SnapshotAccountSet(const QString &source, const QString &target);
+
+// Backs up the current account set to target, never overwriting a file.
+// The data module's connection stays open. False when the backup failed.
 bool BackupAccountSet(Tdm &dm, const QString &target);
 
 // Puts a copy of source in place of the current account set. The file is

@@ -2,6 +2,7 @@
 #include "addresslookup.h"
 #include "helpers.h"
 #include "inifile.h"
+#include "schema.h"
 
 #include <QAtomicInt>
 #include <QDate>
@@ -130,6 +131,19 @@ QString Tdm::registryFile(const QString &appPath)
     return appPath + QStringLiteral("data/MultiDB.db");
 }
 
+namespace {
+// Installs what an account set of an older version lacks (schema.h).
+void upgradeSchema(Tdm &dm)
+{
+    try {
+        UpgradeAccountSetSchema(dm.ADOCon(), dm.dialect());
+    } catch (const DbError &e) {
+        dm.close();
+        throw DbError(QStringLiteral("账套结构升级失败，不能打开此账套：") + e.message());
+    }
+}
+} // namespace
+
 void Tdm::DataModuleCreate()
 {
     if (m_vars.HelpFile.isEmpty())
@@ -138,8 +152,11 @@ void Tdm::DataModuleCreate()
         ConnToMSSQL2000();
     else
         ConnToAccess();
+    upgradeSchema(*this);
     InitVar();
 }
+
+
 
 void Tdm::ConnToAccess()
 {
@@ -229,6 +246,8 @@ void Tdm::reopen()
         ConnToMSSQL2000();
     else
         ConnToAccess();
+    // A restored backup may come from an older version.
+    upgradeSchema(*this);
 }
 
 void Tdm::InitVar()

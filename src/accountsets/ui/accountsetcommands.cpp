@@ -1,4 +1,5 @@
 #include "accountsetcommands.h"
+#include "maintenancescreens.h"
 #include "registeraccountsets.h"
 #include "tfrmprogress.h"
 
@@ -116,4 +117,5 @@ void RegisterAccountSetScreens()
     r.add(QStringLiteral("mmBackup"), &RunBackupCommand);
     r.add(QStringLiteral("mmRest"), &RunRestoreCommand);
     r.add(QStringLiteral("mmReBuildData"), &RunCompactCommand);
+    RegisterMaintenanceScreens();
 }
