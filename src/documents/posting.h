@@ -54,6 +54,22 @@ public:
     // Sends an outcome through the installed Prompter (nothing for Kind::None).
     static void ShowOutcome(const PostOutcome &outcome);
 
+    // Stocktake (BillStocktake, KCPD) and transfer (BillTransfer, CKDB)
+    // bills, from their lists and kucunctl: approve / unapprove the stored
+    // bill. A stocktake adds each line's stored difference to the counted
+    // warehouse (unapproval subtracts it) and never touches the cost. A
+    // transfer moves each line's quantity into the target warehouse with the
+    // moving-average cost of the line's amount and out of the source by
+    // quantity only, target row before source row. A transfer whose two
+    // warehouses are the same is refused.
+    PostOutcome ConfirStockBill(BillKind kind, const QString &billCode);
+    PostOutcome CancelStockBill(BillKind kind, const QString &billCode);
+    // The editors' approval: posts the stored bill the editor shows (its
+    // stored number, empty when not saved yet). ok without a message on
+    // success; otherwise the outcome carries the kind's message.
+    PostOutcome ApproveStockBill(BillKind kind, const QString &billCode, bool addMode);
+
+
     // Attempts of one posting when the server aborts it with a serialization
     // failure or deadlock (or the local file stays busy).
     int maxAttempts = 5;
@@ -94,6 +110,9 @@ private:
     // the outcome of the refusal checks made inside it, or ok.
     PostOutcome runPosting(const Request &req);
     PostOutcome postOnce(const Request &req);
+    // Stocktakes and transfers (posting_stock.cpp).
+    PostOutcome stockBillPost(BillKind kind, const QString &billCode, bool approve, bool editorRoad);
+    void stockBillPostOnce(BillKind kind, const QString &billCode, bool approve, bool editorRoad);
 
     // Locks the stock rows of the products in one warehouse, in the order of
     // their codes, creating the missing ones empty first; returns their count

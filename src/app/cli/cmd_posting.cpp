@@ -1,5 +1,5 @@
-// kucunctl approve, unapprove and stock: the list road of receipt and issue
-// posting, and the stock table as text.
+// kucunctl approve, unapprove and stock: the list road of the posting of
+// receipts, issues, stocktakes and transfers, and the stock table as text.
 #include "cli.h"
 #include "documents/posting.h"
 
@@ -11,6 +11,15 @@ namespace {
 // not there (so that the refusal names the right list).
 int billKindOf(Tdm &dm, const QString &billCode)
 {
+    const SqlParams p = {{QStringLiteral(":sCode"), billCode.trimmed()}};
+    if (dm.exists(QStringLiteral("SELECT BillCode FROM KCPD WHERE BillCode=:sCode"), p))
+        return BillStocktake;
+    if (dm.exists(QStringLiteral("SELECT BillCode FROM CKDB WHERE BillCode=:sCode"), p))
+        return BillTransfer;
+    if (billCode.trimmed().startsWith(QLatin1String("PD."), Qt::CaseInsensitive))
+        return BillStocktake;
+    if (billCode.trimmed().startsWith(QLatin1String("DB."), Qt::CaseInsensitive))
+        return BillTransfer;
     const QVariant t = dm.scalar(QStringLiteral("SELECT BillType FROM SXCH WHERE BillCode=:sCode"),
                                  {{QStringLiteral(":sCode"), billCode.trimmed()}});
     if (t.isValid() && !t.isNull()) {
@@ -53,7 +62,11 @@ int postBill(const CliContext &ctx, bool approve)
     const QString code = ctx.args.first().trimmed();
     Posting posting(*dm);
     const int kind = billKindOf(*dm, code);
-    const PostOutcome o = approve ? posting.ConfirRecord(kind, code) : posting.CancelRecord(kind, code);
+    PostOutcome o;
+    if (kind == BillStocktake || kind == BillTransfer)
+        o = approve ? posting.ConfirStockBill(BillKind(kind), code) : posting.CancelStockBill(BillKind(kind), code);
+    else
+        o = approve ? posting.ConfirRecord(kind, code) : posting.CancelRecord(kind, code);
     if (o.ok) {
         out() << o.text << "\n";
         return 0;
@@ -109,6 +122,6 @@ int cmdStock(const CliContext &ctx)
 
 } // namespace
 
-KUCUN_CLI_COMMAND(approve, "approve", cmdApprove, "approve BILLCODE     审核入库单或出库单（--user 操作员编码）");
-KUCUN_CLI_COMMAND(unapprove, "unapprove", cmdUnapprove, "unapprove BILLCODE   去审入库单或出库单（--user 操作员编码）");
+KUCUN_CLI_COMMAND(approve, "approve", cmdApprove, "approve BILLCODE     审核入库单、出库单、盘点单或调拨单（--user 操作员编码）");
+KUCUN_CLI_COMMAND(unapprove, "unapprove", cmdUnapprove, "unapprove BILLCODE   去审入库单、出库单、盘点单或调拨单（--user 操作员编码）");
 KUCUN_CLI_COMMAND(stock, "stock", cmdStock, "stock [--warehouse ID] 库存表");

@@ -66,7 +66,7 @@ public:
                               const QStringList &marked, bool IfSN, int iCK);
     // Puts the product with that barcode into the grid (a product already on
     // the bill gets one more).
-    void FillSpToGrid_SN(const QString &AstrSpSN, const QString &AstrBillType, int iCK);
+    virtual void FillSpToGrid_SN(const QString &AstrSpSN, const QString &AstrBillType, int iCK);
     // Deletes one stored line at once and removes the current grid row.
     bool DeleteDetailInfo(const QString &strDetailTableName, const QString &strBillCode, int iSH);
     // Loads the partner's address, phone and contact person.

@@ -1,7 +1,17 @@
 #include "registerstockscreens.h"
+#include "tfrmckdb.h"
+#include "tfrmkcpd.h"
 
 #include "foundation/ui/screenhost.h"
 
 void RegisterStockScreens()
 {
+    ScreenRegistry &r = ScreenRegistry::instance();
+    r.add(QStringLiteral("mmKCPD"), [](ScreenHost &h) {
+        h.showPage(QStringLiteral("mmKCPD"), [&h]() -> QWidget * { return new TfrmKCPD(h.dm(), &h); });
+    });
+    // The transfer list's menu item is mmKCDB; its rights are those of mmCKDB.
+    r.add(QStringLiteral("mmKCDB"), [](ScreenHost &h) {
+        h.showPage(QStringLiteral("mmKCDB"), [&h]() -> QWidget * { return new TfrmCKDB(h.dm(), &h); });
+    });
 }

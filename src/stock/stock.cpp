@@ -1,1 +1,0 @@
-// Keeps the logic library non-empty until the stock logic arrives.

@@ -1,0 +1,465 @@
+#include "stockbills.h"
+#include "foundation/dialect.h"
+#include "foundation/helpers.h"
+
+#include <QDateTime>
+
+namespace {
+bool blank(const QString &s)
+{
+    return s.trimmed().isEmpty();
+}
+
+// A cell read as a number for the live figures: unreadable text counts 0.
+Money cellMoney(const QString &text)
+{
+    bool ok = false;
+    Money m = Money::fromString(text.trimmed(), &ok);
+    return ok ? m : Money();
+}
+
+// A cell a save stores: unreadable text fails the save.
+Money storedMoney(const QString &text, const QString &what)
+{
+    bool ok = false;
+    Money m = Money::fromString(text.trimmed(), &ok);
+    if (!ok)
+        throw DbError(QStringLiteral("%1不是有效的数字：%2").arg(what, text.trimmed()));
+    return m;
+}
+
+const QString TextIncomplete = QStringLiteral("表格中的商品资料填写不完整。");
+const QString TextTransferIncomplete = QStringLiteral("表格中的商品资料填写不完整。如数量,单价等");
+} // namespace
+
+QString StockBillTable(BillKind kind)
+{
+    return kind == BillTransfer ? QStringLiteral("CKDB") : QStringLiteral("KCPD");
+}
+
+QString StockBillLineTable(BillKind kind)
+{
+    return kind == BillTransfer ? QStringLiteral("CKDB_2") : QStringLiteral("KCPD_2");
+}
+
+QString StockBillPrefix(BillKind kind)
+{
+    return kind == BillTransfer ? QStringLiteral("DB.") : QStringLiteral("PD.");
+}
+
+QString SameWarehouseText()
+{
+    return QStringLiteral("调出与调入仓库相同，不能执行操作，请重新选择。");
+}
+
+int WarehouseIdOf(const QString &idNameText)
+{
+    if (blank(idNameText))
+        return -1;
+    bool ok = false;
+    const int id = TextBefore(idNameText, QStringLiteral(")")).trimmed().toInt(&ok);
+    return ok ? id : -1;
+}
+
+// --- stocktake ------------------------------------------------------------------------------------
+
+QString StocktakeDifferenceText(const QString &counted, const QString &system, const QString &countMask)
+{
+    return (cellMoney(counted) - cellMoney(system)).format(countMask);
+}
+
+void RecalcDifferences(QList<StockGridRow> &rows, const QString &countMask)
+{
+    for (StockGridRow &r : rows) {
+        if (!blank(r.code) && !blank(r.name) && !blank(r.c5) && !blank(r.c6))
+            r.c7 = StocktakeDifferenceText(r.c5, r.c6, countMask);
+    }
+}
+
+// --- transfer -------------------------------------------------------------------------------------
+
+void RecalcTransferAmounts(QList<StockGridRow> &rows, const QString &priceMask)
+{
+    for (StockGridRow &r : rows) {
+        if (!blank(r.code) && !blank(r.name) && !blank(r.c5) && !blank(r.c6))
+            r.c7 = (cellMoney(r.c5) * cellMoney(r.c6)).format(priceMask);
+    }
+}
+
+TransferTotals SumTransferRows(const QList<StockGridRow> &rows)
+{
+    TransferTotals t;
+    for (const StockGridRow &r : rows) {
+        if (blank(r.code) || blank(r.c5) || blank(r.c6) || blank(r.c7))
+            continue;
+        t.qty += cellMoney(r.c5);
+        t.money += cellMoney(r.c7);
+    }
+    return t;
+}
+
+// --- checks ---------------------------------------------------------------------------------------
+
+StockBillCheck CheckStocktakeBill(const QString &code, const QString &emp, const QString &warehouseText,
+                                  const QList<StockGridRow> &rows)
+{
+    if (blank(code))
+        return {false, QStringLiteral("单据编号不能为空。"), QStringLiteral("edtCode")};
+    if (blank(emp))
+        return {false, QStringLiteral("请选择经手人。"), QStringLiteral("edtEmp")};
+    if (blank(warehouseText))
+        return {false, QStringLiteral("请选择盘点的仓库。"), QStringLiteral("cbbInStock"), true};
+    bool any = false;
+    for (const StockGridRow &r : rows) {
+        if (blank(r.code))
+            continue;
+        any = true;
+        if (blank(r.name) || blank(r.c5) || blank(r.c6) || blank(r.c7))
+            return {false, TextIncomplete, QStringLiteral("strGrid")};
+    }
+    if (!any)
+        return {false, TextIncomplete, QStringLiteral("strGrid")};
+    return {};
+}
+
+StockBillCheck CheckTransferBill(const QString &code, const QString &emp, const QString &inText, const QString &outText,
+                                 const QList<StockGridRow> &rows)
+{
+    if (blank(code))
+        return {false, QStringLiteral("单据编号不能为空。"), QStringLiteral("edtCode")};
+    if (blank(emp))
+        return {false, QStringLiteral("请选择经手人。"), QStringLiteral("edtEmp")};
+    if (blank(inText))
+        return {false, QStringLiteral("请选择调入的仓库。"), QStringLiteral("cbbInCK"), true};
+    if (blank(outText))
+        return {false, QStringLiteral("请选择调出的仓库。"), QStringLiteral("cbbOutCK"), true};
+    if (TextBefore(outText, QStringLiteral(")")).trimmed() == TextBefore(inText, QStringLiteral(")")).trimmed())
+        return {false, SameWarehouseText(), QStringLiteral("cbbInCK"), true};
+    bool any = false;
+    for (const StockGridRow &r : rows) {
+        if (blank(r.code))
+            continue;
+        any = true;
+        if (blank(r.name) || blank(r.c5) || blank(r.c6) || blank(r.c7))
+            return {false, TextTransferIncomplete, QStringLiteral("strGrid")};
+    }
+    if (!any)
+        return {false, TextTransferIncomplete, QStringLiteral("strGrid")};
+    return {};
+}
+
+// --- grid <-> lines -------------------------------------------------------------------------------
+
+QList<BillLine> StockLinesFromGrid(BillKind kind, const QList<StockGridRow> &rows)
+{
+    QList<BillLine> out;
+    for (const StockGridRow &r : rows) {
+        if (blank(r.code))
+            continue;
+        if (kind == BillTransfer ? blank(r.c5) : blank(r.c7))
+            continue;
+        BillLine l;
+        bool okSh = false;
+        l.sh = r.sh.trimmed().toInt(&okSh);
+        if (!okSh || l.sh <= 0)
+            throw DbError(QStringLiteral("序号不是整数：") + r.sh);
+        l.code = r.code.trimmed();
+        l.name = r.name.trimmed();
+        l.kg = r.kg.trimmed();
+        l.dw = r.dw.trimmed();
+        l.note = r.note.trimmed();
+        if (kind == BillTransfer) {
+            l.qty = storedMoney(r.c5, QStringLiteral("数量"));
+            l.price = storedMoney(r.c6, QStringLiteral("单价"));
+            l.amount = storedMoney(r.c7, QStringLiteral("金额"));
+        } else {
+            l.countedQty = storedMoney(r.c5, QStringLiteral("实际库存"));
+            l.systemQty = storedMoney(r.c6, QStringLiteral("系统库存"));
+            l.qty = storedMoney(r.c7, QStringLiteral("损溢数量"));
+        }
+        out << l;
+    }
+    return out;
+}
+
+QList<StockGridRow> StockGridFromLines(BillKind kind, const QList<BillLine> &lines, const RuntimeVars &v)
+{
+    QList<StockGridRow> out;
+    for (const BillLine &l : lines) {
+        StockGridRow r;
+        r.sh = QString::number(l.sh);
+        r.code = l.code;
+        r.name = l.name;
+        r.kg = l.kg;
+        r.dw = l.dw;
+        r.note = l.note;
+        if (kind == BillTransfer) {
+            r.c5 = l.qty.format(v.CountSet);
+            r.c6 = l.price.format(v.PriceSet);
+            r.c7 = l.amount.format(v.MoneySet);
+        } else {
+            r.c5 = l.countedQty.format(v.CountSet);
+            r.c6 = l.systemQty.format(v.CountSet);
+            r.c7 = l.qty.format(v.CountSet);
+        }
+        out << r;
+    }
+    return out;
+}
+
+// --- storage --------------------------------------------------------------------------------------
+
+StockBillStore::StockBillStore(Tdm &dm, BillKind kind)
+    : m_dm(dm), m_kind(kind == BillTransfer ? BillTransfer : BillStocktake)
+{
+}
+
+void StockBillStore::check(const BillHeader &h) const
+{
+    if (m_kind == BillTransfer) {
+        if (h.inCk == h.outCk)
+            throw DbError(SameWarehouseText());
+    }
+}
+
+void StockBillStore::writeHeader(const BillHeader &h, const QString &code, bool insert)
+{
+    const SqlDialect &d = m_dm.dialect();
+    const QVariant now = d.dateTimeValue(QDateTime::currentDateTime());
+    SqlParams p = {
+        {QStringLiteral(":sCode"), code},
+        {QStringLiteral(":dDate"), d.dateValue(h.date)},
+        {QStringLiteral(":sMan"), h.man.trimmed()},
+        {QStringLiteral(":sNote"), h.note.trimmed()},
+        {QStringLiteral(":sOper"), m_dm.vars().CurUserName.trimmed()},
+        {QStringLiteral(":dLast"), now},
+    };
+    QString sql;
+    if (m_kind == BillStocktake) {
+        p << qMakePair(QStringLiteral(":sRemark"), QVariant(h.remark.trimmed()))
+          << qMakePair(QStringLiteral(":iCK"), QVariant(h.ckId));
+        sql = insert ? QStringLiteral("INSERT INTO KCPD (BillCode, dDate, PDMan, PDNote, PDRemark, CKid, OperMan, InputDate, "
+                                      "LastDate, IsSH) VALUES (:sCode, :dDate, :sMan, :sNote, :sRemark, :iCK, :sOper, "
+                                      ":dInput, :dLast, :bSH)")
+                     : QStringLiteral("UPDATE KCPD SET dDate=:dDate, PDMan=:sMan, PDNote=:sNote, PDRemark=:sRemark, "
+                                      "CKid=:iCK, OperMan=:sOper, LastDate=:dLast WHERE BillCode=:sCode");
+    } else {
+        p << qMakePair(QStringLiteral(":iIn"), QVariant(h.inCk)) << qMakePair(QStringLiteral(":iOut"), QVariant(h.outCk))
+          << qMakePair(QStringLiteral(":sInName"), QVariant(h.inCkName.trimmed()))
+          << qMakePair(QStringLiteral(":sOutName"), QVariant(h.outCkName.trimmed()));
+        sql = insert ? QStringLiteral("INSERT INTO CKDB (BillCode, dDate, DBMan, DBNote, InCK, OutCK, InCKName, OutCKName, "
+                                      "OperMan, InputDate, LastDate, IsSH, BillMoney, BillQty) VALUES (:sCode, :dDate, "
+                                      ":sMan, :sNote, :iIn, :iOut, :sInName, :sOutName, :sOper, :dInput, :dLast, :bSH, 0, 0)")
+                     : QStringLiteral("UPDATE CKDB SET dDate=:dDate, DBMan=:sMan, DBNote=:sNote, InCK=:iIn, OutCK=:iOut, "
+                                      "InCKName=:sInName, OutCKName=:sOutName, OperMan=:sOper, LastDate=:dLast "
+                                      "WHERE BillCode=:sCode");
+    }
+    if (insert) {
+        p << qMakePair(QStringLiteral(":dInput"), now) << qMakePair(QStringLiteral(":bSH"), d.boolValue(false));
+        m_dm.exec(sql, p);
+    } else if (m_dm.execCount(sql, p) == 0) {
+        throw DbError(QStringLiteral("单据 %1 不存在或已被删除。").arg(code));
+    }
+}
+
+void StockBillStore::writeLines(const QString &code, const QList<BillLine> &lines, bool upsert)
+{
+    const SqlDialect &d = m_dm.dialect();
+    for (const BillLine &l : lines) {
+        if (!l.isLine())
+            continue;
+        SqlParams p = {
+            {QStringLiteral(":sCode"), code},
+            {QStringLiteral(":iSH"), l.sh},
+            {QStringLiteral(":sSp"), l.code.trimmed()},
+            {QStringLiteral(":sName"), l.name.trimmed()},
+            {QStringLiteral(":sKg"), l.kg.trimmed()},
+            {QStringLiteral(":sDw"), l.dw.trimmed()},
+            {QStringLiteral(":nQty"), d.moneyValue(l.qty)},
+            {QStringLiteral(":sNote"), l.note.trimmed()},
+        };
+        QString update, insert;
+        if (m_kind == BillStocktake) {
+            p << qMakePair(QStringLiteral(":nPd"), d.moneyValue(l.countedQty))
+              << qMakePair(QStringLiteral(":nSys"), d.moneyValue(l.systemQty));
+            update = QStringLiteral("UPDATE KCPD_2 SET SpCode=:sSp, SpName=:sName, SpKg=:sKg, SpDw=:sDw, SpPDQty=:nPd, "
+                                    "SpSysQty=:nSys, SpQty=:nQty, SpNote=:sNote WHERE BillCode=:sCode AND SH=:iSH");
+            insert = QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpPDQty, SpSysQty, SpQty, "
+                                    "SpNote) VALUES (:sCode, :iSH, :sSp, :sName, :sKg, :sDw, :nPd, :nSys, :nQty, :sNote)");
+        } else {
+            p << qMakePair(QStringLiteral(":nPrice"), d.moneyValue(l.price))
+              << qMakePair(QStringLiteral(":nMoney"), d.moneyValue(l.amount));
+            update = QStringLiteral("UPDATE CKDB_2 SET SpCode=:sSp, SpName=:sName, SpKg=:sKg, SpDw=:sDw, SpQty=:nQty, "
+                                    "SpPrice=:nPrice, SpMoney=:nMoney, SpNote=:sNote WHERE BillCode=:sCode AND SH=:iSH");
+            insert = QStringLiteral("INSERT INTO CKDB_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty, SpPrice, SpMoney, "
+                                    "SpNote) VALUES (:sCode, :iSH, :sSp, :sName, :sKg, :sDw, :nQty, :nPrice, :nMoney, :sNote)");
+        }
+        if (upsert && m_dm.execCount(update, p) > 0)
+            continue;
+        m_dm.exec(insert, p);
+    }
+}
+
+void StockBillStore::refreshTotals(const QString &code)
+{
+    // A transfer's header totals are the sums of its stored lines, exact to
+    // four decimals.
+    if (m_kind != BillTransfer)
+        return;
+    m_dm.exec(QStringLiteral("UPDATE CKDB SET BillQty=COALESCE((SELECT SUM(SpQty) FROM CKDB_2 WHERE CKDB_2.BillCode=CKDB.BillCode),0), "
+                             "BillMoney=COALESCE((SELECT SUM(SpMoney) FROM CKDB_2 WHERE CKDB_2.BillCode=CKDB.BillCode),0) "
+                             "WHERE BillCode=:sCode"),
+              {{QStringLiteral(":sCode"), code}});
+}
+
+QString StockBillStore::insertBill(const BillHeader &h, const QList<BillLine> &lines)
+{
+    check(h);
+    const QString table = StockBillTable(m_kind);
+    for (int attempt = 0;; ++attempt) {
+        const QString code = m_dm.GetBillCode(table, QStringLiteral("BillCode"), StockBillPrefix(m_kind)).trimmed();
+        if (onNumberFetched)
+            onNumberFetched(code);
+        try {
+            DbTransaction t(m_dm);
+            writeHeader(h, code, true);
+            writeLines(code, lines, false);
+            refreshTotals(code);
+            t.commit();
+            return code;
+        } catch (const DbError &e) {
+            // Another workstation stored a bill under this number since it
+            // was fetched: take the next one.
+            if ((!e.uniqueViolation && !e.retryable) || attempt >= 20)
+                throw;
+        }
+    }
+}
+
+void StockBillStore::updateBill(const QString &storedCode, const BillHeader &h, const QList<BillLine> &lines)
+{
+    check(h);
+    const QString code = storedCode.trimmed();
+    const QString table = StockBillTable(m_kind);
+    DbTransaction t(m_dm);
+    // Locked and checked inside the transaction: the bill may have been
+    // approved on another workstation since the editor opened it.
+    const QVariant sh = m_dm.scalar(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode=:sCode").arg(table)
+                                        + m_dm.dialect().forUpdate(),
+                                    {{QStringLiteral(":sCode"), code}});
+    if (!sh.isValid())
+        throw DbError(QStringLiteral("单据 %1 不存在或已被删除。").arg(code));
+    if (sh.toBool())
+        throw DbError(m_kind == BillTransfer ? QStringLiteral("已审核单据不能修改，请去审后再修改。")
+                                             : QStringLiteral("已审核的单据不能修改，请去审后再修改。"));
+    writeHeader(h, code, false);
+    writeLines(code, lines, true);
+    refreshTotals(code);
+    t.commit();
+}
+
+std::optional<TypedBill> StockBillStore::loadBill(const QString &billCode)
+{
+    const QString code = billCode.trimmed();
+    const auto head = m_dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode").arg(StockBillTable(m_kind)),
+                                {{QStringLiteral(":sCode"), code}});
+    if (head.isEmpty())
+        return std::nullopt;
+    const QVariantMap &r = head.first();
+    TypedBill b;
+    BillHeader &h = b.header;
+    h.kind = m_kind;
+    h.billCode = r.value(QStringLiteral("billcode")).toString().trimmed();
+    h.date = VariantDate(r.value(QStringLiteral("ddate")));
+    h.approved = r.value(QStringLiteral("issh")).toBool();
+    h.shMan = r.value(QStringLiteral("shman")).toString().trimmed();
+    h.operMan = r.value(QStringLiteral("operman")).toString().trimmed();
+    if (m_kind == BillStocktake) {
+        h.man = r.value(QStringLiteral("pdman")).toString().trimmed();
+        h.note = r.value(QStringLiteral("pdnote")).toString().trimmed();
+        h.remark = r.value(QStringLiteral("pdremark")).toString().trimmed();
+        h.ckId = r.value(QStringLiteral("ckid")).toInt();
+    } else {
+        h.man = r.value(QStringLiteral("dbman")).toString().trimmed();
+        h.note = r.value(QStringLiteral("dbnote")).toString().trimmed();
+        h.inCk = r.value(QStringLiteral("inck")).toInt();
+        h.outCk = r.value(QStringLiteral("outck")).toInt();
+        h.inCkName = r.value(QStringLiteral("inckname")).toString().trimmed();
+        h.outCkName = r.value(QStringLiteral("outckname")).toString().trimmed();
+    }
+    const auto lines = m_dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode ORDER BY SH ASC").arg(StockBillLineTable(m_kind)),
+                                 {{QStringLiteral(":sCode"), code}});
+    for (const QVariantMap &l : lines) {
+        BillLine x;
+        x.sh = l.value(QStringLiteral("sh")).toInt();
+        x.code = l.value(QStringLiteral("spcode")).toString().trimmed();
+        x.name = l.value(QStringLiteral("spname")).toString().trimmed();
+        x.kg = l.value(QStringLiteral("spkg")).toString().trimmed();
+        x.dw = l.value(QStringLiteral("spdw")).toString().trimmed();
+        x.note = l.value(QStringLiteral("spnote")).toString().trimmed();
+        x.qty = Money::fromVariant(l.value(QStringLiteral("spqty")));
+        if (m_kind == BillStocktake) {
+            x.countedQty = Money::fromVariant(l.value(QStringLiteral("sppdqty")));
+            x.systemQty = Money::fromVariant(l.value(QStringLiteral("spsysqty")));
+        } else {
+            x.price = Money::fromVariant(l.value(QStringLiteral("spprice")));
+            x.amount = Money::fromVariant(l.value(QStringLiteral("spmoney")));
+        }
+        b.lines << x;
+    }
+    return b;
+}
+
+void StockBillStore::deleteBill(const QString &billCode)
+{
+    const QString code = billCode.trimmed();
+    const QString table = StockBillTable(m_kind);
+    DbTransaction t(m_dm);
+    // Checked inside the transaction: the bill may have been approved on
+    // another workstation since the list was loaded.
+    const QVariant sh = m_dm.scalar(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode=:sCode").arg(table)
+                                        + m_dm.dialect().forUpdate(),
+                                    {{QStringLiteral(":sCode"), code}});
+    if (sh.isValid() && sh.toBool())
+        throw DbError(QStringLiteral("已审核的单据不能删除，请去审后再删除。"));
+    m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode=:sCode").arg(StockBillLineTable(m_kind)),
+              {{QStringLiteral(":sCode"), code}});
+    m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode=:sCode").arg(table), {{QStringLiteral(":sCode"), code}});
+    t.commit();
+}
+
+// --- lists ------------------------------------------------------------------------------------------
+
+QList<SearchField> StockBillSearchFields(BillKind kind)
+{
+    return {
+        {QStringLiteral("单据编号"), QStringLiteral("BillCode")},
+        {QStringLiteral("经手人"), kind == BillTransfer ? QStringLiteral("DBMan") : QStringLiteral("PDMan")},
+    };
+}
+
+QString StockBillListSql(const SqlDialect &d, BillKind kind, const TSearchObj &s)
+{
+    return QStringLiteral("SELECT * FROM ") + StockBillTable(kind) + SearchWhere(d, s) + QStringLiteral(" ORDER BY BillCode");
+}
+
+// --- stocktake product lookup ------------------------------------------------------------------------
+
+std::optional<StocktakeProduct> StocktakeLookup(Tdm &dm, const QString &code, int warehouseId)
+{
+    const auto r = dm.rows(QStringLiteral("SELECT a.SpCode, a.SpName, a.SpColor, a.Spkg, a.SpNote, a.SpDW, b.StockID, b.SpCount  "
+                                          "FROM ZlSpInfo a, StockInfo b WHERE a.SpCode=b.SpCode AND a.SpCode=:sCode AND "
+                                          "b.StockID=:iID"),
+                           {{QStringLiteral(":sCode"), code.trimmed()}, {QStringLiteral(":iID"), warehouseId}});
+    if (r.isEmpty())
+        return std::nullopt;
+    const QVariantMap &x = r.first();
+    StocktakeProduct p;
+    p.code = x.value(QStringLiteral("spcode")).toString().trimmed();
+    p.name = x.value(QStringLiteral("spname")).toString().trimmed();
+    p.kg = x.value(QStringLiteral("spkg")).toString().trimmed();
+    p.dw = x.value(QStringLiteral("spdw")).toString().trimmed();
+    p.note = x.value(QStringLiteral("spnote")).toString().trimmed();
+    p.count = Money::fromVariant(x.value(QStringLiteral("spcount")));
+    return p;
+}

@@ -1,0 +1,127 @@
+#pragma once
+// Stocktake bills (KCPD / KCPD_2, numbers "PD.") and warehouse transfer
+// bills (CKDB / CKDB_2, numbers "DB."): the grid rows of their editors as
+// text, the checks before a save, the stocktake difference and the transfer
+// amounts and totals, storing, loading and deleting, the list statements and
+// the stocktake's product lookup in the counted warehouse. Posting lives in
+// the one posting component (documents/posting.h).
+#include "documents/billline.h"
+#include "documents/billsearch.h"
+#include "foundation/money.h"
+#include "foundation/tdm.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// One line row of the stocktake or transfer grid, columns 0–8 as text.
+// Stocktake: c5 counted, c6 on record, c7 difference. Transfer: c5 quantity,
+// c6 unit price, c7 amount.
+struct StockGridRow {
+    QString sh, code, name, kg, dw, c5, c6, c7, note;
+    bool isLine() const { return !code.trimmed().isEmpty(); }
+};
+
+// Table, number prefix and line table of a kind (BillStocktake or
+// BillTransfer).
+QString StockBillTable(BillKind kind);
+QString StockBillLineTable(BillKind kind);
+QString StockBillPrefix(BillKind kind);
+
+// --- stocktake -------------------------------------------------------------------------------
+
+// Difference cell: counted − on record (unreadable text counts 0), shown
+// with the quantity mask.
+QString StocktakeDifferenceText(const QString &counted, const QString &system, const QString &countMask);
+// Fills the difference of every row whose code, name, counted and on-record
+// cells are all given; other rows keep theirs.
+void RecalcDifferences(QList<StockGridRow> &rows, const QString &countMask);
+
+// --- transfer -----------------------------------------------------------------------------------
+
+// Amount cell: quantity × price (unreadable text counts 0) with the price
+// mask; filled for rows with code, name, quantity and price.
+void RecalcTransferAmounts(QList<StockGridRow> &rows, const QString &priceMask);
+struct TransferTotals {
+    Money qty;
+    Money money;
+};
+// Sums over rows with code, quantity, price and amount.
+TransferTotals SumTransferRows(const QList<StockGridRow> &rows);
+
+// --- checks -------------------------------------------------------------------------------------
+
+struct StockBillCheck {
+    bool ok = true;
+    QString message;
+    QString focus; // objectName of the control to focus
+    bool dropDown = false; // the control is a list to drop down
+};
+StockBillCheck CheckStocktakeBill(const QString &code, const QString &emp, const QString &warehouseText,
+                                  const QList<StockGridRow> &rows);
+// Everything but the stock question (asked by the editor when NotOutStock
+// is on).
+StockBillCheck CheckTransferBill(const QString &code, const QString &emp, const QString &inText, const QString &outText,
+                                 const QList<StockGridRow> &rows);
+// Text of the refusal of a transfer whose two warehouses are the same.
+QString SameWarehouseText();
+
+// Warehouse ID of an IdNameText ("3)主仓库"); -1 when blank or unreadable.
+int WarehouseIdOf(const QString &idNameText);
+
+// The lines a save stores: stocktake rows with code and difference,
+// transfer rows with code and quantity; numbers parsed (a cell that is not a
+// number fails with DbError naming it).
+QList<BillLine> StockLinesFromGrid(BillKind kind, const QList<StockGridRow> &rows);
+// Grid rows of stored lines, numbers shown with the masks.
+QList<StockGridRow> StockGridFromLines(BillKind kind, const QList<BillLine> &lines, const RuntimeVars &v);
+
+// --- storage ------------------------------------------------------------------------------------
+
+class StockBillStore {
+public:
+    StockBillStore(Tdm &dm, BillKind kind);
+
+    // Stores a new draft with its lines in one transaction and returns the
+    // number stored (fetched now; a number another workstation took in the
+    // meantime is replaced by the next free one). Throws DbError.
+    QString insertBill(const BillHeader &h, const QList<BillLine> &lines);
+    // Rewrites the header of a draft and inserts or updates its lines by
+    // line number (stored lines not given stay), in one transaction. Refused
+    // for an approved or missing bill. Throws DbError.
+    void updateBill(const QString &storedCode, const BillHeader &h, const QList<BillLine> &lines);
+    // Header and lines ordered by SH; nullopt when there is no such bill.
+    std::optional<TypedBill> loadBill(const QString &billCode);
+    // Deletes header and lines together; refused for an approved bill.
+    void deleteBill(const QString &billCode);
+
+    // Called with each number insertBill fetches, before storing it.
+    std::function<void(const QString &number)> onNumberFetched;
+
+private:
+    void check(const BillHeader &h) const;
+    void writeHeader(const BillHeader &h, const QString &code, bool insert);
+    void writeLines(const QString &code, const QList<BillLine> &lines, bool upsert);
+    void refreshTotals(const QString &code);
+    Tdm &m_dm;
+    BillKind m_kind;
+};
+
+// --- lists --------------------------------------------------------------------------------------
+
+// Search fields of the stocktake list ("单据编号", "经手人") and the transfer
+// list.
+QList<SearchField> StockBillSearchFields(BillKind kind);
+// Every header of the criteria, in bill number order.
+QString StockBillListSql(const SqlDialect &d, BillKind kind, const TSearchObj &s);
+
+// --- stocktake product lookup -------------------------------------------------------------------
+
+// A product with its stock row in a warehouse (the stocktake's fill).
+struct StocktakeProduct {
+    QString code, name, kg, dw, note;
+    Money count;
+};
+// nullopt when the product has no stock row in the warehouse.
+std::optional<StocktakeProduct> StocktakeLookup(Tdm &dm, const QString &code, int warehouseId);

@@ -1,0 +1,9 @@
+#include "tfrmckdb.h"
+#include "tfrmckdbbill.h"
+
+TfrmCKDB::TfrmCKDB(Tdm &dm, ScreenHost *host, QWidget *parent) : TfrmStockBillList(dm, host, BillTransfer, parent) {}
+
+TfrmStockBillInput *TfrmCKDB::createEditor()
+{
+    return new TfrmCKDBBill(dm(), this);
+}

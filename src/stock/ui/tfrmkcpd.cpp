@@ -1,0 +1,9 @@
+#include "tfrmkcpd.h"
+#include "tfrmkcpdbill.h"
+
+TfrmKCPD::TfrmKCPD(Tdm &dm, ScreenHost *host, QWidget *parent) : TfrmStockBillList(dm, host, BillStocktake, parent) {}
+
+TfrmStockBillInput *TfrmKCPD::createEditor()
+{
+    return new TfrmKCPDBill(dm(), this);
+}

@@ -1,0 +1,553 @@
+// The stocktake and transfer screens driven as a user drives them, headless,
+// on both engines: entering a bill from the list (pickers, a code typed into
+// a line, a scanned barcode), the checks, saving, approving, the list's
+// approve / unapprove / edit / delete with their refusals.
+#include "documents/ui/tbillgrid.h"
+#include "foundation/dialect.h"
+#include "foundation/griddataset.h"
+#include "foundation/tdm.h"
+#include "foundation/ui/dialogs.h"
+#include "foundation/ui/tbuttonedit.h"
+#include "foundation/ui/tdbgrideh.h"
+#include "masterdata/ui/tfrmselectemp.h"
+#include "masterdata/ui/tfrmselectsp.h"
+#include "stock/ui/tfrmckdb.h"
+#include "stock/ui/tfrmckdbbill.h"
+#include "stock/ui/tfrmkcpd.h"
+#include "stock/ui/tfrmkcpdbill.h"
+#include "stock/ui/registerstockscreens.h"
+#include "foundation/ui/screenhost.h"
+
+#include "scriptedprompter.h"
+#include "testdb.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+}
+
+// Warehouses 1 主仓库 and 2 副仓库; products S00001–S00004 (S00003 and
+// S00004 share the barcode 6903); employee 张三.
+void seed(Tdm &dm)
+{
+    const SqlDialect &d = dm.dialect();
+    dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (1, '主仓库')"));
+    dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (2, '副仓库')"));
+    const char *products[][6] = {
+        {"S00001", "螺丝刀", "小号", "把", "6901", "6"},
+        {"S00002", "扳手", "10mm", "把", "6902", "10"},
+        {"S00003", "钳子", "尖嘴", "把", "6903", "4"},
+        {"S00004", "钳子套装", "三件", "套", "6903", "12"},
+    };
+    for (const auto &p : products)
+        dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpKg, SpDw, SpSn, SpPrice, SpOutPrice, SpState, SpNote, "
+                               "IMCode, SpClass) VALUES (:c, :n, :k, :d, :s, :p, 0, '启用', :note, '', 0)"),
+                {{QStringLiteral(":c"), QString::fromUtf8(p[0])},
+                 {QStringLiteral(":n"), QString::fromUtf8(p[1])},
+                 {QStringLiteral(":k"), QString::fromUtf8(p[2])},
+                 {QStringLiteral(":d"), QString::fromUtf8(p[3])},
+                 {QStringLiteral(":s"), QString::fromUtf8(p[4])},
+                 {QStringLiteral(":p"), d.moneyValue(Money::fromString(QString::fromUtf8(p[5])))},
+                 {QStringLiteral(":note"), QStringLiteral("备注") + QString::fromUtf8(p[0]).right(1)}});
+    dm.exec(QStringLiteral("INSERT INTO ZlEmployee (EmpCode, EmpName, EmpState) VALUES ('E00001', '张三', '在职')"));
+}
+
+void putStock(Tdm &dm, int stockId, const QString &code, const QString &count, const QString &cost)
+{
+    dm.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpCount, SpMoney) VALUES (:i, :c, 'x', :n, :m)"),
+            {{QStringLiteral(":i"), stockId},
+             {QStringLiteral(":c"), code},
+             {QStringLiteral(":n"), dm.dialect().moneyValue(Money::fromString(count))},
+             {QStringLiteral(":m"), dm.dialect().moneyValue(Money::fromString(cost))}});
+}
+
+// "count@cost" of a stock row, "none" when there is none.
+QString stock(Tdm &dm, int stockId, const QString &code)
+{
+    const auto r = dm.rows(QStringLiteral("SELECT SpCount, SpMoney FROM StockInfo WHERE StockID=:i AND SpCode=:c"),
+                           {{QStringLiteral(":i"), stockId}, {QStringLiteral(":c"), code}});
+    if (r.isEmpty())
+        return QStringLiteral("none");
+    return Money::fromVariant(r.first().value(QStringLiteral("spcount"))).toPlainString() + QLatin1Char('@')
+        + Money::fromVariant(r.first().value(QStringLiteral("spmoney"))).toPlainString();
+}
+
+int rowOf(TGridDataSet *ds, const QString &field, const QString &value)
+{
+    for (int r = 0; r < ds->recordCount(); ++r)
+        if (ds->text(r, field).trimmed() == value)
+            return r;
+    return -1;
+}
+
+QString cells(TBillGrid *g, int row)
+{
+    QStringList out;
+    for (int c = 0; c < g->columnCount(); ++c)
+        out << g->cell(row, c);
+    return out.join(QLatin1Char('|'));
+}
+
+// Answers the dialogs: the bill editor runs the script; the product and
+// employee pickers take the next answer (codes separated by ","; empty:
+// cancel); other dialogs (printing) are closed at once.
+struct Driver {
+    QStringList answers;
+    std::function<void(TfrmStockBillInput *)> script;
+    int pickers = 0;
+    // Class names of the other dialogs opened (printing screens), closed at once.
+    QStringList others;
+
+    int operator()(QDialog *d)
+    {
+        if (auto *ed = qobject_cast<TfrmStockBillInput *>(d)) {
+            if (script)
+                script(ed);
+            return QDialog::Accepted;
+        }
+        const QString cls = QString::fromLatin1(d->metaObject()->className());
+        if (cls != QLatin1String("TfrmSelectSp") && cls != QLatin1String("TfrmSelectEmp")) {
+            others << cls;
+            return QDialog::Rejected;
+        }
+        const QString a = answers.isEmpty() ? QString() : answers.takeFirst();
+        if (auto *sp = qobject_cast<TfrmSelectSp *>(d)) {
+            ++pickers;
+            if (a.isEmpty()) {
+                sp->Cancel();
+                return QDialog::Rejected;
+            }
+            const QStringList codes = a.split(QLatin1Char(','));
+            sp->gdGrid->setCurrentRow(rowOf(sp->dataSet(), QStringLiteral("SpCode"), codes.first()));
+            for (const QString &c : codes)
+                sp->gdGrid->selectionModel()->select(sp->dataSet()->index(rowOf(sp->dataSet(), QStringLiteral("SpCode"), c), 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            sp->Choose();
+            return sp->result();
+        }
+        if (auto *em = qobject_cast<TfrmSelectEmp *>(d)) {
+            ++pickers;
+            if (a.isEmpty()) {
+                em->Cancel();
+                return QDialog::Rejected;
+            }
+            em->gdGrid->setCurrentRow(rowOf(em->dataSet(), QStringLiteral("EmpName"), a));
+            em->Choose();
+            return em->result();
+        }
+        return QDialog::Rejected;
+    }
+};
+
+// Types into a cell through its editor; with enter, finishes with Enter.
+void typeCell(TBillGrid *g, int row, int col, const QString &text, bool enter = false)
+{
+    g->setCurrentCell(row, col);
+    g->editItem(g->item(row, col));
+    auto *e = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(row, col)));
+    QVERIFY2(e, "no cell editor");
+    e->selectAll();
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(e, ch.toLatin1());
+        } else {
+            QInputMethodEvent im;
+            im.setCommitString(QString(ch));
+            QCoreApplication::sendEvent(e, &im);
+        }
+    }
+    if (enter)
+        QTest::keyClick(e, Qt::Key_Return);
+    else
+        emit g->itemDelegate()->closeEditor(e, QAbstractItemDelegate::NoHint);
+}
+
+void chooseWarehouse(QComboBox *box, const QString &text)
+{
+    box->showPopup();
+    box->hidePopup();
+    box->setCurrentIndex(box->findText(text));
+}
+
+// With KUCUN_SHOT_DIR set, a picture of the widget is saved there (to look
+// at the screens as a user sees them).
+void shot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("KUCUN_SHOT_DIR");
+    if (!dir.isEmpty())
+        w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void scan(TfrmStockBillInput *ed, const QString &code)
+{
+    ed->edtSn->clear();
+    QTest::keyClicks(ed->edtSn, code);
+    QTest::keyClick(ed->edtSn, Qt::Key_Return);
+}
+
+// The main window as far as the registered menu commands see it.
+struct FakeHost : ScreenHost {
+    explicit FakeHost(Tdm &d) : m_dm(d) {}
+    Tdm &dm() override { return m_dm; }
+    QWidget *showPage(const QString &kind, const std::function<QWidget *()> &create) override
+    {
+        kinds << kind;
+        pages.emplace_back(create());
+        return pages.back().get();
+    }
+    void closePage(QWidget *) override {}
+    QWidget *window() override { return nullptr; }
+    Tdm &m_dm;
+    QStringList kinds;
+    std::vector<std::unique_ptr<QWidget>> pages;
+};
+
+} // namespace
+
+class TstStockScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void menuCommands();
+    void stocktakeEnterApproveListDelete_data() { testdb::addEngines(); }
+    void stocktakeEnterApproveListDelete();
+    void stocktakeScanning_data() { testdb::addEngines(); }
+    void stocktakeScanning();
+    void transferEnterApproveListDelete_data() { testdb::addEngines(); }
+    void transferEnterApproveListDelete();
+};
+
+// The menu items mmKCPD and mmKCDB (and their home tiles) open the two lists.
+void TstStockScreens::menuCommands()
+{
+    TestAccountSet ts(false);
+    RegisterStockScreens();
+    FakeHost host(ts.dm());
+    for (const char *item : {"mmKCPD", "mmKCDB"}) {
+        const MenuCommand cmd = ScreenRegistry::instance().find(QString::fromLatin1(item));
+        QVERIFY2(cmd, item);
+        cmd(host);
+    }
+    QCOMPARE(host.kinds, (QStringList{QStringLiteral("mmKCPD"), QStringLiteral("mmKCDB")}));
+    QVERIFY(qobject_cast<TfrmKCPD *>(host.pages[0].get()));
+    QVERIFY(qobject_cast<TfrmCKDB *>(host.pages[1].get()));
+    QCOMPARE(host.pages[1]->windowTitle(), QStringLiteral("仓库调拨单据管理"));
+}
+
+void TstStockScreens::stocktakeEnterApproveListDelete()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    seed(dm);
+    dm.vars().DefaultCK = QStringLiteral("主仓库");
+    dm.vars().CountSet = QStringLiteral("0.00");
+    putStock(dm, 1, QStringLiteral("S00001"), QStringLiteral("10"), QStringLiteral("5"));
+    putStock(dm, 1, QStringLiteral("S00002"), QStringLiteral("5"), QStringLiteral("3"));
+    ScriptedPrompter pr;
+    Driver drv;
+    DialogScope scope([&drv](QDialog *d) { return drv(d); });
+
+    TfrmKCPD list(dm, nullptr);
+    QCOMPARE(list.windowTitle(), QStringLiteral("商品库存盘点单管理"));
+    QVERIFY(!list.DBGridEh1->isVisibleTo(&list));
+    const QString code = QStringLiteral("PD.%1-00001").arg(today());
+    drv.script = [&](TfrmStockBillInput *base) {
+        auto *ed = qobject_cast<TfrmKCPDBill *>(base);
+        QVERIFY(ed);
+        TBillGrid *g = ed->strGrid;
+        QCOMPARE(ed->windowTitle(), QStringLiteral("新建商品盘点单"));
+        QCOMPARE(ed->edtCode->text(), code);
+        QCOMPARE(ed->cbbInStock->currentText(), QStringLiteral("1)主仓库"));
+        QCOMPARE(g->title(5) + g->title(6) + g->title(7), QStringLiteral("实际库存系统库存损溢数量"));
+        drv.answers << QStringLiteral("张三");
+        ed->edtEmp->clickButton();
+
+        // Two products picked: the one with a stock row in the warehouse
+        // fills row 1; the other has none there.
+        g->setCurrentCell(1, 1);
+        drv.answers << QStringLiteral("S00001,S00003");
+        ed->mmAddSp->trigger();
+        QCOMPARE(cells(g, 1), QStringLiteral("1|S00001|螺丝刀|小号|把||10||备注1"));
+        QCOMPARE(pr.last(), QStringLiteral("该仓库下没有此商品存在。"));
+        QVERIFY(g->cell(2, 1).isEmpty());
+        QCOMPARE(g->currentColumn(), 5);
+        // The same product again: named in the warning, nothing filled.
+        g->setCurrentCell(2, 1);
+        drv.answers << QStringLiteral("S00001");
+        ed->btnSelectSP->click();
+        QCOMPARE(pr.last(), QStringLiteral("表格中已存在相同编码的货品信息，请重新选择。编码：S00001"));
+        QVERIFY(g->cell(2, 1).isEmpty());
+
+        typeCell(g, 1, 5, QStringLiteral("8"));
+        QCOMPARE(g->cell(1, 7), QStringLiteral("-2.00"));
+        // A name typed into the code cell and Enter: the picker on what was found.
+        drv.answers << QStringLiteral("S00002");
+        typeCell(g, 2, 1, QStringLiteral("扳"), true);
+        QCOMPARE(cells(g, 2), QStringLiteral("2|S00002|扳手|10mm|把||5||备注2"));
+
+        // The counted quantity of row 2 is missing: refused, nothing stored.
+        ed->btnSave->click();
+        QCOMPARE(pr.last(), QStringLiteral("表格中的商品资料填写不完整。"));
+        QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM KCPD")).toInt(), 0);
+        typeCell(g, 2, 5, QStringLiteral("7.256"));
+        QCOMPARE(g->cell(2, 7), QStringLiteral("2.26"));
+        shot(ed, QStringLiteral("kcpdbill"));
+
+        // Save and approve at the question.
+        pr.answers << true;
+        ed->btnSave->click();
+        QCOMPARE(pr.last(), QStringLiteral("单据信息已审核入账成功。"));
+        QVERIFY(!ed->btnSh->isEnabled());
+        QVERIFY(ed->btnAdd->isEnabled());
+        // The stored bill prints through the report output screen.
+        const int before = int(pr.messages.size());
+        ed->btnPrint->click();
+        QCOMPARE(drv.others, QStringList{QStringLiteral("TfrmReport")});
+        QCOMPARE(int(pr.messages.size()), before);
+    };
+    list.AddRecord();
+    // The stored difference, rounded by the quantity mask, is what was posted.
+    QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("8@5"));
+    QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("7.26@3"));
+    const int row = rowOf(list.dataSet(), QStringLiteral("BillCode"), code);
+    QVERIFY(row >= 0);
+    QCOMPARE(list.currentBillCode(), code);
+    QVERIFY(list.dataSet()->value(row, QStringLiteral("IsSH")).toBool());
+    list.resize(1100, 600);
+    shot(&list, QStringLiteral("kcpd"));
+
+    // Approved: not edited, not deleted, not approved twice.
+    list.EditRecord();
+    QCOMPARE(pr.last(), QStringLiteral("已审核的单据不能修改，请去审后再修改。"));
+    list.DelRecord();
+    QCOMPARE(pr.last(), QStringLiteral("已审核的单据不能删除，请去审后再删除。"));
+    list.ConfirRecord();
+    QCOMPARE(pr.last(), QStringLiteral("单据已经处于审核状态，不需再执行此操作。"));
+
+    list.CancelRecord();
+    QCOMPARE(pr.last(), QStringLiteral("单据去审成功。"));
+    QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("10@5"));
+    QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("5@3"));
+    QVERIFY(!list.dataSet()->value(list.currentRow(), QStringLiteral("IsSH")).toBool());
+
+    // Edit the draft: the stored lines come back with their numbers.
+    drv.script = [&](TfrmStockBillInput *base) {
+        auto *ed = qobject_cast<TfrmKCPDBill *>(base);
+        QCOMPARE(ed->windowTitle(), QStringLiteral("编辑商品盘点单"));
+        QCOMPARE(cells(ed->strGrid, 2), QStringLiteral("2|S00002|扳手|10mm|把|7.26|5.00|2.26|备注2"));
+        QCOMPARE(ed->strGrid->cell(3, 0), QStringLiteral("3"));
+        ed->edtNote->setText(QStringLiteral("复盘"));
+        pr.answers << false;
+        ed->btnSave->click();
+        QCOMPARE(pr.last(), QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？"));
+    };
+    list.EditRecord();
+    QCOMPARE(list.dataSet()->text(list.currentRow(), QStringLiteral("PDNote")), QStringLiteral("复盘"));
+
+    // View, then delete with its lines.
+    drv.script = [&](TfrmStockBillInput *ed) {
+        QCOMPARE(ed->windowTitle(), QStringLiteral("浏览商品盘点单"));
+        QVERIFY(!ed->btnSave->isVisibleTo(ed));
+    };
+    list.ViewRecord();
+    pr.answers << true;
+    list.DelRecord();
+    QCOMPARE(pr.texts().mid(pr.texts().size() - 2),
+             QStringList({QStringLiteral("是否真的要删除当前选中的商品库存盘点单？"), QStringLiteral("已成功删除本张单据信息。")}));
+    QCOMPARE(list.dataSet()->recordCount(), 0);
+    QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM KCPD_2")).toInt(), 0);
+    list.EditRecord();
+    QCOMPARE(pr.last(), QStringLiteral("当前没有库存盘点单记录。"));
+    list.ConfirRecord();
+    QCOMPARE(pr.last(), QStringLiteral("当前没有商品库存盘点单据。"));
+}
+
+// Scanning into a stocktake: the first scan of a product fills a row through
+// the warehouse lookup with counted 1; each further scan counts it once
+// more; a product without a stock row in the warehouse and an unknown
+// barcode are refused.
+void TstStockScreens::stocktakeScanning()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    seed(dm);
+    putStock(dm, 2, QStringLiteral("S00001"), QStringLiteral("4"), QStringLiteral("5"));
+    putStock(dm, 2, QStringLiteral("S00003"), QStringLiteral("1"), QStringLiteral("5"));
+    ScriptedPrompter pr;
+    Driver drv;
+    DialogScope scope([&drv](QDialog *d) { return drv(d); });
+    drv.script = [&](TfrmStockBillInput *base) {
+        auto *ed = qobject_cast<TfrmKCPDBill *>(base);
+        TBillGrid *g = ed->strGrid;
+        QVERIFY(ed->btnScan->isVisibleTo(ed));
+        ed->btnScan->setChecked(true);
+        QVERIFY(ed->pnlSn->isVisible());
+        // No warehouse yet.
+        scan(ed, QStringLiteral("6901"));
+        QCOMPARE(pr.last(), QStringLiteral("请选择待盘点的仓库。"));
+        QVERIFY(g->cell(1, 1).isEmpty());
+        chooseWarehouse(ed->cbbInStock, QStringLiteral("2)副仓库"));
+
+        scan(ed, QStringLiteral("6901"));
+        scan(ed, QStringLiteral("6901"));
+        scan(ed, QStringLiteral("6901"));
+        QCOMPARE(cells(g, 1), QStringLiteral("1|S00001|螺丝刀|小号|把|3|4|-1|备注1"));
+        // Two products carry 6903: the picker offers them; S00004 has no row here.
+        drv.answers << QStringLiteral("S00004");
+        scan(ed, QStringLiteral("6903"));
+        QCOMPARE(pr.last(), QStringLiteral("该仓库下没有此商品存在。"));
+        drv.answers << QStringLiteral("S00003");
+        scan(ed, QStringLiteral("6903"));
+        QCOMPARE(cells(g, 2), QStringLiteral("2|S00003|钳子|尖嘴|把|1|1|0|备注3"));
+        QCOMPARE(drv.pickers, 2);
+        scan(ed, QStringLiteral("999"));
+        QCOMPARE(pr.last(), QStringLiteral("系统找不到该货品条码，请重新扫描。"));
+        QCOMPARE(ed->edtSn->selectedText(), QStringLiteral("999"));
+        QVERIFY(g->cell(3, 1).isEmpty());
+
+        drv.answers << QStringLiteral("张三");
+        ed->edtEmp->clickButton();
+        pr.answers << true;
+        ed->btnSave->click();
+        QCOMPARE(pr.last(), QStringLiteral("单据信息已审核入账成功。"));
+    };
+    TfrmKCPD list(dm, nullptr);
+    list.AddRecord();
+    QCOMPARE(stock(dm, 2, QStringLiteral("S00001")), QStringLiteral("3@5"));
+    QCOMPARE(stock(dm, 2, QStringLiteral("S00003")), QStringLiteral("1@5"));
+}
+
+void TstStockScreens::transferEnterApproveListDelete()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    seed(dm);
+    dm.vars().DefaultCK = QStringLiteral("主仓库");
+    dm.vars().DefaultEmp = QStringLiteral("张三");
+    putStock(dm, 1, QStringLiteral("S00001"), QStringLiteral("30"), QStringLiteral("9"));
+    putStock(dm, 2, QStringLiteral("S00001"), QStringLiteral("10"), QStringLiteral("5"));
+    ScriptedPrompter pr;
+    Driver drv;
+    DialogScope scope([&drv](QDialog *d) { return drv(d); });
+
+    TfrmCKDB list(dm, nullptr);
+    QCOMPARE(list.windowTitle(), QStringLiteral("仓库调拨单据管理"));
+    const QString code = QStringLiteral("DB.%1-00001").arg(today());
+    drv.script = [&](TfrmStockBillInput *base) {
+        auto *ed = qobject_cast<TfrmCKDBBill *>(base);
+        QVERIFY(ed);
+        TBillGrid *g = ed->strGrid;
+        QCOMPARE(ed->windowTitle(), QStringLiteral("新建仓库调拨单"));
+        QCOMPARE(ed->edtCode->text(), code);
+        QCOMPARE(ed->cbbOutCK->currentText(), QStringLiteral("1)主仓库"));
+        QCOMPARE(ed->cbbInCK->currentText(), QString());
+        QCOMPARE(ed->edtEmp->text(), QStringLiteral("张三"));
+
+        // The product picked: quantity 1 at the preset purchase price.
+        g->setCurrentCell(1, 1);
+        drv.answers << QStringLiteral("S00001");
+        ed->mmAddSp->trigger();
+        QCOMPARE(cells(g, 1), QStringLiteral("1|S00001|螺丝刀|小号|把|1|6|6.00|备注1"));
+        typeCell(g, 1, 5, QStringLiteral("10"));
+        typeCell(g, 1, 6, QStringLiteral("7"));
+        QCOMPARE(g->cell(1, 7), QStringLiteral("70.00"));
+        QCOMPARE(ed->edtQty->text(), QStringLiteral("10"));
+        QCOMPARE(ed->edtMoney->text(), QStringLiteral("70.00"));
+        shot(ed, QStringLiteral("ckdbbill"));
+
+        // Target missing, then the same warehouse on both sides: refused.
+        ed->btnSave->click();
+        QCOMPARE(pr.last(), QStringLiteral("请选择调入的仓库。"));
+        chooseWarehouse(ed->cbbInCK, QStringLiteral("1)主仓库"));
+        ed->btnSave->click();
+        QCOMPARE(pr.last(), QStringLiteral("调出与调入仓库相同，不能执行操作，请重新选择。"));
+        QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM CKDB")).toInt(), 0);
+        chooseWarehouse(ed->cbbInCK, QStringLiteral("2)副仓库"));
+
+        // With the stock question on: a quantity above the source's stock
+        // asks; No keeps everything unstored.
+        dm.vars().NotOutStock = true;
+        typeCell(g, 1, 5, QStringLiteral("40"));
+        pr.answers << false;
+        ed->btnSave->click();
+        QCOMPARE(pr.last(), QStringLiteral("商品【S00001】的当前出库数量大于该商品的库存数量，是否继续保存该单据？"));
+        QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM CKDB")).toInt(), 0);
+        typeCell(g, 1, 5, QStringLiteral("10"));
+
+        // Saved as a draft (No to approving).
+        pr.answers << false;
+        ed->btnSave->click();
+        QCOMPARE(pr.last(), QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？"));
+        QVERIFY(!ed->btnSave->isEnabled());
+    };
+    list.AddRecord();
+    QCOMPARE(stock(dm, 2, QStringLiteral("S00001")), QStringLiteral("10@5"));
+    const int row = rowOf(list.dataSet(), QStringLiteral("BillCode"), code);
+    QVERIFY(row >= 0);
+    QCOMPARE(list.dataSet()->text(row, QStringLiteral("InCKName")), QStringLiteral("副仓库"));
+    QCOMPARE(list.dataSet()->displayText(row, list.dataSet()->columnOfTitle(QStringLiteral("单据金额"))), QStringLiteral("70.00"));
+
+    list.CancelRecord();
+    QCOMPARE(pr.last(), QStringLiteral("单据已经处于去核状态，不需再执行此操作。"));
+    list.resize(1100, 600);
+    shot(&list, QStringLiteral("ckdb"));
+    list.PrintRecord();
+    QCOMPARE(drv.others, QStringList{QStringLiteral("TfrmReport")});
+    list.ConfirRecord();
+    QCOMPARE(pr.last(), QStringLiteral("单据审核成功。"));
+    QCOMPARE(stock(dm, 2, QStringLiteral("S00001")), QStringLiteral("20@6"));
+    QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("20@9"));
+    list.EditRecord();
+    QCOMPARE(pr.last(), QStringLiteral("已审核单据不能修改，请去审后再修改。"));
+    list.CancelRecord();
+    QCOMPARE(pr.last(), QStringLiteral("单据去核成功。"));
+    QCOMPARE(stock(dm, 2, QStringLiteral("S00001")), QStringLiteral("10@5"));
+    QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("30@9"));
+
+    // Edit the draft and approve it from the editor.
+    drv.script = [&](TfrmStockBillInput *base) {
+        auto *ed = qobject_cast<TfrmCKDBBill *>(base);
+        QCOMPARE(ed->windowTitle(), QStringLiteral("编辑仓库调拨单"));
+        QCOMPARE(ed->cbbInCK->currentText(), QStringLiteral("2)副仓库"));
+        QCOMPARE(cells(ed->strGrid, 1), QStringLiteral("1|S00001|螺丝刀|小号|把|10|7.00|70.00|备注1"));
+        typeCell(ed->strGrid, 1, 5, QStringLiteral("5"));
+        QCOMPARE(ed->edtMoney->text(), QStringLiteral("35.00"));
+        pr.answers << true;
+        ed->btnSave->click();
+        QCOMPARE(pr.last(), QStringLiteral("单据信息已审核入账成功。"));
+    };
+    list.EditRecord();
+    QCOMPARE(stock(dm, 2, QStringLiteral("S00001")), QStringLiteral("15@5.6667"));
+    QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("25@9"));
+    QVERIFY(list.dataSet()->value(list.currentRow(), QStringLiteral("IsSH")).toBool());
+    QCOMPARE(list.dataSet()->text(list.currentRow(), QStringLiteral("BillQty")), QStringLiteral("5"));
+
+    list.CancelRecord();
+    pr.answers << true;
+    list.DelRecord();
+    QCOMPARE(pr.texts().mid(pr.texts().size() - 2),
+             QStringList({QStringLiteral("是否真的要删除当前选中的仓库调拨？"), QStringLiteral("已成功删除本张单据信息。")}));
+    QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM CKDB_2")).toInt(), 0);
+    list.DelRecord();
+    QCOMPARE(pr.last(), QStringLiteral("当前没有仓库调拨记录。"));
+}
+
+QTEST_MAIN(TstStockScreens)
+#include "tst_stockscreens.moc"
