@@ -1,4 +1,5 @@
 #include "accountsetmaintenance.h"
+#include "foundation/sqlitefile.h"
 #include "foundation/tdm.h"
 
 #include <QAtomicInt>
@@ -9,8 +10,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <filesystem>
-#include <system_error>
 
 namespace {
 QAtomicInt g_maintCounter;
@@ -40,22 +39,17 @@ auto withSqlite(const QString &file, bool readOnly, F f)
     return f(db);
 }
 
-// Replaces target by source in one step (the old file stays until then).
-bool replaceFile(const QString &source, const QString &target)
+bool isSqliteHeader(const QString &file)
 {
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(source.toStdString()), std::filesystem::path(target.toStdString()),
-                            ec);
-    return !ec;
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
 // A readable SQLite file that holds the tables of an account set.
 bool isAccountSetFile(const QString &file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
+    if (!isSqliteHeader(file))
         return false;
-    f.close();
     return withSqlite(file, true, [](QSqlDatabase &db) {
         if (!db.open())
             return false;
@@ -105,29 +99,48 @@ QString WithAccountSetExtension(const QString &fileName)
     return fileName + AccountSetExtension;
 }
 
-bool BackupAccountSet(Tdm &dm, const QString &target)
+bool BackupAccountSet(Tdm &dm, const QString &target, QString *error)
 {
     const QString source = CurrentAccountSetFile(dm.vars());
     Reopen reopen(dm);
     dm.close();
     if (QFileInfo::exists(target))
         return false;
-    return QFile::copy(source, target);
+    // The engine writes a consistent snapshot; a byte copy of the file could
+    // miss changes still held in its write-ahead log.
+    const QString e = SqliteSnapshot(source, target);
+    if (error)
+        *error = e;
+    return e.isEmpty();
 }
 
-bool RestoreAccountSet(Tdm &dm, const QString &source)
+bool RestoreAccountSet(Tdm &dm, const QString &source, QString *error)
 {
     const QString file = CurrentAccountSetFile(dm.vars());
     const QString work = file + QStringLiteral(".restore");
     Reopen reopen(dm);
     dm.close();
     QFile::remove(work);
-    if (!QFile::copy(source, work))
-        return false;
-    if (!isAccountSetFile(work) || !replaceFile(work, file)) {
+    RemoveSqliteSidecars(work);
+    auto fail = [&](const QString &e) {
         QFile::remove(work);
+        RemoveSqliteSidecars(work);
+        if (error)
+            *error = e;
         return false;
-    }
+    };
+    if (!QFile::copy(source, work))
+        return fail(QString());
+    // A backup copied together with its log brings the log along; it is
+    // folded into the work file before the file is checked.
+    const QFileInfo wal(source + QStringLiteral("-wal"));
+    if (wal.exists() && wal.size() > 0 && !QFile::copy(wal.filePath(), work + QStringLiteral("-wal")))
+        return fail(QString());
+    if (!isSqliteHeader(work) || !SqliteDetachLog(work).isEmpty() || !isAccountSetFile(work))
+        return fail(QStringLiteral("所选文件不是有效的账套文件。"));
+    const QString e = SqliteReplaceFile(work, file);
+    if (!e.isEmpty())
+        return fail(e);
     return true;
 }
 
@@ -140,23 +153,19 @@ CompressResult CompressDB(Tdm &dm, const QString &file)
     Reopen reopen(dm);
     dm.close();
     QFile::remove(work);
-    r.error = withSqlite(file, false, [&](QSqlDatabase &db) -> QString {
-        if (!db.open())
-            return db.lastError().text();
-        QSqlQuery q(db);
-        if (!q.prepare(QStringLiteral("VACUUM INTO :sFile")))
-            return q.lastError().text();
-        q.bindValue(QStringLiteral(":sFile"), work);
-        if (!q.exec())
-            return q.lastError().text();
-        return QString();
-    });
-    if (!r.error.isEmpty()) {
+    RemoveSqliteSidecars(work);
+    r.error = SqliteSnapshot(file, work);
+    if (!r.error.isEmpty())
+        return r;
+    if (!isAccountSetFile(work)) {
         QFile::remove(work);
+        RemoveSqliteSidecars(work);
         return r;
     }
-    if (!isAccountSetFile(work) || !replaceFile(work, file)) {
+    r.error = SqliteReplaceFile(work, file);
+    if (!r.error.isEmpty()) {
         QFile::remove(work);
+        RemoveSqliteSidecars(work);
         return r;
     }
     r.ok = true;
@@ -180,7 +189,7 @@ AutoBackupOutcome MakeAutoBackup(Tdm &dm, const QDateTime &now, QString *target)
     const QString to = QDir(dir).filePath(name);
     if (target)
         *target = to;
-    if (QFileInfo::exists(to) || !QFile::copy(CurrentAccountSetFile(v), to))
+    if (QFileInfo::exists(to) || !SqliteSnapshot(CurrentAccountSetFile(v), to).isEmpty())
         return AutoBackupOutcome::CopyFailed;
     return AutoBackupOutcome::Done;
 }

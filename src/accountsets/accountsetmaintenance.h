@@ -20,27 +20,33 @@ QString CurrentAccountSetFile(const RuntimeVars &vars);
 // The chosen backup name with ".db" appended when it does not end in it.
 QString WithAccountSetExtension(const QString &fileName);
 
-// Copies the current account set to target, never overwriting a file.
-// The connection is closed for the copy and reopened afterwards, also when
-// the copy failed; a failure to reopen throws DbError. False when the copy
-// failed.
-bool BackupAccountSet(Tdm &dm, const QString &target);
+// Writes a consistent copy of the current account set to target (the
+// engine's VACUUM INTO, never a byte copy of the live file), never
+// overwriting a file. The connection is closed meanwhile and reopened
+// afterwards, also when the copy failed; a failure to reopen throws DbError.
+// False when the copy failed: error (when given) receives the reason, empty
+// when target already existed.
+bool BackupAccountSet(Tdm &dm, const QString &target, QString *error = nullptr);
 
-// Puts a copy of source in place of the current account set. The file is
-// first copied beside the account set and checked to be an account set; only
-// then does it replace the old file in one step, so a failed restore leaves
-// the account set as it was. Reopens the connection (throws DbError when
-// that fails). False when the restore failed.
-bool RestoreAccountSet(Tdm &dm, const QString &source);
+// Puts a copy of source in place of the current account set. The file (with
+// its "-wal" log when the backup has one) is first copied beside the account
+// set and checked to be an account set; then the account set's own log is
+// folded back into it and the copy replaces it in one step, so a failed
+// restore leaves the account set as it was. Fails when another program still
+// has the account set open. Reopens the connection (throws DbError when that
+// fails). False when the restore failed, with the reason in error (empty
+// when the copy itself failed).
+bool RestoreAccountSet(Tdm &dm, const QString &source, QString *error = nullptr);
 
 struct CompressResult {
     bool ok = false;
     QString error; // the engine's text when compaction itself failed
 };
 // Compacts the account-set file: VACUUM INTO a work file beside it, check
-// the work file, then let it replace the file. The old file stays untouched
-// until the compacted copy is complete. Reopens the connection in every
-// case (throws DbError when that fails).
+// the work file, fold the account set's log back into it, then let the work
+// file replace it. The old file stays untouched until the compacted copy is
+// complete. Reopens the connection in every case (throws DbError when that
+// fails).
 CompressResult CompressDB(Tdm &dm, const QString &file);
 
 enum class AutoBackupOutcome {
@@ -50,6 +56,6 @@ enum class AutoBackupOutcome {
     CopyFailed, // target exists or the copy failed
 };
 // The automatic backup when the program ends: closes the connection and
-// copies the account set to AutoDir (or AppPath + "Backup") under the name
+// writes a snapshot of the account set to AutoDir (or AppPath + "Backup") under the name
 // "yyyy-mm-dd hh_mm_ss.db". target receives the file name chosen.
 AutoBackupOutcome MakeAutoBackup(Tdm &dm, const QDateTime &now, QString *target = nullptr);

@@ -1,4 +1,5 @@
 #include "posting.h"
+#include "stockjournal.h"
 #include "foundation/helpers.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
@@ -292,6 +293,7 @@ PostOutcome Posting::postOnce(const Request &req)
         Stmt &lines = prepare(QStringLiteral("SELECT * FROM SXCH_2 WHERE BillCode=:sCode ORDER BY SH"));
         QSqlQuery &q = lines.bind(QStringLiteral(":sCode"), req.billCode).run();
         const QSqlRecord rec = q.record();
+        const int iSh = rec.indexOf(QStringLiteral("SH"));
         const int iCode = rec.indexOf(QStringLiteral("SpCode"));
         const int iName = rec.indexOf(QStringLiteral("SpName"));
         const int iKg = rec.indexOf(QStringLiteral("SpKg"));
@@ -301,6 +303,7 @@ PostOutcome Posting::postOnce(const Request &req)
         const int iMoney = rec.indexOf(QStringLiteral("SpMoney"));
         while (q.next()) {
             Line l;
+            l.sh = q.value(iSh).toInt();
             l.code = q.value(iCode).toString().trimmed();
             l.name = q.value(iName).toString();
             l.kg = q.value(iKg).toString();
@@ -370,8 +373,19 @@ PostOutcome Posting::postOnce(const Request &req)
         }
 
         // Every line in bill order against the rows as earlier lines left them.
+        QList<StockJournalEntry> journal;
+        int lineNo = 0;
         for (const Line &l : lines) {
             StockRow &row = stock[l.code];
+            StockJournalEntry je;
+            je.billCode = req.billCode;
+            je.billKind = receipt ? BillReceipt : BillIssue;
+            je.sh = l.sh > 0 ? l.sh : ++lineNo;
+            je.stockId = warehouseId;
+            je.spCode = l.code;
+            je.direction = req.approve ? JournalApprove : JournalUnapprove;
+            je.countBefore = row.count;
+            je.costBefore = row.cost;
             if (receipt) {
                 const StockState after = receiptLine({row.count, row.cost}, l.qty, l.price, l.amount, !req.approve);
                 row.count = after.count;
@@ -383,6 +397,10 @@ PostOutcome Posting::postOnce(const Request &req)
             row.kg = l.kg;
             row.dw = l.dw;
             row.touched = true;
+            je.countAfter = row.count;
+            je.costAfter = row.cost;
+            je.qtyChange = row.count - je.countBefore;
+            journal << je;
         }
 
         // Issues change the quantity only; the cost is written by receipts.
@@ -405,6 +423,7 @@ PostOutcome Posting::postOnce(const Request &req)
                 throw DbError(QStringLiteral("库存记录 %1 无法写入。").arg(code));
         }
         write.query().finish();
+        WriteStockJournal(m_dm, journal);
     }
 
     tx.commit();

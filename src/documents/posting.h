@@ -74,6 +74,7 @@ public:
 
 private:
     struct Line {
+        int sh = 0;
         QString code;
         QString name;
         QString kg;

@@ -11,6 +11,11 @@ class SqlDialect;
 // Creates every table and index of an account set on an empty database.
 // Runs in one transaction; throws DbError with the engine's text.
 void CreateAccountSetSchema(QSqlDatabase &db, const SqlDialect &d);
+// Brings an account set made by an older version up to date: creates the
+// tables, indexes and triggers added since, each step only when its probe
+// finds it missing. Safe to run from several programs at once. Runs on every
+// connection to an account set; throws DbError with the engine's text.
+void UpgradeAccountSetSchema(QSqlDatabase &db, const SqlDialect &d);
 // Inserts the rows every new account set needs: the built-in operator
 // "admin" (password: hash of the empty text) with every right, the module
 // catalogue, the company row and the usual lookup entries. One transaction.

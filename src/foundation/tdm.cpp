@@ -2,6 +2,8 @@
 #include "addresslookup.h"
 #include "helpers.h"
 #include "inifile.h"
+#include "schema.h"
+#include "sqlitefile.h"
 
 #include <QAtomicInt>
 #include <QDate>
@@ -103,7 +105,14 @@ QSqlDatabase openLocalDb(const QString &file, const QString &connName, const Sql
 
 void ThrowSqlError(const QSqlError &e, const SqlDialect &d)
 {
-    DbError err(engineText(e));
+    QString text = engineText(e);
+    // A full disk (SQLITE_FULL, PostgreSQL disk_full) is said in words the
+    // user can act on; the engine's text follows.
+    const QString code = e.nativeErrorCode();
+    if ((!d.isNetwork() && code == QLatin1String("13")) || (d.isNetwork() && code == QLatin1String("53100"))
+        || IsDiskFullError(text))
+        text = DiskFullMessage() + QStringLiteral("（") + text + QStringLiteral("）");
+    DbError err(text);
     err.retryable = d.isRetryable(e);
     err.uniqueViolation = d.isUniqueViolation(e);
     throw err;
@@ -150,6 +159,7 @@ void Tdm::ConnToAccess()
     close();
     try {
         m_db = openLocalDb(file, m_connName, *m_dialect);
+        upgradeSchema();
     } catch (const DbError &e) {
         throw DbError(QStringLiteral("连接系统数据库发生错误，不能启动应用程序，请您重新启动！\r\n") + e.message());
     }
@@ -163,6 +173,7 @@ void Tdm::ConnToMSSQL2000()
     ServerTarget t = serverTarget(m_vars, progress, false);
     try {
         m_db = openServerDb(t, m_vars.CurDBName, m_connName, 30, *m_dialect);
+        upgradeSchema();
     } catch (const DbError &e) {
         DbError err(QStringLiteral("连接到远程服务器失败，请正确配置服务器信息。\r\n") + e.message());
         err.lookupMessage = t.lookupMessage;
@@ -206,6 +217,16 @@ QSqlDatabase Tdm::openRegistry(const RuntimeVars &vars, const QString &connName,
         return openLocalDb(file, connName, *d);
     } catch (const DbError &e) {
         throw DbError(QStringLiteral("连接失败：") + e.message());
+    }
+}
+
+void Tdm::upgradeSchema()
+{
+    try {
+        UpgradeAccountSetSchema(m_db, *m_dialect);
+    } catch (...) {
+        close();
+        throw;
     }
 }
 
