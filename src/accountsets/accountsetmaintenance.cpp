@@ -137,7 +137,7 @@ bool RestoreAccountSet(Tdm &dm, const QString &source, QString *error)
     if (wal.exists() && wal.size() > 0 && !QFile::copy(wal.filePath(), work + QStringLiteral("-wal")))
         return fail(QString());
     if (!isSqliteHeader(work) || !SqliteDetachLog(work).isEmpty() || !isAccountSetFile(work))
-        return fail(QStringLiteral("所选文件不是有效的账套文件。"));
+        return fail(RestoreNotAnAccountSet);
     const QString e = SqliteReplaceFile(work, file);
     if (!e.isEmpty())
         return fail(e);

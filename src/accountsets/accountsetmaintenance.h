@@ -37,6 +37,8 @@ bool BackupAccountSet(Tdm &dm, const QString &target, QString *error = nullptr);
 // fails). False when the restore failed, with the reason in error (empty
 // when the copy itself failed).
 bool RestoreAccountSet(Tdm &dm, const QString &source, QString *error = nullptr);
+// The reason RestoreAccountSet gives for a file that is not an account set.
+inline const QString RestoreNotAnAccountSet = QStringLiteral("所选文件不是有效的账套文件。");
 
 struct CompressResult {
     bool ok = false;

@@ -1,5 +1,6 @@
 #include "ledgercheck.h"
 #include "documents/stockjournal.h"
+#include "foundation/helpers.h"
 #include "foundation/money.h"
 #include "foundation/tdm.h"
 
@@ -53,6 +54,7 @@ public:
     LedgerCheckResult run()
     {
         step(QStringLiteral("正在读取库存表..."));
+        loadWarehouses();
         loadStock();
         step(QStringLiteral("正在汇总已审核单据..."));
         loadLines();
@@ -73,16 +75,21 @@ private:
             m_progress(text);
     }
 
-    QString warehouseText(int id)
+    // Names are read before anything else: no statement may run while the
+    // journal is being read row by row (the server's driver would drop the
+    // rest of that result).
+    void loadWarehouses()
+    {
+        QSqlQuery q = m_dm.exec(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo"));
+        while (q.next())
+            m_warehouses.emplace(q.value(0).toInt(), IdNameText(q.value(0).toInt(), q.value(1).toString().trimmed()));
+        q.finish();
+    }
+
+    QString warehouseText(int id) const
     {
         auto it = m_warehouses.find(id);
-        if (it != m_warehouses.end())
-            return it->second;
-        QString t = m_dm.GetCKInfo(id);
-        if (t.isEmpty())
-            t = QString::number(id);
-        m_warehouses.emplace(id, t);
-        return t;
+        return it != m_warehouses.end() ? it->second : QString::number(id);
     }
 
     void add(const Key &k, const QString &what, const QString &expected, const QString &found, bool fault = true)

@@ -5,6 +5,7 @@
 #include "documents/posting.h"
 #include "documents/stockjournal.h"
 #include "foundation/tdm.h"
+#include "masterdata/products.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 
@@ -108,6 +109,8 @@ private slots:
     void journalFollowsPostings();
     void reportsTampering_data();
     void reportsTampering();
+    void productCodeChange_data() { testdb::addEngines(); }
+    void productCodeChange();
     void olderAccountSet_data() { testdb::addEngines(); }
     void olderAccountSet();
     void journalFailureRollsBack_data() { testdb::addEngines(); }
@@ -182,6 +185,9 @@ void TestLedgerCheck::reportsTampering_data()
          "F 1)主仓库|S1|库存数量与已审核单据不符|6.0000|7.0000"},
         {"cost changed", "UPDATE StockInfo SET SpMoney=9 WHERE StockID=1 AND SpCode='S2'",
          "F 1)主仓库|S2|成本均价与成本变动记录不符|2.0000|9.0000"},
+        {"every cost changed", "UPDATE StockInfo SET SpMoney=SpMoney+1",
+         "F 1)主仓库|S1|成本均价与成本变动记录不符|6.0000|7.0000\n"
+         "F 1)主仓库|S2|成本均价与成本变动记录不符|2.0000|3.0000"},
         {"first journal row deleted", "DELETE FROM StockJournal WHERE BillCode='RK1' AND SpCode='S1'",
          "F 1)主仓库|S1|成本变动记录不连续（审核 CK1 第1行）|数量 0.0000 成本 0.0000|数量 10.0000 成本 6.0000"},
         {"last journal row deleted", "DELETE FROM StockJournal WHERE BillCode='CK1'",
@@ -224,6 +230,21 @@ void TestLedgerCheck::reportsTampering()
     const LedgerCheckResult r = RunLedgerCheck(dm);
     QCOMPARE(findingsText(r), expected);
     QCOMPARE(r.faults(), int(expected.count(QStringLiteral("F "))));
+}
+
+// Changing a product code renames it everywhere, the journal included: the
+// history goes with the stock row and the check stays clean.
+void TestLedgerCheck::productCodeChange()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    consistentSet(dm);
+    ChangeProductCode(dm, QStringLiteral("S1"), QStringLiteral("S1X"));
+    QCOMPARE(journalOf(dm, 1, QStringLiteral("S1X")), QStringList({QStringLiteral("1:RK1:1"), QStringLiteral("1:CK1:1")}));
+    const LedgerCheckResult r = RunLedgerCheck(dm);
+    QVERIFY2(r.findings.isEmpty(), qPrintable(findingsText(r)));
 }
 
 // An account set made before the journal existed: opening it creates the

@@ -77,6 +77,8 @@ void RunRestoreCommand(ScreenHost &host)
             RunLedgerCheckOn(dm, host.window());
         } else if (error.isEmpty()) {
             ShowError(QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。"));
+        } else if (error == RestoreNotAnAccountSet) {
+            ShowError(QStringLiteral("数据恢复失败：") + error);
         } else {
             ShowError(QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。\n") + error);
         }
