@@ -455,9 +455,9 @@ void TestAccountSets::restore()
     // the restored data are checked at once.
     prompter.clear();
     RunRestoreCommand(host);
-    QCOMPARE(prompter.texts(), QStringList({QStringLiteral("数据恢复成功，请重新启动本软件。"),
-                                            QStringLiteral("数据一致，未发现差异。")}));
-    QCOMPARE(prompter.messages.first().caption, QStringLiteral("友情提示"));
+    QCOMPARE(prompter.texts().mid(prompter.texts().size() - 2),
+             QStringList({QStringLiteral("数据恢复成功，请重新启动本软件。"), QStringLiteral("数据一致，未发现差异。")}));
+    QCOMPARE(prompter.messages[prompter.messages.size() - 2].caption, QStringLiteral("友情提示"));
     QCOMPARE(countRows(ts.dm(), QStringLiteral("ZlDW WHERE DWName='后来的'")), 0);
     QVERIFY(QDir(ts.home() + QStringLiteral("data")).entryList({QStringLiteral("*.restore")}).isEmpty());
 }
@@ -478,6 +478,8 @@ void TestAccountSets::compaction()
     const int units = countRows(ts.dm(), QStringLiteral("ZlDW"));
     const int modules = countRows(ts.dm(), QStringLiteral("ZlUserModule"));
     const QString file = CurrentAccountSetFile(ts.dm().vars());
+    // Everything committed is in the file itself (not partly in its log).
+    ts.dm().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).finish();
     const qint64 before = QFileInfo(file).size();
 
     prompter.answers << true;

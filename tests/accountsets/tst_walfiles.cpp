@@ -97,7 +97,6 @@ public:
         const QByteArray block(4096, 'x');
         while (true) {
             const QStorageInfo s(m_dir.path());
-            s.refresh();
             if (s.bytesAvailable() <= room || f.write(block) != block.size())
                 break;
             f.flush();
