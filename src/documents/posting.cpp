@@ -1,11 +1,8 @@
 #include "posting.h"
-<<<<<<< HEAD
 #include "stockjournal.h"
-=======
 #include "foundation/moneyops.h"
 #include "posting_p.h"
 #include "billstore.h"
->>>>>>> main
 #include "foundation/helpers.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
@@ -213,40 +210,8 @@ PostOutcome Posting::postOnce(const Request &req)
         .run()
         .finish();
 
-<<<<<<< HEAD
-    // The lines, in bill order.
-    QList<Line> storedLines;
-    if (req.road == Road::List) {
-        Stmt &lines = prepare(QStringLiteral("SELECT * FROM SXCH_2 WHERE BillCode=:sCode ORDER BY SH"));
-        QSqlQuery &q = lines.bind(QStringLiteral(":sCode"), req.billCode).run();
-        const QSqlRecord rec = q.record();
-        const int iSh = rec.indexOf(QStringLiteral("SH"));
-        const int iCode = rec.indexOf(QStringLiteral("SpCode"));
-        const int iName = rec.indexOf(QStringLiteral("SpName"));
-        const int iKg = rec.indexOf(QStringLiteral("SpKg"));
-        const int iDw = rec.indexOf(QStringLiteral("SpDW"));
-        const int iQty = rec.indexOf(QStringLiteral("SpQty"));
-        const int iPrice = rec.indexOf(QStringLiteral("SpPrice"));
-        const int iMoney = rec.indexOf(QStringLiteral("SpMoney"));
-        while (q.next()) {
-            Line l;
-            l.sh = q.value(iSh).toInt();
-            l.code = q.value(iCode).toString().trimmed();
-            l.name = q.value(iName).toString();
-            l.kg = q.value(iKg).toString();
-            l.dw = q.value(iDw).toString();
-            l.qty = Money::fromVariant(q.value(iQty));
-            l.price = Money::fromVariant(q.value(iPrice));
-            l.amount = Money::fromVariant(q.value(iMoney));
-            storedLines << l;
-        }
-        q.finish();
-    }
-    const QList<Line> &lines = req.road == Road::List ? storedLines : req.lines;
-=======
     // The stored lines, in bill order: both roads post exactly what is stored.
     const QList<BillLine> lines = ReadSxchLines(m_dm, req.billCode);
->>>>>>> main
 
     if (!lines.isEmpty()) {
         QStringList codes;
@@ -255,59 +220,6 @@ PostOutcome Posting::postOnce(const Request &req)
         std::map<QString, StockState> stock = lockStockRows(tx, warehouseId, codes);
 
         // Every line in bill order against the rows as earlier lines left them.
-<<<<<<< HEAD
-        QList<StockJournalEntry> journal;
-        int lineNo = 0;
-        for (const Line &l : lines) {
-            StockRow &row = stock[l.code];
-            StockJournalEntry je;
-            je.billCode = req.billCode;
-            je.billKind = receipt ? BillReceipt : BillIssue;
-            je.sh = l.sh > 0 ? l.sh : ++lineNo;
-            je.stockId = warehouseId;
-            je.spCode = l.code;
-            je.direction = req.approve ? JournalApprove : JournalUnapprove;
-            je.countBefore = row.count;
-            je.costBefore = row.cost;
-            if (receipt) {
-                const StockState after = receiptLine({row.count, row.cost}, l.qty, l.price, l.amount, !req.approve);
-                row.count = after.count;
-                row.cost = after.cost;
-            } else {
-                row.count = req.approve ? row.count - l.qty : row.count + l.qty;
-            }
-            row.name = l.name;
-            row.kg = l.kg;
-            row.dw = l.dw;
-            row.touched = true;
-            je.countAfter = row.count;
-            je.costAfter = row.cost;
-            je.qtyChange = row.count - je.countBefore;
-            journal << je;
-        }
-
-        // Issues change the quantity only; the cost is written by receipts.
-        Stmt &write = prepare(receipt ? QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, "
-                                                  "SpCount=:nCount, SpMoney=:nMoney WHERE StockID=:iID AND SpCode=:sCode")
-                                 : QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, "
-                                                  "SpCount=:nCount WHERE StockID=:iID AND SpCode=:sCode"));
-        for (const auto &[code, row] : stock) {
-            if (!row.touched)
-                continue;
-            write.bind(QStringLiteral(":sName"), row.name)
-                .bind(QStringLiteral(":sKg"), row.kg)
-                .bind(QStringLiteral(":sDW"), row.dw)
-                .bind(QStringLiteral(":nCount"), d.moneyValue(row.count));
-            if (receipt)
-                write.bind(QStringLiteral(":nMoney"), d.moneyValue(row.cost));
-            write.bind(QStringLiteral(":iID"), warehouseId).bind(QStringLiteral(":sCode"), code);
-            QSqlQuery &q = write.run();
-            if (q.numRowsAffected() != 1)
-                throw DbError(QStringLiteral("库存记录 %1 无法写入。").arg(code));
-        }
-        write.query().finish();
-        WriteStockJournal(m_dm, journal);
-=======
         for (const BillLine &l : lines) {
             StockState &row = stock[l.code];
             StockWrite w;
@@ -338,7 +250,6 @@ PostOutcome Posting::postOnce(const Request &req)
             writeStockRow(tx, w);
             row = w.after;
         }
->>>>>>> main
     }
 
     transaction.commit();
@@ -422,4 +333,20 @@ void Posting::writeStockRow(PostTx &tx, const StockWrite &w)
     q.finish();
     if (n != 1)
         throw DbError(QStringLiteral("库存记录 %1 无法写入。").arg(w.code));
+
+    // The posting journal: one row per stock row changed, in the same
+    // transaction.
+    StockJournalEntry je;
+    je.billCode = w.billCode;
+    je.billKind = w.kind;
+    je.sh = w.sh;
+    je.stockId = w.warehouseId;
+    je.spCode = w.code;
+    je.direction = w.approve ? JournalApprove : JournalUnapprove;
+    je.countBefore = w.before.count;
+    je.costBefore = w.before.cost;
+    je.countAfter = w.after.count;
+    je.costAfter = w.writeCost ? w.after.cost : w.before.cost;
+    je.qtyChange = w.after.count - w.before.count;
+    WriteStockJournal(m_dm, {je});
 }

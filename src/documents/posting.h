@@ -68,18 +68,6 @@ public:
     };
     static StockState receiptLine(StockState before, Money q, Money p, Money m, bool reverse);
 
-<<<<<<< HEAD
-private:
-    struct Line {
-        int sh = 0;
-        QString code;
-        QString name;
-        QString kg;
-        QString dw;
-        Money qty;
-        Money price;
-        Money amount;
-=======
     // One change of one stock row by one bill line.
     struct StockWrite {
         QString billCode;
@@ -91,7 +79,6 @@ private:
         StockState before;
         StockState after;
         bool writeCost = true; // false: the row's cost stays (issues, stocktakes)
->>>>>>> main
     };
 
 private:
