@@ -99,16 +99,29 @@ QString WithAccountSetExtension(const QString &fileName)
     return fileName + AccountSetExtension;
 }
 
+QString SnapshotAccountSet(const QString &source, const QString &target)
+{
+    if (QFileInfo::exists(target))
+        return QStringLiteral("目标文件已经存在。");
+    // The engine writes a consistent snapshot (one read transaction, also
+    // while other programs write); a byte copy of the file could miss changes
+    // still held in its write-ahead log.
+    const QString error = SqliteSnapshot(source, target);
+    if (!error.isEmpty())
+        return error;
+    if (!isAccountSetFile(target)) {
+        QFile::remove(target);
+        return QStringLiteral("备份文件检查未通过。");
+    }
+    return QString();
+}
+
 bool BackupAccountSet(Tdm &dm, const QString &target, QString *error)
 {
     const QString source = CurrentAccountSetFile(dm.vars());
-    Reopen reopen(dm);
-    dm.close();
-    if (QFileInfo::exists(target))
+    if (QFileInfo::exists(target) || !QFileInfo::exists(source))
         return false;
-    // The engine writes a consistent snapshot; a byte copy of the file could
-    // miss changes still held in its write-ahead log.
-    const QString e = SqliteSnapshot(source, target);
+    const QString e = SnapshotAccountSet(source, target);
     if (error)
         *error = e;
     return e.isEmpty();
@@ -189,7 +202,7 @@ AutoBackupOutcome MakeAutoBackup(Tdm &dm, const QDateTime &now, QString *target)
     const QString to = QDir(dir).filePath(name);
     if (target)
         *target = to;
-    if (QFileInfo::exists(to) || !SqliteSnapshot(CurrentAccountSetFile(v), to).isEmpty())
+    if (QFileInfo::exists(to) || !SnapshotAccountSet(CurrentAccountSetFile(v), to).isEmpty())
         return AutoBackupOutcome::CopyFailed;
     return AutoBackupOutcome::Done;
 }

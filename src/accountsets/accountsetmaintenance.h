@@ -20,12 +20,17 @@ QString CurrentAccountSetFile(const RuntimeVars &vars);
 // The chosen backup name with ".db" appended when it does not end in it.
 QString WithAccountSetExtension(const QString &fileName);
 
-// Writes a consistent copy of the current account set to target (the
-// engine's VACUUM INTO, never a byte copy of the live file), never
-// overwriting a file. The connection is closed meanwhile and reopened
-// afterwards, also when the copy failed; a failure to reopen throws DbError.
-// False when the copy failed: error (when given) receives the reason, empty
-// when target already existed.
+// Writes a consistent copy of the account-set file source to target (which
+// must not exist) while other connections, also of other programs, may be
+// writing to it: the engine's VACUUM INTO shows the set as of one committed
+// moment (never a byte copy of the live file and its log). The copy is
+// checked to be an account set; a failed or partial copy (full disk) is
+// removed. Empty text on success, else the reason.
+QString SnapshotAccountSet(const QString &source, const QString &target);
+
+// Backs up the current account set to target, never overwriting a file.
+// The data module's connection stays open. False when the backup failed:
+// error (when given) receives the reason, empty when target already existed.
 bool BackupAccountSet(Tdm &dm, const QString &target, QString *error = nullptr);
 
 // Puts a copy of source in place of the current account set. The file (with

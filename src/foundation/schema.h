@@ -11,11 +11,17 @@ class SqlDialect;
 // Creates every table and index of an account set on an empty database.
 // Runs in one transaction; throws DbError with the engine's text.
 void CreateAccountSetSchema(QSqlDatabase &db, const SqlDialect &d);
-// Brings an account set made by an older version up to date: creates the
-// tables, indexes and triggers added since, each step only when its probe
-// finds it missing. Safe to run from several programs at once. Runs on every
-// connection to an account set; throws DbError with the engine's text.
+// Brings an account set made by an older version up to date when it is
+// opened: creates the posting journal (each step of the list only when its
+// probe finds it missing, under a server lock so that several programs
+// opening an older set do not race), and installs the stock-movement totals
+// (table StockMoveTotals, its views and triggers) when any part of them is
+// missing, then rebuilds the totals from the bills. Costs a few catalogue
+// queries when nothing is missing. Throws DbError with the engine's text.
 void UpgradeAccountSetSchema(QSqlDatabase &db, const SqlDialect &d);
+// Statements between "-- @begin NAME" and "-- @end NAME" of the account-set
+// script of the engine; empty when the section is missing.
+QStringList SchemaSection(const SqlDialect &d, const QString &name);
 // Inserts the rows every new account set needs: the built-in operator
 // "admin" (password: hash of the empty text) with every right, the module
 // catalogue, the company row and the usual lookup entries. One transaction.

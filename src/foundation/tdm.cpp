@@ -139,6 +139,19 @@ QString Tdm::registryFile(const QString &appPath)
     return appPath + QStringLiteral("data/MultiDB.db");
 }
 
+namespace {
+// Installs what an account set of an older version lacks (schema.h).
+void upgradeSchema(Tdm &dm)
+{
+    try {
+        UpgradeAccountSetSchema(dm.ADOCon(), dm.dialect());
+    } catch (const DbError &e) {
+        dm.close();
+        throw DbError(QStringLiteral("账套结构升级失败，不能打开此账套：") + e.message());
+    }
+}
+} // namespace
+
 void Tdm::DataModuleCreate()
 {
     if (m_vars.HelpFile.isEmpty())
@@ -147,8 +160,11 @@ void Tdm::DataModuleCreate()
         ConnToMSSQL2000();
     else
         ConnToAccess();
+    upgradeSchema(*this);
     InitVar();
 }
+
+
 
 void Tdm::ConnToAccess()
 {
@@ -159,7 +175,6 @@ void Tdm::ConnToAccess()
     close();
     try {
         m_db = openLocalDb(file, m_connName, *m_dialect);
-        upgradeSchema();
     } catch (const DbError &e) {
         throw DbError(QStringLiteral("连接系统数据库发生错误，不能启动应用程序，请您重新启动！\r\n") + e.message());
     }
@@ -173,7 +188,6 @@ void Tdm::ConnToMSSQL2000()
     ServerTarget t = serverTarget(m_vars, progress, false);
     try {
         m_db = openServerDb(t, m_vars.CurDBName, m_connName, 30, *m_dialect);
-        upgradeSchema();
     } catch (const DbError &e) {
         DbError err(QStringLiteral("连接到远程服务器失败，请正确配置服务器信息。\r\n") + e.message());
         err.lookupMessage = t.lookupMessage;
@@ -220,16 +234,6 @@ QSqlDatabase Tdm::openRegistry(const RuntimeVars &vars, const QString &connName,
     }
 }
 
-void Tdm::upgradeSchema()
-{
-    try {
-        UpgradeAccountSetSchema(m_db, *m_dialect);
-    } catch (...) {
-        close();
-        throw;
-    }
-}
-
 void Tdm::close()
 {
     if (m_db.isValid()) {
@@ -250,6 +254,8 @@ void Tdm::reopen()
         ConnToMSSQL2000();
     else
         ConnToAccess();
+    // A restored backup may come from an older version.
+    upgradeSchema(*this);
 }
 
 void Tdm::InitVar()

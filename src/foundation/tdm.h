@@ -104,9 +104,6 @@ public:
                                      const std::function<void(const QString &)> &progress = {});
 
 private:
-    // Creates what an older account set lacks (closes the connection and
-    // throws DbError when that fails).
-    void upgradeSchema();
     QString nextCode(const QString &table, const QString &column, const QString &head, int counterPos,
                      const QString &sep);
 

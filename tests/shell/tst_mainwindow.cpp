@@ -348,11 +348,10 @@ void TestMainWindow::networkServerUnreachable()
     DialogScript script;
     StartupResult r = RunStartup({home});
     QCOMPARE(int(r.outcome), int(StartupResult::Outcome::ChooserClosed));
-    QCOMPARE(prompter.messages.size(), 2);
+    QCOMPARE(prompter.messages.size(), 1);
     QVERIFY(prompter.messages[0].text.startsWith(QStringLiteral("连接到远程服务器失败，请点击【确定】按钮，配置服务器信息。")));
     QCOMPARE(prompter.messages[0].caption, QStringLiteral("系统警告"));
-    QCOMPARE(prompter.messages[1].text, QStringLiteral("该功能正在建设中。"));
-    QVERIFY(script.opened.isEmpty());
+    QCOMPARE(script.opened, QStringList{QStringLiteral("frmServerCfg")});
 }
 
 void TestMainWindow::networkStartsWithChooser()

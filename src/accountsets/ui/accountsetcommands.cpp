@@ -1,5 +1,6 @@
 #include "accountsetcommands.h"
 #include "ledgercheckcommand.h"
+#include "maintenancescreens.h"
 #include "registeraccountsets.h"
 #include "tfrmprogress.h"
 
@@ -131,4 +132,5 @@ void RegisterAccountSetScreens()
     r.add(QStringLiteral("mmRest"), &RunRestoreCommand);
     r.add(QStringLiteral("mmReBuildData"), &RunCompactCommand);
     r.add(QStringLiteral("mmCheckData"), &RunLedgerCheckCommand);
+    RegisterMaintenanceScreens();
 }

@@ -6,7 +6,9 @@
 #include "foundation/apppath.h"
 #include "foundation/prompter.h"
 #include "shell/startup.h"
+#include "foundation/ui/dialogs.h"
 #include "shell/ui/shellscreens.h"
+#include "shell/ui/tfrmservercfg.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -80,12 +82,14 @@ void SetServerConnectionDialog(ServerDialogFn dialog)
     g_serverDialog = std::move(dialog);
 }
 
-void ShowServerConnectionDialog(QWidget *parent)
+void ShowServerConnectionDialog(const RuntimeVars &vars, QWidget *parent)
 {
-    if (g_serverDialog)
-        g_serverDialog(parent);
-    else
-        ShowUnderConstruction();
+    if (g_serverDialog) {
+        g_serverDialog(vars, parent);
+        return;
+    }
+    TfrmServerCfg dlg(vars, parent);
+    ExecDialog(&dlg);
 }
 
 StartupResult RunStartup(const StartupOptions &options)
@@ -98,7 +102,14 @@ StartupResult RunStartup(const StartupOptions &options)
     RuntimeVars vars = InitialRuntimeVars(appPath, settings);
 
     if (settings.showChooser()) {
-        if (!TfrmSelectDB::Execute(vars, nullptr, &ShowServerConnectionDialog)) {
+        // The chooser fails on the registry database: that is what a trial
+        // connection from there has to reach.
+        RuntimeVars registryVars = vars;
+        registryVars.CurDBName = QStringLiteral("MutilDB");
+        const auto serverDialog = [&registryVars](QWidget *parent) {
+            ShowServerConnectionDialog(registryVars, parent);
+        };
+        if (!TfrmSelectDB::Execute(vars, nullptr, serverDialog)) {
             result.outcome = StartupResult::Outcome::ChooserClosed;
             return result;
         }
@@ -123,7 +134,7 @@ StartupResult RunStartup(const StartupOptions &options)
                 ShowError(e.lookupMessage);
             ShowError(e.message());
             if (vars.IsNetworkMode())
-                ShowServerConnectionDialog(nullptr);
+                ShowServerConnectionDialog(vars, nullptr);
             result.outcome = StartupResult::Outcome::ConnectFailed;
             return result;
         }
