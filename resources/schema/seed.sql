@@ -27,6 +27,7 @@ INSERT INTO ZlFunModule (MainKey, UpKey, ModuleEnName, ModuleChName, IfForm) VAL
 INSERT INTO ZlFunModule (MainKey, UpKey, ModuleEnName, ModuleChName, IfForm) VALUES (112, 1, 'N9', '重启软件', 1);
 INSERT INTO ZlFunModule (MainKey, UpKey, ModuleEnName, ModuleChName, IfForm) VALUES (113, 1, 'mmLock', '锁定系统', 1);
 INSERT INTO ZlFunModule (MainKey, UpKey, ModuleEnName, ModuleChName, IfForm) VALUES (114, 1, 'mmOut', '退出系统', 1);
+INSERT INTO ZlFunModule (MainKey, UpKey, ModuleEnName, ModuleChName, IfForm) VALUES (115, 1, 'mmCheckData', '数据一致性检查', 1);
 INSERT INTO ZlFunModule (MainKey, UpKey, ModuleEnName, ModuleChName, IfForm) VALUES (10301, 103, 'btnAdd', '新建', 0);
 INSERT INTO ZlFunModule (MainKey, UpKey, ModuleEnName, ModuleChName, IfForm) VALUES (10302, 103, 'btnMod', '修改', 0);
 INSERT INTO ZlFunModule (MainKey, UpKey, ModuleEnName, ModuleChName, IfForm) VALUES (10303, 103, 'btnDel', '删除', 0);

@@ -1,5 +1,6 @@
 #include "accountsetmaintenance.h"
 #include "foundation/accountsetlock.h"
+#include "foundation/sqlitefile.h"
 #include "foundation/tdm.h"
 
 #include <QAtomicInt>
@@ -10,8 +11,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <filesystem>
-#include <system_error>
 
 namespace {
 QAtomicInt g_maintCounter;
@@ -41,22 +40,17 @@ auto withSqlite(const QString &file, bool readOnly, F f)
     return f(db);
 }
 
-// Replaces target by source in one step (the old file stays until then).
-bool replaceFile(const QString &source, const QString &target)
+bool isSqliteHeader(const QString &file)
 {
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(source.toStdString()), std::filesystem::path(target.toStdString()),
-                            ec);
-    return !ec;
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
 // A readable SQLite file that holds the tables of an account set.
 bool isAccountSetFile(const QString &file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
+    if (!isSqliteHeader(file))
         return false;
-    f.close();
     return withSqlite(file, true, [](QSqlDatabase &db) {
         if (!db.open())
             return false;
@@ -89,36 +83,6 @@ private:
 };
 } // namespace
 
-QString SnapshotAccountSet(const QString &source, const QString &target)
-{
-    if (QFileInfo::exists(target))
-        return QStringLiteral("目标文件已经存在。");
-    const QString error = withSqlite(source, false, [&](QSqlDatabase &db) -> QString {
-        // Waits for a writer of another program instead of failing at once.
-        // VACUUM INTO reads the source in one read transaction and never
-        // writes it.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
-        if (!db.open())
-            return db.lastError().text();
-        QSqlQuery q(db);
-        if (!q.prepare(QStringLiteral("VACUUM INTO :sFile")))
-            return q.lastError().text();
-        q.bindValue(QStringLiteral(":sFile"), target);
-        if (!q.exec())
-            return q.lastError().text();
-        return QString();
-    });
-    if (!error.isEmpty()) {
-        QFile::remove(target);
-        return error;
-    }
-    if (!isAccountSetFile(target)) {
-        QFile::remove(target);
-        return QStringLiteral("备份文件检查未通过。");
-    }
-    return QString();
-}
-
 QString BackupFolder(const RuntimeVars &vars)
 {
     return vars.AppPath + QStringLiteral("Backup");
@@ -136,15 +100,35 @@ QString WithAccountSetExtension(const QString &fileName)
     return fileName + AccountSetExtension;
 }
 
-bool BackupAccountSet(Tdm &dm, const QString &target)
+QString SnapshotAccountSet(const QString &source, const QString &target)
+{
+    if (QFileInfo::exists(target))
+        return QStringLiteral("目标文件已经存在。");
+    // The engine writes a consistent snapshot (one read transaction, also
+    // while other programs write); a byte copy of the file could miss changes
+    // still held in its write-ahead log.
+    const QString error = SqliteSnapshot(source, target);
+    if (!error.isEmpty())
+        return error;
+    if (!isAccountSetFile(target)) {
+        QFile::remove(target);
+        return QStringLiteral("备份文件检查未通过。");
+    }
+    return QString();
+}
+
+bool BackupAccountSet(Tdm &dm, const QString &target, QString *error)
 {
     const QString source = CurrentAccountSetFile(dm.vars());
     if (QFileInfo::exists(target) || !QFileInfo::exists(source))
         return false;
-    return SnapshotAccountSet(source, target).isEmpty();
+    const QString e = SnapshotAccountSet(source, target);
+    if (error)
+        *error = e;
+    return e.isEmpty();
 }
 
-bool RestoreAccountSet(Tdm &dm, const QString &source)
+bool RestoreAccountSet(Tdm &dm, const QString &source, QString *error)
 {
     const QString file = CurrentAccountSetFile(dm.vars());
     const QString work = file + QStringLiteral(".restore");
@@ -156,12 +140,26 @@ bool RestoreAccountSet(Tdm &dm, const QString &source)
     if (!access.granted())
         return false;
     QFile::remove(work);
-    if (!QFile::copy(source, work))
-        return false;
-    if (!isAccountSetFile(work) || !replaceFile(work, file)) {
+    RemoveSqliteSidecars(work);
+    auto fail = [&](const QString &e) {
         QFile::remove(work);
+        RemoveSqliteSidecars(work);
+        if (error)
+            *error = e;
         return false;
-    }
+    };
+    if (!QFile::copy(source, work))
+        return fail(QString());
+    // A backup copied together with its log brings the log along; it is
+    // folded into the work file before the file is checked.
+    const QFileInfo wal(source + QStringLiteral("-wal"));
+    if (wal.exists() && wal.size() > 0 && !QFile::copy(wal.filePath(), work + QStringLiteral("-wal")))
+        return fail(QString());
+    if (!isSqliteHeader(work) || !SqliteDetachLog(work).isEmpty() || !isAccountSetFile(work))
+        return fail(RestoreNotAnAccountSet);
+    const QString e = SqliteReplaceFile(work, file);
+    if (!e.isEmpty())
+        return fail(e);
     return true;
 }
 
@@ -180,23 +178,19 @@ CompressResult CompressDB(Tdm &dm, const QString &file)
         return r;
     }
     QFile::remove(work);
-    r.error = withSqlite(file, false, [&](QSqlDatabase &db) -> QString {
-        if (!db.open())
-            return db.lastError().text();
-        QSqlQuery q(db);
-        if (!q.prepare(QStringLiteral("VACUUM INTO :sFile")))
-            return q.lastError().text();
-        q.bindValue(QStringLiteral(":sFile"), work);
-        if (!q.exec())
-            return q.lastError().text();
-        return QString();
-    });
-    if (!r.error.isEmpty()) {
+    RemoveSqliteSidecars(work);
+    r.error = SqliteSnapshot(file, work);
+    if (!r.error.isEmpty())
+        return r;
+    if (!isAccountSetFile(work)) {
         QFile::remove(work);
+        RemoveSqliteSidecars(work);
         return r;
     }
-    if (!isAccountSetFile(work) || !replaceFile(work, file)) {
+    r.error = SqliteReplaceFile(work, file);
+    if (!r.error.isEmpty()) {
         QFile::remove(work);
+        RemoveSqliteSidecars(work);
         return r;
     }
     r.ok = true;

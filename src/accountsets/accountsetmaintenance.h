@@ -22,22 +22,28 @@ QString WithAccountSetExtension(const QString &fileName);
 
 // Writes a consistent copy of the account-set file source to target (which
 // must not exist) while other connections, also of other programs, may be
-// writing to it: the copy shows the set as of one committed moment. The
-// copy is checked to be an account set; a failed or partial copy is
+// writing to it: the engine's VACUUM INTO shows the set as of one committed
+// moment (never a byte copy of the live file and its log). The copy is
+// checked to be an account set; a failed or partial copy (full disk) is
 // removed. Empty text on success, else the reason.
 QString SnapshotAccountSet(const QString &source, const QString &target);
 
 // Backs up the current account set to target, never overwriting a file.
-// The data module's connection stays open. False when the backup failed.
-bool BackupAccountSet(Tdm &dm, const QString &target);
+// The data module's connection stays open. False when the backup failed:
+// error (when given) receives the reason, empty when target already existed.
+bool BackupAccountSet(Tdm &dm, const QString &target, QString *error = nullptr);
 
-// Puts a copy of source in place of the current account set. The file is
-// first copied beside the account set and checked to be an account set; only
-// then does it replace the old file in one step, so a failed restore leaves
-// the account set as it was. Refused (false) while another program has the
-// set open. Reopens the connection (throws DbError when
-// that fails). False when the restore failed.
-bool RestoreAccountSet(Tdm &dm, const QString &source);
+// Puts a copy of source in place of the current account set. The file (with
+// its "-wal" log when the backup has one) is first copied beside the account
+// set and checked to be an account set; then the account set's own log is
+// folded back into it and the copy replaces it in one step, so a failed
+// restore leaves the account set as it was. Refused (false) while another
+// program has the set open. Reopens the connection (throws DbError when that
+// fails). False when the restore failed, with the reason in error (empty
+// when the copy itself failed).
+bool RestoreAccountSet(Tdm &dm, const QString &source, QString *error = nullptr);
+// The reason RestoreAccountSet gives for a file that is not an account set.
+inline const QString RestoreNotAnAccountSet = QStringLiteral("所选文件不是有效的账套文件。");
 
 struct CompressResult {
     bool ok = false;
@@ -45,10 +51,11 @@ struct CompressResult {
     bool inUse = false; // refused: another program has the set open
 };
 // Compacts the account-set file: VACUUM INTO a work file beside it, check
-// the work file, then let it replace the file. The old file stays untouched
-// until the compacted copy is complete. Refused (inUse) while another
-// program has the set open. Reopens the connection in every
-// case (throws DbError when that fails).
+// the work file, fold the account set's log back into it, then let the work
+// file replace it. The old file stays untouched until the compacted copy is
+// complete. Refused (inUse) while another program has the set open.
+// Reopens the connection in every case (throws DbError when that
+// fails).
 CompressResult CompressDB(Tdm &dm, const QString &file);
 
 enum class AutoBackupOutcome {
@@ -58,6 +65,6 @@ enum class AutoBackupOutcome {
     CopyFailed, // target exists or the copy failed
 };
 // The automatic backup when the program ends: closes the connection and
-// copies the account set to AutoDir (or AppPath + "Backup") under the name
+// writes a snapshot of the account set to AutoDir (or AppPath + "Backup") under the name
 // "yyyy-mm-dd hh_mm_ss.db". target receives the file name chosen.
 AutoBackupOutcome MakeAutoBackup(Tdm &dm, const QDateTime &now, QString *target = nullptr);

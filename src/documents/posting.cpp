@@ -1,4 +1,5 @@
 #include "posting.h"
+#include "stockjournal.h"
 #include "foundation/moneyops.h"
 #include "posting_p.h"
 #include "billstore.h"
@@ -332,4 +333,20 @@ void Posting::writeStockRow(PostTx &tx, const StockWrite &w)
     q.finish();
     if (n != 1)
         throw DbError(QStringLiteral("库存记录 %1 无法写入。").arg(w.code));
+
+    // The posting journal: one row per stock row changed, in the same
+    // transaction.
+    StockJournalEntry je;
+    je.billCode = w.billCode;
+    je.billKind = w.kind;
+    je.sh = w.sh;
+    je.stockId = w.warehouseId;
+    je.spCode = w.code;
+    je.direction = w.approve ? JournalApprove : JournalUnapprove;
+    je.countBefore = w.before.count;
+    je.costBefore = w.before.cost;
+    je.countAfter = w.after.count;
+    je.costAfter = w.writeCost ? w.after.cost : w.before.cost;
+    je.qtyChange = w.after.count - w.before.count;
+    WriteStockJournal(m_dm, {je});
 }

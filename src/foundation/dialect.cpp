@@ -43,7 +43,16 @@ public:
     {
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // Write-ahead logging: a commit appends to the -wal file instead of
+        // rewriting pages through a rollback journal, and readers (reports,
+        // kucunctl) keep reading while a bill posts. The mode is stored in
+        // the file; a read-only file keeps its mode.
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // FULL: every commit is synced to the -wal file before it returns, so
+        // a posting reported as done survives a power cut as well as a
+        // crash. NORMAL would only survive a crash of the program; in WAL
+        // mode the one sync per commit is cheap (bench_approval measures it).
+        q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     }
     bool isRetryable(const QSqlError &err) const override
     {

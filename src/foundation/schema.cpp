@@ -99,9 +99,62 @@ QString SchemaScript(const QString &name)
     return QString::fromUtf8(f.readAll());
 }
 
+namespace {
+// One step of the upgrade of older account sets: a statement that fails
+// while the step is missing, and the idempotent script that adds it.
+struct UpgradeStep {
+    const char *probe;
+    const char *sqliteScript;
+    const char *postgresScript;
+};
+
+const QList<UpgradeStep> &upgradeSteps()
+{
+    static const QList<UpgradeStep> steps = {
+        {"SELECT ID, BillCode, BillKind, SH, StockID, SpCode, Direction, QtyChange, CountBefore, CostBefore, "
+         "CountAfter, CostAfter, OperMan, OperTime FROM StockJournal WHERE 1=0",
+         "upgrade_sqlite.sql", "upgrade_postgres.sql"},
+    };
+    return steps;
+}
+
+QString stepScript(const UpgradeStep &s, const SqlDialect &d)
+{
+    return QString::fromLatin1(d.isNetwork() ? s.postgresScript : s.sqliteScript);
+}
+} // namespace
+
 void CreateAccountSetSchema(QSqlDatabase &db, const SqlDialect &d)
 {
-    runScript(db, d.isNetwork() ? QStringLiteral("postgres.sql") : QStringLiteral("sqlite.sql"));
+    QStringList statements = SplitSqlScript(SchemaScript(d.isNetwork() ? QStringLiteral("postgres.sql")
+                                                                       : QStringLiteral("sqlite.sql")));
+    QStringList seen;
+    for (const UpgradeStep &s : upgradeSteps()) {
+        const QString name = stepScript(s, d);
+        if (seen.contains(name))
+            continue;
+        seen << name;
+        statements << SplitSqlScript(SchemaScript(name));
+    }
+    runInTransaction(db, statements);
+}
+
+static void upgradeJournalSteps(QSqlDatabase &db, const SqlDialect &d)
+{
+    for (const UpgradeStep &s : upgradeSteps()) {
+        {
+            QSqlQuery probe(db);
+            if (probe.exec(QString::fromLatin1(s.probe)))
+                continue;
+        }
+        QStringList statements;
+        // Programs opening the same server database at once take turns; the
+        // local file is serialised by the write transaction itself.
+        if (d.isNetwork())
+            statements << QStringLiteral("SELECT pg_advisory_xact_lock(5318008)");
+        statements << SplitSqlScript(SchemaScript(stepScript(s, d)));
+        runInTransaction(db, statements);
+    }
 }
 
 namespace {
@@ -164,7 +217,7 @@ QStringList SchemaSection(const SqlDialect &d, const QString &name)
     return SplitSqlScript(sectionText(SchemaScript(accountSetScriptName(d)), name));
 }
 
-void UpgradeAccountSetSchema(QSqlDatabase &db, const SqlDialect &d)
+static void upgradeMoveTotals(QSqlDatabase &db, const SqlDialect &d)
 {
     const QString script = SchemaScript(accountSetScriptName(d));
     const QString totals = sectionText(script, QStringLiteral("movetotals"));
@@ -179,6 +232,12 @@ void UpgradeAccountSetSchema(QSqlDatabase &db, const SqlDialect &d)
     // hand): install everything again and recount the totals, since the
     // bills may have changed while the triggers were not there.
     runInTransaction(db, SplitSqlScript(totals) + SplitSqlScript(sectionText(script, QStringLiteral("movetotals-rebuild"))));
+}
+
+void UpgradeAccountSetSchema(QSqlDatabase &db, const SqlDialect &d)
+{
+    upgradeJournalSteps(db, d);
+    upgradeMoveTotals(db, d);
 }
 
 void SeedAccountSet(QSqlDatabase &db, const SqlDialect &)

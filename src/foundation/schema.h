@@ -12,10 +12,12 @@ class SqlDialect;
 // Runs in one transaction; throws DbError with the engine's text.
 void CreateAccountSetSchema(QSqlDatabase &db, const SqlDialect &d);
 // Brings an account set made by an older version up to date when it is
-// opened: installs the stock-movement totals (table StockMoveTotals, its
-// views and triggers) when any part of them is missing, and then rebuilds
-// the totals from the bills. Costs one catalogue query when nothing is
-// missing. One transaction; throws DbError with the engine's text.
+// opened: creates the posting journal (each step of the list only when its
+// probe finds it missing, under a server lock so that several programs
+// opening an older set do not race), and installs the stock-movement totals
+// (table StockMoveTotals, its views and triggers) when any part of them is
+// missing, then rebuilds the totals from the bills. Costs a few catalogue
+// queries when nothing is missing. Throws DbError with the engine's text.
 void UpgradeAccountSetSchema(QSqlDatabase &db, const SqlDialect &d);
 // Statements between "-- @begin NAME" and "-- @end NAME" of the account-set
 // script of the engine; empty when the section is missing.

@@ -4,6 +4,7 @@
 #include "helpers.h"
 #include "inifile.h"
 #include "schema.h"
+#include "sqlitefile.h"
 
 #include <QAtomicInt>
 #include <QDate>
@@ -115,7 +116,14 @@ QSqlDatabase openLocalDb(const QString &file, const QString &connName, const Sql
 
 void ThrowSqlError(const QSqlError &e, const SqlDialect &d)
 {
-    DbError err(engineText(e));
+    QString text = engineText(e);
+    // A full disk (SQLITE_FULL, PostgreSQL disk_full) is said in words the
+    // user can act on; the engine's text follows.
+    const QString code = e.nativeErrorCode();
+    if ((!d.isNetwork() && code == QLatin1String("13")) || (d.isNetwork() && code == QLatin1String("53100"))
+        || IsDiskFullError(text))
+        text = DiskFullMessage() + QStringLiteral("（") + text + QStringLiteral("）");
+    DbError err(text);
     err.retryable = d.isRetryable(e);
     err.uniqueViolation = d.isUniqueViolation(e);
     throw err;

@@ -182,7 +182,9 @@ void ChangeProductCode(Tdm &dm, const QString &oldCode, const QString &newCode)
     CheckFieldWidths(QStringLiteral("ZlSpInfo"), {{QStringLiteral("SpCode"), newCode.trimmed(), QStringLiteral("货品编码")}});
     const SqlParams p{{QStringLiteral(":sNew"), newCode.trimmed()}, {QStringLiteral(":sOld"), oldCode.trimmed()}};
     DbTransaction tr(dm);
-    for (const char *table : {"CKDB_2", "SXCH_2", "KCPD_2", "ZlSpInfo", "StockInfo"}) {
+    // The posting journal follows its stock rows to the new code (the key is
+    // renamed; the history itself stays as written).
+    for (const char *table : {"CKDB_2", "SXCH_2", "KCPD_2", "ZlSpInfo", "StockInfo", "StockJournal"}) {
         dm.exec(QStringLiteral("UPDATE %1 SET SpCode=:sNew WHERE SpCode=:sOld").arg(QString::fromLatin1(table)), p)
             .finish();
     }

@@ -450,15 +450,18 @@ void TestAccountSets::restore()
     j.close();
     prompter.fileNames << junk << out.path() + QStringLiteral("/missing.db") << saved;
     RunRestoreCommand(host);
-    QCOMPARE(prompter.last(), QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。"));
+    QCOMPARE(prompter.last(), QStringLiteral("数据恢复失败：所选文件不是有效的账套文件。"));
     QCOMPARE(countRows(ts.dm(), QStringLiteral("ZlDW WHERE DWName='后来的'")), 1);
     RunRestoreCommand(host);
     QCOMPARE(prompter.last(), QStringLiteral("源文件不存在。"));
 
-    // The backup replaces the account set; the user is asked to restart.
+    // The backup replaces the account set; the user is asked to restart, and
+    // the restored data are checked at once.
+    prompter.clear();
     RunRestoreCommand(host);
-    QCOMPARE(prompter.last(), QStringLiteral("数据恢复成功，请重新启动本软件。"));
-    QCOMPARE(prompter.lastCaption(), QStringLiteral("友情提示"));
+    QCOMPARE(prompter.texts().mid(prompter.texts().size() - 2),
+             QStringList({QStringLiteral("数据恢复成功，请重新启动本软件。"), QStringLiteral("数据一致，未发现差异。")}));
+    QCOMPARE(prompter.messages[prompter.messages.size() - 2].caption, QStringLiteral("友情提示"));
     QCOMPARE(countRows(ts.dm(), QStringLiteral("ZlDW WHERE DWName='后来的'")), 0);
     QVERIFY(QDir(ts.home() + QStringLiteral("data")).entryList({QStringLiteral("*.restore")}).isEmpty());
 }
@@ -479,11 +482,14 @@ void TestAccountSets::compaction()
     const int units = countRows(ts.dm(), QStringLiteral("ZlDW"));
     const int modules = countRows(ts.dm(), QStringLiteral("ZlUserModule"));
     const QString file = CurrentAccountSetFile(ts.dm().vars());
+    // Everything committed is in the file itself (not partly in its log).
+    ts.dm().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).finish();
     const qint64 before = QFileInfo(file).size();
 
     prompter.answers << true;
     RunCompactCommand(host);
-    QCOMPARE(prompter.texts().last(), QStringLiteral("系统维护成功，请重新启动本软件。"));
+    QCOMPARE(prompter.texts().mid(prompter.texts().size() - 2),
+             QStringList({QStringLiteral("系统维护成功，请重新启动本软件。"), QStringLiteral("数据一致，未发现差异。")}));
     QVERIFY(QFileInfo(file).size() < before);
     QVERIFY(ts.dm().ADOCon().isOpen());
     QCOMPARE(countRows(ts.dm(), QStringLiteral("ZlDW")), units);

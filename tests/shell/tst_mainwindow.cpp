@@ -435,7 +435,8 @@ void TestMainWindow::menusAndStatusBar()
     QCOMPARE(captions, (QStringList{"系统管理", "资料管理", "库存管理", "报表中心", "系统帮助"}));
     QCOMPARE(menuLayout(tops[0]->menu()),
              (QStringList{"mmSysSet", "mmNetConne", "mmOperMan", "mmModWenTi", "mmModPas", "-", "mmBackup", "mmRest",
-                          "mmReBuildData", "mmSQL", "-", "mmClean", "mmClose", "-", "N9", "mmLock", "mmOut"}));
+                          "mmReBuildData", "mmCheckData", "mmSQL", "-", "mmClean", "mmClose", "-", "N9", "mmLock",
+                          "mmOut"}));
     QCOMPARE(menuLayout(tops[1]->menu()),
              (QStringList{"mmCustom", "mmEmp", "-", "mmDW", "mmSpKG", "mmCls", "mmSpInfo", "-", "mmZlCkInfo"}));
     QCOMPARE(menuLayout(tops[2]->menu()), (QStringList{"mmInOutType", "-", "mmSXTH", "mmSXCH", "-", "mmKCPD", "mmKCDB",

@@ -1,4 +1,5 @@
 #include "accountsetcommands.h"
+#include "ledgercheckcommand.h"
 #include "maintenancescreens.h"
 #include "registeraccountsets.h"
 #include "tfrmprogress.h"
@@ -40,10 +41,13 @@ void RunBackupCommand(ScreenHost &host)
     target = WithAccountSetExtension(target);
     letScreenRepaint();
     try {
-        if (BackupAccountSet(dm, target))
+        QString error;
+        if (BackupAccountSet(dm, target, &error))
             ShowTip(QStringLiteral("已成功备份当前账套。"));
-        else
+        else if (error.isEmpty())
             ShowError(QStringLiteral("数据备份失败，可能指定目录下已存在相同文件名的数据文件。"));
+        else
+            ShowError(QStringLiteral("数据备份失败：") + error);
     } catch (const DbError &e) {
         ShowError(e.message());
     }
@@ -66,10 +70,19 @@ void RunRestoreCommand(ScreenHost &host)
     }
     letScreenRepaint();
     try {
-        if (RestoreAccountSet(dm, source))
+        QString error;
+        if (RestoreAccountSet(dm, source, &error)) {
             ShowTip(QStringLiteral("数据恢复成功，请重新启动本软件。"));
-        else
+            // The restored data are checked at once, so that a damaged or
+            // inconsistent backup is known before work goes on.
+            RunLedgerCheckOn(dm, host.window());
+        } else if (error.isEmpty()) {
             ShowError(QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。"));
+        } else if (error == RestoreNotAnAccountSet) {
+            ShowError(QStringLiteral("数据恢复失败：") + error);
+        } else {
+            ShowError(QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。\n") + error);
+        }
     } catch (const DbError &e) {
         ShowError(e.message());
     }
@@ -104,6 +117,7 @@ void RunCompactCommand(ScreenHost &host)
     }
     if (r.ok) {
         ShowTip(QStringLiteral("系统维护成功，请重新启动本软件。"));
+        RunLedgerCheckOn(dm, host.window());
         return;
     }
     if (r.inUse) {
@@ -121,5 +135,6 @@ void RegisterAccountSetScreens()
     r.add(QStringLiteral("mmBackup"), &RunBackupCommand);
     r.add(QStringLiteral("mmRest"), &RunRestoreCommand);
     r.add(QStringLiteral("mmReBuildData"), &RunCompactCommand);
+    r.add(QStringLiteral("mmCheckData"), &RunLedgerCheckCommand);
     RegisterMaintenanceScreens();
 }

@@ -60,6 +60,7 @@ QList<MenuSpec> menuSpecs()
           {"mmBackup", "备份当前账套数据", false},
           {"mmRest", "恢复旧的账套数据", false},
           {"mmReBuildData", "压缩整理当前账套", false},
+          {"mmCheckData", "数据一致性检查", false},
           {"mmSQL", "SQL命令维护工具", false},
           {"-", "", false},
           {"mmClean", "系统状态初始化管理", false},

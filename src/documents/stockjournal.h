@@ -1,0 +1,70 @@
+#pragma once
+// The posting journal (table StockJournal): one row for every stock row a
+// posting changes, written in the posting's own transaction, never edited
+// afterwards and emptied only together with StockInfo. It answers "why is my
+// unit cost this?" and lets the ledger check replay every stock row from an
+// empty table.
+#include "foundation/money.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class Tdm;
+
+// What a journal row records.
+enum JournalDirection {
+    JournalApprove = 1,   // an approval posted the line
+    JournalUnapprove = 2, // an unapproval took it back
+    JournalOpening = 3,   // the row as it stood before its first journalled change
+    JournalHand = 4,      // a change made by hand (cost tools, row deletion)
+};
+
+// One change of one stock row.
+struct StockJournalEntry {
+    QString billCode;
+    int billKind = 0; // BillKind of the bill, 0 for changes by hand
+    int sh = 0;       // line number of the bill line
+    int stockId = 0;
+    QString spCode;
+    int direction = JournalApprove;
+    Money qtyChange;
+    Money countBefore;
+    Money costBefore;
+    Money countAfter;
+    Money costAfter;
+};
+
+// A journal row as stored.
+struct StockJournalRow : StockJournalEntry {
+    qint64 id = 0;
+    QString operMan;
+    QDateTime operTime;
+};
+
+// Writes the entries of one posting, in order, inside the caller's open
+// transaction (throws DbError when there is none or a write fails). A stock
+// row that held a quantity or cost before its first journalled change (made
+// by hand, or before the journal existed) first gets a JournalOpening row
+// that records that state, so that every row's history starts from nothing.
+// Callers must have locked the stock rows (they have, to compute the
+// entries), which keeps the rows of one stock row in commit order.
+void WriteStockJournal(Tdm &dm, const QList<StockJournalEntry> &entries);
+
+// Records a change of a stock row made outside any bill (cost tools,
+// deleting a row); call it in the transaction that makes the change.
+void RecordStockHandChange(Tdm &dm, int stockId, const QString &spCode, Money countBefore, Money costBefore,
+                           Money countAfter, Money costAfter);
+
+// Journal of one product in one warehouse, oldest first.
+QList<StockJournalRow> LoadStockJournal(Tdm &dm, int stockId, const QString &spCode);
+
+// Texts shown for a direction and a bill kind ("审核", "入库单", ...).
+QString JournalDirectionText(int direction);
+QString JournalBillKindText(int billKind);
+
+// Column titles of the journal view, in display order.
+QStringList StockJournalTitles();
+// One display row per journal row (texts, and numbers as doubles of their
+// four-decimal values), in the order of StockJournalTitles().
+QList<QVariantList> StockJournalDisplayRows(const QList<StockJournalRow> &rows);

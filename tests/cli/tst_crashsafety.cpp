@@ -1,0 +1,142 @@
+// Crash safety of local postings: kucunctl approve and unapprove are killed
+// with SIGKILL at random moments, many times, on one SQLite account set.
+// Afterwards (and every few kills) each bill must be posted completely or
+// not at all, and kucunctl check (which also runs the engine's integrity
+// check) must find nothing.
+#include "testdb.h"
+#include "foundation/money.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+QStringList baseArgs(const TestAccountSet &ts)
+{
+    return {QStringLiteral("--home"), ts.home(), QStringLiteral("--db"), ts.name()};
+}
+
+Run kucunctl(const TestAccountSet &ts, const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(KUCUNCTL_PATH), baseArgs(ts) + args);
+    if (!p.waitForFinished(120000))
+        return {-1, {}, QStringLiteral("timeout")};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// Bills posted completely or not at all: per bill, the journal rows of each
+// direction come in whole bills, and approvals minus unapprovals match the
+// approval flag. Returns a description of the first bill that does not.
+QString halfPostedBill(Tdm &dm, const QStringList &bills)
+{
+    for (const QString &b : bills) {
+        const SqlParams p{{QStringLiteral(":c"), b}};
+        const int lines = dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH_2 WHERE BillCode=:c"), p).toInt();
+        const int up = dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockJournal WHERE BillCode=:c AND Direction=1"), p).toInt();
+        const int down = dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockJournal WHERE BillCode=:c AND Direction=2"), p).toInt();
+        const bool approved = dm.scalar(QStringLiteral("SELECT IsSH FROM SXCH WHERE BillCode=:c"), p).toBool();
+        if (up % lines != 0 || down % lines != 0 || up - down != (approved ? lines : 0))
+            return QStringLiteral("%1: %2 lines, %3 approved rows, %4 unapproved rows, IsSH %5")
+                .arg(b).arg(lines).arg(up).arg(down).arg(approved);
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestCrashSafety : public QObject {
+    Q_OBJECT
+private slots:
+    void killedPostings();
+};
+
+void TestCrashSafety::killedPostings()
+{
+    TestAccountSet ts(false);
+    Tdm &dm = ts.dm();
+    const SqlDialect &d = dm.dialect();
+    dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (1, '主仓库')"));
+    // A few hot products on long bills, so that a kill often lands inside a
+    // posting; receipts move the cost, issues the quantity.
+    QStringList bills;
+    for (int b = 0; b < 10; ++b) {
+        const bool receipt = b % 3 != 2;
+        const QString code = QStringLiteral("%1.%2").arg(receipt ? "RK" : "CK").arg(b);
+        bills << code;
+        dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES (:c, :t, '2026-03-02', 1, 0)"),
+                {{QStringLiteral(":c"), code}, {QStringLiteral(":t"), receipt ? 2 : 1}});
+        for (int l = 1; l <= 300; ++l) {
+            const Money qty = Money::fromInt(1 + (b * 7 + l) % 9);
+            const Money price = Money::fromString(QStringLiteral("%1.25").arg(2 + (b + l) % 5));
+            dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpQty, SpPrice, SpMoney) "
+                                   "VALUES (:c, :h, :s, '货品', :q, :p, :m)"),
+                    {{QStringLiteral(":c"), code},
+                     {QStringLiteral(":h"), l},
+                     {QStringLiteral(":s"), QStringLiteral("S%1").arg(l % 40)},
+                     {QStringLiteral(":q"), d.moneyValue(qty)},
+                     {QStringLiteral(":p"), d.moneyValue(price)},
+                     {QStringLiteral(":m"), d.moneyValue(qty * price)}});
+        }
+    }
+    dm.close();
+
+    // How long one run takes from start to exit, to aim the kills at the
+    // part of its life where it posts (after start-up, before the end).
+    int span = 0;
+    for (const char *cmd : {"approve", "unapprove", "approve"}) {
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(kucunctl(ts, {QString::fromLatin1(cmd), bills.first()}).code, 0);
+        span = std::max(span, int(t.elapsed()));
+    }
+    span = std::max(span, 20);
+
+    auto *rng = QRandomGenerator::global();
+    int killed = 0;
+    int finished = 0;
+    QElapsedTimer total;
+    total.start();
+    for (int round = 1; round <= 120 && total.elapsed() < 25000; ++round) {
+        const QString bill = bills[rng->bounded(int(bills.size()))];
+        const bool approve = rng->bounded(2) == 0;
+        QProcess p;
+        p.start(QStringLiteral(KUCUNCTL_PATH),
+                baseArgs(ts) + QStringList{approve ? QStringLiteral("approve") : QStringLiteral("unapprove"), bill});
+        QVERIFY(p.waitForStarted());
+        if (p.waitForFinished(span / 3 + rng->bounded(span))) {
+            ++finished;
+        } else {
+            p.kill(); // SIGKILL
+            p.waitForFinished();
+            ++killed;
+        }
+        if (round % 15 == 0) {
+            const Run check = kucunctl(ts, {QStringLiteral("check")});
+            QVERIFY2(check.code == 0, qPrintable(QStringLiteral("after round %1:\n").arg(round) + check.out + check.err));
+        }
+    }
+    QVERIFY2(killed >= 10, qPrintable(QStringLiteral("only %1 postings were killed").arg(killed)));
+    QVERIFY2(finished >= 1, "no posting ran to its end: the kills come too early");
+
+    const Run check = kucunctl(ts, {QStringLiteral("check")});
+    QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
+    QCOMPARE(check.out, QStringLiteral("数据一致，未发现差异。\n"));
+    dm.reopen();
+    const QString half = halfPostedBill(dm, bills);
+    QVERIFY2(half.isEmpty(), qPrintable(half));
+    QCOMPARE(dm.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    qInfo("%d runs killed, %d finished first (a run takes about %d ms)", killed, finished, span);
+}
+
+QTEST_GUILESS_MAIN(TestCrashSafety)
+#include "tst_crashsafety.moc"
