@@ -13,7 +13,8 @@
 // stocktakes live in KCPD/KCPD_2 and transfers in CKDB/CKDB_2.
 enum BillKind { BillIssue = 1, BillReceipt = 2, BillStocktake = 3, BillTransfer = 4 };
 
-// One line of a bill, as stored in SXCH_2, KCPD_2 or CKDB_2.
+// One line of a bill, as stored in SXCH_2, KCPD_2 or CKDB_2. Values are the
+// stored ones, exact to four decimals; nothing here is display text.
 struct BillLine {
     int sh = 0;          // line number, 1-based, unique within the bill
     QString code;        // SpCode
@@ -47,6 +48,9 @@ struct BillHeader {
     int outCk = 0;
     int inCk = 0;
     QString outCkName, inCkName;
+    // totals of a receipt or issue (BillQty, BillMoney), as stored
+    Money billQty;
+    Money billMoney;
     // state, as stored
     bool approved = false; // IsSH
     QString shMan;

@@ -1,22 +1,12 @@
 #include "billstore.h"
+#include "foundation/moneyops.h"
+#include "foundation/dialect.h"
 #include "foundation/helpers.h"
 #include "foundation/tdm.h"
 
 #include <QDateTime>
 
 namespace {
-Money cellMoney(const QString &text)
-{
-    bool ok = false;
-    Money m = Money::fromString(text.trimmed(), &ok);
-    return ok ? m : Money();
-}
-
-bool blank(const QString &s)
-{
-    return s.trimmed().isEmpty();
-}
-
 ProductInfo productFrom(const QVariantMap &r)
 {
     ProductInfo p;
@@ -30,76 +20,35 @@ ProductInfo productFrom(const QVariantMap &r)
     p.outPrice = Money::fromVariant(r.value(QStringLiteral("spoutprice")));
     return p;
 }
+
+const QString TextApprovedNoEdit = QStringLiteral("已审核的单据不能修改，请去审后再修改。");
+const QString TextApprovedNoDelete = QStringLiteral("单据已审核不能删除，请去审后再删除。");
 } // namespace
 
 QString SxchPrefix(int billType)
 {
-    return billType == 2 ? QStringLiteral("RK.") : QStringLiteral("CK.");
+    return billType == BillReceipt ? QStringLiteral("RK.") : QStringLiteral("CK.");
 }
 
-QString LineAmountText(const QString &qty, const QString &price, const QString &priceMask)
+QList<BillLine> ReadSxchLines(Tdm &dm, const QString &billCode)
 {
-    return (cellMoney(qty) * cellMoney(price)).format(priceMask);
-}
-
-void RecalcAmounts(QList<BillRow> &rows, const QString &priceMask)
-{
-    for (BillRow &r : rows) {
-        if (!blank(r.code) && !blank(r.qty) && !blank(r.price))
-            r.amount = LineAmountText(r.qty, r.price, priceMask);
+    QList<BillLine> out;
+    const auto rows = dm.rows(QStringLiteral("SELECT * FROM SXCH_2 WHERE BillCode=:sCode ORDER BY SH ASC"),
+                              {{QStringLiteral(":sCode"), billCode.trimmed()}});
+    for (const auto &l : rows) {
+        BillLine b;
+        b.sh = l.value(QStringLiteral("sh")).toInt();
+        b.code = l.value(QStringLiteral("spcode")).toString().trimmed();
+        b.name = l.value(QStringLiteral("spname")).toString().trimmed();
+        b.kg = l.value(QStringLiteral("spkg")).toString().trimmed();
+        b.dw = l.value(QStringLiteral("spdw")).toString().trimmed();
+        b.qty = Money::fromVariant(l.value(QStringLiteral("spqty")));
+        b.price = Money::fromVariant(l.value(QStringLiteral("spprice")));
+        b.amount = Money::fromVariant(l.value(QStringLiteral("spmoney")));
+        b.note = l.value(QStringLiteral("spnote")).toString().trimmed();
+        out << b;
     }
-}
-
-BillTotals SumRows(const QList<BillRow> &rows)
-{
-    BillTotals t;
-    for (const BillRow &r : rows) {
-        if (blank(r.code) || blank(r.qty) || blank(r.price) || blank(r.amount))
-            continue;
-        t.qty += cellMoney(r.qty);
-        t.money += cellMoney(r.amount);
-    }
-    return t;
-}
-
-bool LinesComplete(const QList<BillRow> &rows)
-{
-    bool any = false;
-    for (const BillRow &r : rows) {
-        if (blank(r.code))
-            continue;
-        any = true;
-        if (blank(r.name) || blank(r.qty) || blank(r.price) || blank(r.amount))
-            return false;
-    }
-    return any;
-}
-
-BillCheck CheckSxchBill(int billType, const QString &code, const QString &emp, const QString &partnerText,
-                        const QString &type, const QString &warehouseText, const QList<BillRow> &rows)
-{
-    const bool receipt = billType == 2;
-    auto fail = [](const QString &msg, const QString &focus) { return BillCheck{false, msg, focus}; };
-    if (blank(code))
-        return fail(QStringLiteral("单据编号不能为空。"), QStringLiteral("edtCode"));
-    if (blank(emp))
-        return fail(QStringLiteral("请选择经手人。"), QStringLiteral("edtEmp"));
-    if (receipt) {
-        if (blank(partnerText))
-            return fail(QStringLiteral("请选择供货方。"), QStringLiteral("edtCustomName"));
-        if (blank(type))
-            return fail(QStringLiteral("请选择入库类型。"), QStringLiteral("cbbType"));
-    } else {
-        if (blank(type))
-            return fail(QStringLiteral("请选择出库类型。"), QStringLiteral("cbbType"));
-        if (blank(partnerText))
-            return fail(QStringLiteral("请选择提货方。"), QStringLiteral("edtCustomName"));
-    }
-    if (blank(warehouseText))
-        return fail(receipt ? QStringLiteral("请选择收货仓。") : QStringLiteral("请选择发货仓。"), QStringLiteral("cbbStock"));
-    if (!LinesComplete(rows))
-        return fail(QStringLiteral("表格中的货品资料填写不完整。如：数量、单价等货品信息"), QStringLiteral("strGrid"));
-    return {};
+    return out;
 }
 
 std::optional<ProductInfo> FindProduct(Tdm &dm, const QString &code, bool caseInsensitive)
@@ -149,15 +98,15 @@ std::optional<Money> ModePrice(Tdm &dm, const ProductInfo &p, const QString &mod
 
 SxchStore::SxchStore(Tdm &dm) : m_dm(dm) {}
 
-void SxchStore::writeHeader(const SxchHeader &h, const QString &code, bool insert)
+void SxchStore::writeHeader(const BillHeader &h, const QString &code, bool insert)
 {
     const auto &d = m_dm.dialect();
     const QVariant now = d.dateTimeValue(QDateTime::currentDateTime());
     SqlParams p = {
         {QStringLiteral(":sCode"), code},
-        {QStringLiteral(":iType"), h.billType},
+        {QStringLiteral(":iType"), h.kind == BillIssue ? int(BillIssue) : int(BillReceipt)},
         {QStringLiteral(":dDate"), d.dateValue(h.date)},
-        {QStringLiteral(":sMan"), h.sxMan.trimmed()},
+        {QStringLiteral(":sMan"), h.man.trimmed()},
         {QStringLiteral(":sInOut"), h.inOutType.trimmed()},
         {QStringLiteral(":sUnitCode"), h.unitCode.trimmed()},
         {QStringLiteral(":sUnit"), h.theUnit.trimmed()},
@@ -165,7 +114,7 @@ void SxchStore::writeHeader(const SxchHeader &h, const QString &code, bool inser
         {QStringLiteral(":sPhone"), h.unitPhone.trimmed()},
         {QStringLiteral(":sLink"), h.unitMan.trimmed()},
         {QStringLiteral(":iCK"), h.ckId},
-        {QStringLiteral(":sNote"), h.sxNote.trimmed()},
+        {QStringLiteral(":sNote"), h.note.trimmed()},
         {QStringLiteral(":dLast"), now},
     };
     if (insert) {
@@ -178,45 +127,33 @@ void SxchStore::writeHeader(const SxchHeader &h, const QString &code, bool inser
                       ":dInput, :bSH, 0, 0)"),
                   p);
     } else {
-        p << qMakePair(QStringLiteral(":sOld"), QVariant(h.billCode.trimmed()));
         const int n = m_dm.execCount(
-            QStringLiteral("UPDATE SXCH SET BillCode=:sCode, BillType=:iType, dDate=:dDate, SXMan=:sMan, InOutType=:sInOut, "
+            QStringLiteral("UPDATE SXCH SET BillType=:iType, dDate=:dDate, SXMan=:sMan, InOutType=:sInOut, "
                            "UnitCode=:sUnitCode, TheUnit=:sUnit, UnitAddr=:sAddr, UnitPhone=:sPhone, UnitMan=:sLink, "
-                           "CKID=:iCK, SxNote=:sNote, LastDate=:dLast WHERE BillCode=:sOld"),
+                           "CKID=:iCK, SxNote=:sNote, LastDate=:dLast WHERE BillCode=:sCode"),
             p);
         if (n == 0)
-            throw DbError(QStringLiteral("单据 %1 不存在或已被删除。").arg(h.billCode.trimmed()));
+            throw DbError(QStringLiteral("单据 %1 不存在或已被删除。").arg(code));
     }
 }
 
-void SxchStore::writeLines(const QString &code, const QList<BillRow> &rows, bool upsert)
+void SxchStore::writeLines(const QString &code, const QList<BillLine> &lines, bool upsert)
 {
     const auto &d = m_dm.dialect();
-    for (const BillRow &r : rows) {
-        if (blank(r.code) || blank(r.amount))
+    for (const BillLine &l : lines) {
+        if (!l.isLine())
             continue;
-        bool okSh = false;
-        const int sh = r.sh.trimmed().toInt(&okSh);
-        if (!okSh)
-            throw DbError(QStringLiteral("序号不是整数：") + r.sh);
-        const auto money = [](const QString &t, const char *what) {
-            bool ok = false;
-            Money m = Money::fromString(t.trimmed(), &ok);
-            if (!ok)
-                throw DbError(QStringLiteral("%1不是有效的数字：%2").arg(QString::fromUtf8(what), t.trimmed()));
-            return m;
-        };
         const SqlParams p = {
             {QStringLiteral(":sCode"), code},
-            {QStringLiteral(":iSH"), sh},
-            {QStringLiteral(":sSp"), r.code.trimmed()},
-            {QStringLiteral(":sName"), r.name.trimmed()},
-            {QStringLiteral(":sKg"), r.kg.trimmed()},
-            {QStringLiteral(":sDw"), r.dw.trimmed()},
-            {QStringLiteral(":nQty"), d.moneyValue(money(r.qty, "数量"))},
-            {QStringLiteral(":nPrice"), d.moneyValue(money(r.price, "单价"))},
-            {QStringLiteral(":nMoney"), d.moneyValue(money(r.amount, "金额"))},
-            {QStringLiteral(":sNote"), r.note.trimmed()},
+            {QStringLiteral(":iSH"), l.sh},
+            {QStringLiteral(":sSp"), l.code.trimmed()},
+            {QStringLiteral(":sName"), l.name.trimmed()},
+            {QStringLiteral(":sKg"), l.kg.trimmed()},
+            {QStringLiteral(":sDw"), l.dw.trimmed()},
+            {QStringLiteral(":nQty"), d.moneyValue(l.qty)},
+            {QStringLiteral(":nPrice"), d.moneyValue(l.price)},
+            {QStringLiteral(":nMoney"), d.moneyValue(l.amount)},
+            {QStringLiteral(":sNote"), l.note.trimmed()},
         };
         if (upsert) {
             const int n = m_dm.execCount(
@@ -233,19 +170,41 @@ void SxchStore::writeLines(const QString &code, const QList<BillRow> &rows, bool
 }
 
 namespace {
-// Header totals from the stored lines, exact to four decimals.
+// Header totals from the stored lines, summed exactly; a sum beyond the
+// range of the money type fails the save instead of storing a wrapped value.
 void refreshTotals(Tdm &dm, const QString &code)
 {
-    dm.exec(QStringLiteral("UPDATE SXCH SET BillQty=COALESCE((SELECT SUM(SpQty) FROM SXCH_2 WHERE SXCH_2.BillCode=SXCH.BillCode),0), "
-                           "BillMoney=COALESCE((SELECT SUM(SpMoney) FROM SXCH_2 WHERE SXCH_2.BillCode=SXCH.BillCode),0) "
-                           "WHERE BillCode=:sCode"),
-            {{QStringLiteral(":sCode"), code}});
+    Money qty, money;
+    try {
+        for (const BillLine &l : ReadSxchLines(dm, code)) {
+            qty = MoneyAdd(qty, l.qty);
+            money = MoneyAdd(money, l.amount);
+        }
+    } catch (const MoneyOverflow &) {
+        throw DbError(QStringLiteral("单据的合计数量或合计金额超出了系统能保存的范围。"));
+    }
+    const SqlDialect &d = dm.dialect();
+    dm.exec(QStringLiteral("UPDATE SXCH SET BillQty=:nQty, BillMoney=:nMoney WHERE BillCode=:sCode"),
+            {{QStringLiteral(":nQty"), d.moneyValue(qty)},
+             {QStringLiteral(":nMoney"), d.moneyValue(money)},
+             {QStringLiteral(":sCode"), code}});
 }
 } // namespace
 
-QString SxchStore::insertBill(const SxchHeader &h, const QList<BillRow> &rows)
+bool SxchStore::lockedApproved(const QString &code)
 {
-    const QString prefix = SxchPrefix(h.billType);
+    // The same row lock posting takes on the header: an approval on another
+    // workstation waits for this transaction, or this one for it.
+    const auto r = m_dm.rows(QStringLiteral("SELECT IsSH FROM SXCH WHERE BillCode=:sCode") + m_dm.dialect().forUpdate(),
+                             {{QStringLiteral(":sCode"), code}});
+    if (r.isEmpty())
+        throw DbError(QStringLiteral("单据 %1 不存在或已被删除。").arg(code));
+    return r.first().value(QStringLiteral("issh")).toBool();
+}
+
+QString SxchStore::insertBill(const BillHeader &h, const QList<BillLine> &lines)
+{
+    const QString prefix = SxchPrefix(h.kind);
     for (int attempt = 0;; ++attempt) {
         const QString code = m_dm.GetBillCode(QStringLiteral("SXCH"), QStringLiteral("BillCode"), prefix).trimmed();
         if (onNumberFetched)
@@ -253,7 +212,7 @@ QString SxchStore::insertBill(const SxchHeader &h, const QList<BillRow> &rows)
         try {
             DbTransaction t(m_dm);
             writeHeader(h, code, true);
-            writeLines(code, rows, false);
+            writeLines(code, lines, false);
             refreshTotals(m_dm, code);
             t.commit();
             return code;
@@ -266,65 +225,60 @@ QString SxchStore::insertBill(const SxchHeader &h, const QList<BillRow> &rows)
     }
 }
 
-void SxchStore::updateBill(const QString &storedCode, const SxchHeader &h, const QList<BillRow> &rows)
+void SxchStore::updateBill(const QString &storedCode, const BillHeader &h, const QList<BillLine> &lines)
 {
-    SxchHeader copy = h;
-    copy.billCode = storedCode;
     const QString code = storedCode.trimmed();
     DbTransaction t(m_dm);
-    const QVariant sh = m_dm.scalar(QStringLiteral("SELECT IsSH FROM SXCH WHERE BillCode=:sCode"), {{QStringLiteral(":sCode"), code}});
-    if (sh.isValid() && sh.toBool())
-        throw DbError(QStringLiteral("已审核的单据不能修改，请去审后再修改。"));
-    writeHeader(copy, code, false);
-    writeLines(code, rows, true);
+    if (lockedApproved(code))
+        throw DbError(TextApprovedNoEdit);
+    writeHeader(h, code, false);
+    writeLines(code, lines, true);
     refreshTotals(m_dm, code);
     t.commit();
 }
 
-std::optional<LoadedBill> SxchStore::loadBill(const QString &billCode)
+std::optional<TypedBill> SxchStore::loadBill(const QString &billCode)
 {
     const auto head = m_dm.rows(QStringLiteral("SELECT * FROM SXCH WHERE BillCode=:sCode"),
                                 {{QStringLiteral(":sCode"), billCode.trimmed()}});
     if (head.isEmpty())
         return std::nullopt;
-    LoadedBill b;
-    b.header = head.first();
-    const auto lines = m_dm.rows(QStringLiteral("SELECT * FROM SXCH_2 WHERE BillCode=:sCode ORDER BY SH ASC"),
-                                 {{QStringLiteral(":sCode"), billCode.trimmed()}});
-    const RuntimeVars &v = m_dm.vars();
-    for (const auto &l : lines) {
-        BillRow r;
-        r.sh = QString::number(l.value(QStringLiteral("sh")).toInt());
-        r.code = l.value(QStringLiteral("spcode")).toString().trimmed();
-        r.name = l.value(QStringLiteral("spname")).toString().trimmed();
-        r.kg = l.value(QStringLiteral("spkg")).toString().trimmed();
-        r.dw = l.value(QStringLiteral("spdw")).toString().trimmed();
-        r.qty = Money::fromVariant(l.value(QStringLiteral("spqty"))).format(v.CountSet);
-        r.price = Money::fromVariant(l.value(QStringLiteral("spprice"))).format(v.PriceSet);
-        r.amount = Money::fromVariant(l.value(QStringLiteral("spmoney"))).format(v.MoneySet);
-        r.note = l.value(QStringLiteral("spnote")).toString().trimmed();
-        b.lines << r;
-    }
+    const QVariantMap &r = head.first();
+    TypedBill b;
+    BillHeader &h = b.header;
+    h.billCode = r.value(QStringLiteral("billcode")).toString().trimmed();
+    h.kind = r.value(QStringLiteral("billtype")).toInt() == BillIssue ? BillIssue : BillReceipt;
+    h.date = VariantDate(r.value(QStringLiteral("ddate")));
+    h.man = r.value(QStringLiteral("sxman")).toString().trimmed();
+    h.note = r.value(QStringLiteral("sxnote")).toString().trimmed();
+    h.ckId = r.value(QStringLiteral("ckid")).toInt();
+    h.inOutType = r.value(QStringLiteral("inouttype")).toString().trimmed();
+    h.unitCode = r.value(QStringLiteral("unitcode")).toString().trimmed();
+    h.theUnit = r.value(QStringLiteral("theunit")).toString().trimmed();
+    h.unitAddr = r.value(QStringLiteral("unitaddr")).toString().trimmed();
+    h.unitPhone = r.value(QStringLiteral("unitphone")).toString().trimmed();
+    h.unitMan = r.value(QStringLiteral("unitman")).toString().trimmed();
+    h.billQty = Money::fromVariant(r.value(QStringLiteral("billqty")));
+    h.billMoney = Money::fromVariant(r.value(QStringLiteral("billmoney")));
+    h.approved = r.value(QStringLiteral("issh")).toBool();
+    h.shMan = r.value(QStringLiteral("shman")).toString().trimmed();
+    h.operMan = r.value(QStringLiteral("operman")).toString().trimmed();
+    b.lines = ReadSxchLines(m_dm, h.billCode);
     return b;
 }
 
-namespace {
-bool billApproved(Tdm &dm, const QString &code)
-{
-    const QVariant sh = dm.scalar(QStringLiteral("SELECT IsSH FROM SXCH WHERE BillCode=:sCode"), {{QStringLiteral(":sCode"), code}});
-    return sh.isValid() && sh.toBool();
-}
-} // namespace
-
 void SxchStore::deleteBill(const QString &billCode)
 {
+    const QString code = billCode.trimmed();
     DbTransaction t(m_dm);
-    // Checked inside the transaction: the bill may have been approved on
-    // another workstation since the list was loaded.
-    if (billApproved(m_dm, billCode.trimmed()))
-        throw DbError(QStringLiteral("单据已审核不能删除，请去审后再删除。"));
-    m_dm.exec(QStringLiteral("DELETE FROM SXCH_2 WHERE BillCode=:sCode"), {{QStringLiteral(":sCode"), billCode.trimmed()}});
-    m_dm.exec(QStringLiteral("DELETE FROM SXCH WHERE BillCode=:sCode"), {{QStringLiteral(":sCode"), billCode.trimmed()}});
+    // Checked under the header's lock inside the transaction: the bill may
+    // have been approved on another workstation since the list was loaded.
+    const auto r = m_dm.rows(QStringLiteral("SELECT IsSH FROM SXCH WHERE BillCode=:sCode") + m_dm.dialect().forUpdate(),
+                             {{QStringLiteral(":sCode"), code}});
+    if (!r.isEmpty() && r.first().value(QStringLiteral("issh")).toBool())
+        throw DbError(TextApprovedNoDelete);
+    m_dm.exec(QStringLiteral("DELETE FROM SXCH_2 WHERE BillCode=:sCode"), {{QStringLiteral(":sCode"), code}});
+    m_dm.exec(QStringLiteral("DELETE FROM SXCH WHERE BillCode=:sCode"), {{QStringLiteral(":sCode"), code}});
     t.commit();
 }
 
@@ -346,10 +300,13 @@ void SxchStore::deleteLine(const QString &table, const QString &billCode, int sh
     // A stored receipt or issue keeps its totals equal to its lines, and the
     // lines of an approved bill (posted to stock) stay as they are.
     DbTransaction tr(m_dm);
-    if (billApproved(m_dm, code))
-        throw DbError(QStringLiteral("已审核的单据不能修改，请去审后再修改。"));
+    const auto r = m_dm.rows(QStringLiteral("SELECT IsSH FROM SXCH WHERE BillCode=:sCode") + m_dm.dialect().forUpdate(),
+                             {{QStringLiteral(":sCode"), code}});
+    if (!r.isEmpty() && r.first().value(QStringLiteral("issh")).toBool())
+        throw DbError(TextApprovedNoEdit);
     m_dm.exec(QStringLiteral("DELETE FROM SXCH_2 WHERE BillCode=:sCode AND SH=:iSH"),
               {{QStringLiteral(":sCode"), code}, {QStringLiteral(":iSH"), sh}});
-    refreshTotals(m_dm, code);
+    if (!r.isEmpty())
+        refreshTotals(m_dm, code);
     tr.commit();
 }

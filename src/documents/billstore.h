@@ -1,7 +1,8 @@
 #pragma once
-// Storing, loading and deleting receipt and issue bills (SXCH / SXCH_2), the
-// checks before a save, the line amounts and totals, and the prices a line
-// takes from a product. Editors and lists pass cell texts and show outcomes.
+// Storing, loading and deleting receipt and issue bills (SXCH / SXCH_2) as
+// typed bills, and the products and prices a line takes. Editors and lists
+// pass typed headers and lines and show the outcomes.
+#include "documents/billline.h"
 #include "foundation/money.h"
 #include "foundation/tdm.h"
 
@@ -13,61 +14,13 @@
 #include <optional>
 
 
-// Grid columns 0–8 of a receipt or issue line, as text.
-struct BillRow {
-    QString sh, code, name, kg, dw, qty, price, amount, note;
-    bool isLine() const { return !code.trimmed().isEmpty(); }
-};
-
-struct SxchHeader {
-    QString billCode;
-    int billType = 2; // 2 receipt, 1 issue
-    QDate date;
-    QString sxMan;
-    QString inOutType;
-    QString unitCode;
-    QString theUnit;
-    QString unitAddr, unitPhone, unitMan;
-    int ckId = 0;
-    QString sxNote;
-};
-
-struct LoadedBill {
-    QVariantMap header; // column names in lower case
-    QList<BillRow> lines;
-};
-
-struct BillTotals {
-    Money qty;
-    Money money;
-};
-
 // Prefix of the bill numbers of a kind: "RK." or "CK.".
 QString SxchPrefix(int billType);
 
-// Amount cell of a row: quantity × price (0 for unreadable text) shown with
-// the price mask, as the editor writes it.
-QString LineAmountText(const QString &qty, const QString &price, const QString &priceMask);
-// Fills the amount of every row whose code, quantity and price are given.
-void RecalcAmounts(QList<BillRow> &rows, const QString &priceMask);
-// Sum of quantity and amount over the rows whose code, quantity, price and
-// amount are all given.
-BillTotals SumRows(const QList<BillRow> &rows);
-
-// Result of the checks before saving: the first fault's warning and the
-// control to focus (objectName), or ok.
-struct BillCheck {
-    bool ok = true;
-    QString message;
-    QString focus;
-};
-// The checks in the order of the kind (receipt: partner before type; issue:
-// type before partner). The stock question is asked separately.
-BillCheck CheckSxchBill(int billType, const QString &code, const QString &emp, const QString &partnerText,
-                        const QString &type, const QString &warehouseText, const QList<BillRow> &rows);
-// The line rule: at least one line; every line has name, quantity, price
-// and amount.
-bool LinesComplete(const QList<BillRow> &rows);
+// The lines of a stored receipt or issue, ordered by SH, with their stored
+// values. The one place SXCH_2 rows become typed lines (storage, posting
+// and the editors read them here). Throws DbError.
+QList<BillLine> ReadSxchLines(Tdm &dm, const QString &billCode);
 
 // Product data a line copies.
 struct ProductInfo {
@@ -102,13 +55,18 @@ public:
 
     // Stores a new draft with its lines in one transaction and returns the
     // number stored. The number is fetched now; when another workstation took
-    // it in the meantime the next free one is used. Throws DbError.
-    QString insertBill(const SxchHeader &h, const QList<BillRow> &rows);
+    // it in the meantime the next free one is used. The header's kind
+    // (BillReceipt or BillIssue) gives BillType and the prefix; the totals are
+    // summed from the lines. Throws DbError.
+    QString insertBill(const BillHeader &h, const QList<BillLine> &lines);
     // Rewrites the header of a draft and inserts or updates its lines by
-    // line number, in one transaction. Throws DbError.
-    void updateBill(const QString &storedCode, const SxchHeader &h, const QList<BillRow> &rows);
-    // Header and lines ordered by SH; nullopt when there is no such bill.
-    std::optional<LoadedBill> loadBill(const QString &billCode);
+    // line number, in one transaction; the header row is locked first, so an
+    // approval elsewhere cannot slip in between the check and the write.
+    // Throws DbError (also for an approved or missing bill).
+    void updateBill(const QString &storedCode, const BillHeader &h, const QList<BillLine> &lines);
+    // Header and lines ordered by SH, as stored; nullopt when there is no
+    // such bill.
+    std::optional<TypedBill> loadBill(const QString &billCode);
     // Deletes header and lines together; refused (DbError) for an approved
     // bill. Throws DbError.
     void deleteBill(const QString &billCode);
@@ -122,7 +80,10 @@ public:
     std::function<void(const QString &number)> onNumberFetched;
 
 private:
-    void writeHeader(const SxchHeader &h, const QString &code, bool insert);
-    void writeLines(const QString &code, const QList<BillRow> &rows, bool upsert);
+    void writeHeader(const BillHeader &h, const QString &code, bool insert);
+    void writeLines(const QString &code, const QList<BillLine> &lines, bool upsert);
+    // IsSH of a header read under the same row lock posting takes; throws
+    // DbError `missing` when the bill is not there.
+    bool lockedApproved(const QString &code);
     Tdm &m_dm;
 };

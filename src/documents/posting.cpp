@@ -1,4 +1,7 @@
 #include "posting.h"
+#include "foundation/moneyops.h"
+#include "posting_p.h"
+#include "billstore.h"
 #include "foundation/helpers.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
@@ -13,6 +16,8 @@
 #include <map>
 
 namespace {
+using posting_detail::Refusal;
+using posting_detail::Stmt;
 
 const QString TextNoReceipt = QStringLiteral("当前没有入库单据。");
 const QString TextNoIssue = QStringLiteral("当前没有出库单。");
@@ -31,34 +36,6 @@ const QString TextEditorFailed = QStringLiteral("提示：");
 constexpr int LockChunk = 400;
 
 
-// A statement prepared once and run many times on the data module's
-// connection.
-class Stmt {
-public:
-    Stmt(Tdm &dm, const QString &sql) : m_q(dm.ADOCon()), m_d(dm.dialect())
-    {
-        m_q.setForwardOnly(true);
-        if (!m_q.prepare(sql))
-            ThrowSqlError(m_q.lastError(), m_d);
-    }
-    Stmt &bind(const QString &name, const QVariant &v)
-    {
-        m_q.bindValue(name, v);
-        return *this;
-    }
-    QSqlQuery &run()
-    {
-        if (!m_q.exec())
-            ThrowSqlError(m_q.lastError(), m_d);
-        return m_q;
-    }
-    QSqlQuery &query() { return m_q; }
-
-private:
-    QSqlQuery m_q;
-    const SqlDialect &m_d;
-};
-
 PostOutcome outcome(bool ok, PostOutcome::Kind kind, const QString &text, const QString &caption)
 {
     PostOutcome o;
@@ -69,22 +46,6 @@ PostOutcome outcome(bool ok, PostOutcome::Kind kind, const QString &text, const 
     return o;
 }
 
-// A refusal found inside the posting transaction (the transaction is rolled
-// back and the refusal shown instead of an error).
-struct Refusal {
-    PostOutcome outcome;
-};
-
-// One stock row as this posting sees it.
-struct StockRow {
-    Money count;
-    Money cost;
-    QString name;
-    QString kg;
-    QString dw;
-    bool touched = false;
-};
-
 } // namespace
 
 Posting::Posting(Tdm &dm) : m_dm(dm) {}
@@ -92,7 +53,7 @@ Posting::Posting(Tdm &dm) : m_dm(dm) {}
 Posting::StockState Posting::receiptLine(StockState before, Money q, Money p, Money m, bool reverse)
 {
     StockState after;
-    after.count = reverse ? before.count - q : before.count + q;
+    after.count = reverse ? MoneySub(before.count, q) : MoneyAdd(before.count, q);
     if (before.count.isZero())
         after.cost = p;
     else if (after.count.isZero())
@@ -138,7 +99,7 @@ PostOutcome Posting::listPost(int listBillType, const QString &billCode, bool ap
     req.road = Road::List;
     req.billCode = billCode.trimmed();
     req.approve = approve;
-    req.listBillType = receipt ? BillReceipt : BillIssue;
+    req.billType = receipt ? BillReceipt : BillIssue;
     try {
         PostOutcome o = runPosting(req);
         if (o.kind != PostOutcome::Kind::None)
@@ -150,50 +111,16 @@ PostOutcome Posting::listPost(int listBillType, const QString &billCode, bool ap
     }
 }
 
-PostOutcome Posting::ApproveBill(const QString &billCode, bool addMode, const QString &warehouseIdNameText,
-                                 const QList<GridLine> &rows, int billType)
+PostOutcome Posting::ApproveBill(const QString &billCode, bool addMode, int billType)
 {
     try {
         if (addMode && !m_dm.HaveValue(QStringLiteral("SXCH"), QStringLiteral("BillCode"), billCode))
             return outcome(false, PostOutcome::Kind::Warning, TextNotSaved, CaptionWarning);
-
         Request req;
         req.road = Road::Editor;
         req.billCode = billCode.trimmed();
         req.approve = true;
         req.billType = billType == BillIssue ? BillIssue : BillReceipt;
-        bool haveWarehouse = false;
-        for (const GridLine &r : rows) {
-            const QString code = r.code.trimmed();
-            const QString qtyText = r.qty.trimmed();
-            if (code.isEmpty() || qtyText.isEmpty())
-                continue;
-            if (!haveWarehouse) {
-                // The warehouse box reads "3)主仓库"; its ID is the part before ")".
-                const QString idText = TextBefore(warehouseIdNameText, QStringLiteral(")")).trimmed();
-                bool ok = false;
-                req.warehouseId = idText.toInt(&ok);
-                if (!ok)
-                    throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(idText));
-                haveWarehouse = true;
-            }
-            Line line;
-            line.code = code;
-            line.name = r.name;
-            line.kg = r.kg;
-            line.dw = r.dw;
-            bool ok = false;
-            line.qty = Money::fromString(qtyText, &ok);
-            if (!ok)
-                throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(qtyText));
-            line.price = Money::fromString(r.price, &ok);
-            if (!ok)
-                line.price = Money();
-            line.amount = Money::fromString(r.amount, &ok);
-            if (!ok)
-                line.amount = Money();
-            req.lines << line;
-        }
         PostOutcome o = runPosting(req);
         if (o.kind != PostOutcome::Kind::None)
             return o;
@@ -231,182 +158,178 @@ PostOutcome Posting::postOnce(const Request &req)
     const QString lock = d.forUpdate();
     const QString operatorName = m_dm.vars().CurUserName.trimmed();
 
-    // Statements outlive the transaction: after a failure the server frees
-    // them only once the rollback has ended the aborted transaction.
-    std::list<Stmt> statements;
-    auto prepare = [&](const QString &sql) -> Stmt & { return statements.emplace_back(m_dm, sql); };
-
-    DbTransaction tx(m_dm);
+    PostTx tx(m_dm);
+    DbTransaction transaction(m_dm);
 
     // The header, locked so that a second workstation approving the same
-    // bill waits here and then sees the new state.
-    int warehouseId = req.warehouseId;
-    bool receipt = req.billType == BillReceipt;
+    // bill (or saving or deleting it) waits here and then sees the new state.
+    int warehouseId = 0;
+    const bool receipt = req.billType == BillReceipt;
+    const auto noBill = [&]() {
+        return outcome(false, PostOutcome::Kind::Tip, receipt ? TextNoReceipt : TextNoIssue, CaptionTip);
+    };
     {
-        Stmt &head = prepare(QStringLiteral("SELECT BillType, CKID, IsSH FROM SXCH WHERE BillCode=:sCode") + lock);
+        Stmt &head = tx.prepare(QStringLiteral("SELECT BillType, CKID, IsSH FROM SXCH WHERE BillCode=:sCode") + lock);
         QSqlQuery &q = head.bind(QStringLiteral(":sCode"), req.billCode).run();
         if (!q.next()) {
             q.finish();
-            if (req.road == Road::List) {
-                const bool listReceipt = req.listBillType == BillReceipt;
-                throw Refusal{outcome(false, PostOutcome::Kind::Tip, listReceipt ? TextNoReceipt : TextNoIssue,
-                                      CaptionTip)};
-            }
+            if (req.road == Road::List)
+                throw Refusal{noBill()};
             throw DbError(QStringLiteral("单据%1不存在。").arg(req.billCode));
         }
         const QSqlRecord rec = q.record();
         const int billType = q.value(rec.indexOf(QStringLiteral("BillType"))).toInt();
         const bool isSH = q.value(rec.indexOf(QStringLiteral("IsSH"))).toBool();
-        const int ckid = q.value(rec.indexOf(QStringLiteral("CKID"))).toInt();
+        warehouseId = q.value(rec.indexOf(QStringLiteral("CKID"))).toInt();
         q.finish();
         if (req.road == Road::List) {
-            const bool listReceipt = req.listBillType == BillReceipt;
             // A bill of the other kind is not in this list.
-            if (billType != req.listBillType)
-                throw Refusal{outcome(false, PostOutcome::Kind::Tip, listReceipt ? TextNoReceipt : TextNoIssue,
-                                      CaptionTip)};
+            if (billType != req.billType)
+                throw Refusal{noBill()};
             if (isSH == req.approve) {
                 const QString text = req.approve ? TextAlreadyApproved
-                                                 : (listReceipt ? TextReceiptAlreadyDraft : TextIssueAlreadyDraft);
+                                                 : (receipt ? TextReceiptAlreadyDraft : TextIssueAlreadyDraft);
                 throw Refusal{outcome(false, PostOutcome::Kind::Warning, text, CaptionWarning)};
             }
-            warehouseId = ckid;
-            receipt = listReceipt;
-        } else if (isSH) {
+        } else {
+            if (billType != req.billType)
+                throw DbError(QStringLiteral("单据%1不是%2。").arg(req.billCode, receipt ? QStringLiteral("入库单")
+                                                                                       : QStringLiteral("出库单")));
             // Approved meanwhile (by another workstation or from the list):
             // posting it again would count its lines twice.
-            throw Refusal{outcome(false, PostOutcome::Kind::Warning, TextAlreadyApproved, CaptionWarning)};
+            if (isSH)
+                throw Refusal{outcome(false, PostOutcome::Kind::Warning, TextAlreadyApproved, CaptionWarning)};
         }
     }
 
-    Stmt &setFlag = prepare(QStringLiteral("UPDATE SXCH SET IsSH=:bSH, SHMan=:sMan WHERE BillCode=:sCode"));
+    Stmt &setFlag = tx.prepare(QStringLiteral("UPDATE SXCH SET IsSH=:bSH, SHMan=:sMan WHERE BillCode=:sCode"));
     setFlag.bind(QStringLiteral(":bSH"), d.boolValue(req.approve))
         .bind(QStringLiteral(":sMan"), operatorName)
         .bind(QStringLiteral(":sCode"), req.billCode)
         .run()
         .finish();
 
-    // The lines, in bill order.
-    QList<Line> storedLines;
-    if (req.road == Road::List) {
-        Stmt &lines = prepare(QStringLiteral("SELECT * FROM SXCH_2 WHERE BillCode=:sCode ORDER BY SH"));
-        QSqlQuery &q = lines.bind(QStringLiteral(":sCode"), req.billCode).run();
-        const QSqlRecord rec = q.record();
-        const int iCode = rec.indexOf(QStringLiteral("SpCode"));
-        const int iName = rec.indexOf(QStringLiteral("SpName"));
-        const int iKg = rec.indexOf(QStringLiteral("SpKg"));
-        const int iDw = rec.indexOf(QStringLiteral("SpDW"));
-        const int iQty = rec.indexOf(QStringLiteral("SpQty"));
-        const int iPrice = rec.indexOf(QStringLiteral("SpPrice"));
-        const int iMoney = rec.indexOf(QStringLiteral("SpMoney"));
-        while (q.next()) {
-            Line l;
-            l.code = q.value(iCode).toString().trimmed();
-            l.name = q.value(iName).toString();
-            l.kg = q.value(iKg).toString();
-            l.dw = q.value(iDw).toString();
-            l.qty = Money::fromVariant(q.value(iQty));
-            l.price = Money::fromVariant(q.value(iPrice));
-            l.amount = Money::fromVariant(q.value(iMoney));
-            storedLines << l;
-        }
-        q.finish();
-    }
-    const QList<Line> &lines = req.road == Road::List ? storedLines : req.lines;
+    // The stored lines, in bill order: both roads post exactly what is stored.
+    const QList<BillLine> lines = ReadSxchLines(m_dm, req.billCode);
 
     if (!lines.isEmpty()) {
-        // Stock rows of the bill, locked in one fixed order (product code)
-        // before any is changed, so that two bills on the same products
-        // cannot lock each other out halfway.
         QStringList codes;
-        for (const Line &l : lines)
+        for (const BillLine &l : lines)
             codes << l.code;
-        std::sort(codes.begin(), codes.end());
-        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-
-        std::map<QString, StockRow> stock;
-        auto lockRows = [&](const QStringList &which) {
-            for (qsizetype from = 0; from < which.size(); from += LockChunk) {
-                const QStringList part = which.mid(from, LockChunk);
-                QStringList marks;
-                for (qsizetype i = 0; i < part.size(); ++i)
-                    marks << QStringLiteral(":c%1").arg(i);
-                Stmt &sel = prepare(QStringLiteral("SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE StockID=:iID "
-                                              "AND SpCode IN (%1) ORDER BY SpCode")
-                                   .arg(marks.join(QLatin1Char(',')))
-                                   + lock);
-                sel.bind(QStringLiteral(":iID"), warehouseId);
-                for (qsizetype i = 0; i < part.size(); ++i)
-                    sel.bind(marks[i], part[i]);
-                QSqlQuery &q = sel.run();
-                while (q.next()) {
-                    StockRow &row = stock[q.value(0).toString()];
-                    row.count = Money::fromVariant(q.value(1));
-                    row.cost = Money::fromVariant(q.value(2));
-                }
-                q.finish();
-            }
-        };
-        lockRows(codes);
-
-        // Rows not there yet are created empty first (another workstation may
-        // be creating the same row: the later insert then does nothing) and
-        // locked like the others.
-        QStringList missing;
-        for (const QString &c : codes) {
-            if (stock.find(c) == stock.end())
-                missing << c;
-        }
-        if (!missing.isEmpty()) {
-            Stmt &ins = prepare(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpCount, SpMoney, SpCosQty) "
-                                          "VALUES (:iID, :sCode, 0, 0, 0) ON CONFLICT DO NOTHING"));
-            for (const QString &c : missing) {
-                ins.bind(QStringLiteral(":iID"), warehouseId).bind(QStringLiteral(":sCode"), c).run();
-            }
-            ins.query().finish();
-            lockRows(missing);
-            for (const QString &c : missing)
-                stock[c]; // a row that still cannot be read counts as empty
-        }
+        std::map<QString, StockState> stock = lockStockRows(tx, warehouseId, codes);
 
         // Every line in bill order against the rows as earlier lines left them.
-        for (const Line &l : lines) {
-            StockRow &row = stock[l.code];
-            if (receipt) {
-                const StockState after = receiptLine({row.count, row.cost}, l.qty, l.price, l.amount, !req.approve);
-                row.count = after.count;
-                row.cost = after.cost;
-            } else {
-                row.count = req.approve ? row.count - l.qty : row.count + l.qty;
+        for (const BillLine &l : lines) {
+            StockState &row = stock[l.code];
+            StockWrite w;
+            w.billCode = req.billCode;
+            w.kind = receipt ? BillReceipt : BillIssue;
+            w.sh = l.sh;
+            w.approve = req.approve;
+            w.warehouseId = warehouseId;
+            w.code = l.code;
+            w.name = l.name;
+            w.kg = l.kg;
+            w.dw = l.dw;
+            w.before = row;
+            w.writeCost = receipt;
+            try {
+                if (receipt) {
+                    w.after = receiptLine(row, l.qty, l.price, l.amount, !req.approve);
+                } else {
+                    w.after.cost = row.cost;
+                    w.after.count = req.approve ? MoneySub(row.count, l.qty) : MoneyAdd(row.count, l.qty);
+                }
+            } catch (const MoneyOverflow &) {
+                throw DbError(QStringLiteral("货品【%1】在仓库 %2 的库存数量或成本超出了系统能保存的范围，单据未%3。")
+                                  .arg(l.code)
+                                  .arg(warehouseId)
+                                  .arg(req.approve ? QStringLiteral("审核") : QStringLiteral("去审")));
             }
-            row.name = l.name;
-            row.kg = l.kg;
-            row.dw = l.dw;
-            row.touched = true;
+            writeStockRow(tx, w);
+            row = w.after;
         }
-
-        // Issues change the quantity only; the cost is written by receipts.
-        Stmt &write = prepare(receipt ? QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, "
-                                                  "SpCount=:nCount, SpMoney=:nMoney WHERE StockID=:iID AND SpCode=:sCode")
-                                 : QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, "
-                                                  "SpCount=:nCount WHERE StockID=:iID AND SpCode=:sCode"));
-        for (const auto &[code, row] : stock) {
-            if (!row.touched)
-                continue;
-            write.bind(QStringLiteral(":sName"), row.name)
-                .bind(QStringLiteral(":sKg"), row.kg)
-                .bind(QStringLiteral(":sDW"), row.dw)
-                .bind(QStringLiteral(":nCount"), d.moneyValue(row.count));
-            if (receipt)
-                write.bind(QStringLiteral(":nMoney"), d.moneyValue(row.cost));
-            write.bind(QStringLiteral(":iID"), warehouseId).bind(QStringLiteral(":sCode"), code);
-            QSqlQuery &q = write.run();
-            if (q.numRowsAffected() != 1)
-                throw DbError(QStringLiteral("库存记录 %1 无法写入。").arg(code));
-        }
-        write.query().finish();
     }
 
-    tx.commit();
+    transaction.commit();
     return PostOutcome{};
+}
+
+std::map<QString, Posting::StockState> Posting::lockStockRows(PostTx &tx, int warehouseId, const QStringList &which)
+{
+    // Stock rows of the bill, locked in one fixed order (product code)
+    // before any is changed, so that two bills on the same products cannot
+    // lock each other out halfway.
+    QStringList codes = which;
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    const QString lock = m_dm.dialect().forUpdate();
+
+    std::map<QString, StockState> stock;
+    auto lockRows = [&](const QStringList &part0) {
+        for (qsizetype from = 0; from < part0.size(); from += LockChunk) {
+            const QStringList part = part0.mid(from, LockChunk);
+            QStringList marks;
+            for (qsizetype i = 0; i < part.size(); ++i)
+                marks << QStringLiteral(":c%1").arg(i);
+            Stmt &sel = tx.prepare(QStringLiteral("SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE StockID=:iID "
+                                                  "AND SpCode IN (%1) ORDER BY SpCode")
+                                       .arg(marks.join(QLatin1Char(',')))
+                                   + lock);
+            sel.bind(QStringLiteral(":iID"), warehouseId);
+            for (qsizetype i = 0; i < part.size(); ++i)
+                sel.bind(marks[i], part[i]);
+            QSqlQuery &q = sel.run();
+            while (q.next()) {
+                StockState &row = stock[q.value(0).toString()];
+                row.count = Money::fromVariant(q.value(1));
+                row.cost = Money::fromVariant(q.value(2));
+            }
+            q.finish();
+        }
+    };
+    lockRows(codes);
+
+    // Rows not there yet are created empty first (another workstation may
+    // be creating the same row: the later insert then does nothing) and
+    // locked like the others.
+    QStringList missing;
+    for (const QString &c : codes) {
+        if (stock.find(c) == stock.end())
+            missing << c;
+    }
+    if (!missing.isEmpty()) {
+        Stmt &ins = tx.prepare(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpCount, SpMoney, SpCosQty) "
+                                              "VALUES (:iID, :sCode, 0, 0, 0) ON CONFLICT DO NOTHING"));
+        for (const QString &c : missing)
+            ins.bind(QStringLiteral(":iID"), warehouseId).bind(QStringLiteral(":sCode"), c).run();
+        ins.query().finish();
+        lockRows(missing);
+        for (const QString &c : missing)
+            stock[c]; // a row that still cannot be read counts as empty
+    }
+    return stock;
+}
+
+void Posting::writeStockRow(PostTx &tx, const StockWrite &w)
+{
+    const SqlDialect &d = m_dm.dialect();
+    // Issues and stocktakes change the quantity only; the cost is written by
+    // receipts and the receiving side of transfers.
+    Stmt &write = tx.cached(w.writeCost ? QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, "
+                                                        "SpCount=:nCount, SpMoney=:nMoney WHERE StockID=:iID AND SpCode=:sCode")
+                                        : QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, "
+                                                        "SpCount=:nCount WHERE StockID=:iID AND SpCode=:sCode"));
+    write.bind(QStringLiteral(":sName"), w.name)
+        .bind(QStringLiteral(":sKg"), w.kg)
+        .bind(QStringLiteral(":sDW"), w.dw)
+        .bind(QStringLiteral(":nCount"), d.moneyValue(w.after.count));
+    if (w.writeCost)
+        write.bind(QStringLiteral(":nMoney"), d.moneyValue(w.after.cost));
+    write.bind(QStringLiteral(":iID"), w.warehouseId).bind(QStringLiteral(":sCode"), w.code);
+    QSqlQuery &q = write.run();
+    const int n = q.numRowsAffected();
+    q.finish();
+    if (n != 1)
+        throw DbError(QStringLiteral("库存记录 %1 无法写入。").arg(w.code));
 }

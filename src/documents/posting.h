@@ -1,9 +1,13 @@
 #pragma once
-// Stock posting of receipt and issue bills: approving applies every line of a
-// bill to StockInfo (receipts move the moving-average cost, issues change the
-// quantity only); unapproving applies the reverse. Two roads share the
-// arithmetic: the bill lists post the stored lines of SXCH_2, the bill
-// editors post the lines as they stand in the grid.
+// Stock posting of bills: approving applies every line of a bill to
+// StockInfo (receipts move the moving-average cost, issues change the
+// quantity only); unapproving applies the reverse. Two roads, the bill lists
+// and the bill editors, post the same thing: the bill as it is stored (its
+// typed lines and its header's warehouse), read under the header's row lock
+// inside the posting transaction.
+//
+// Every write of a stock row goes through the one private writeStockRow, so
+// that whatever must accompany a change of stock is done in one place.
 //
 // Screens pass the bill and show the returned outcome (ShowOutcome); no
 // message box is opened from here.
@@ -12,20 +16,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <map>
 
 class Tdm;
 
-// One grid row of a bill editor, every cell as text.
-struct GridLine {
-    QString code;
-    QString name;
-    QString kg;
-    QString dw;
-    QString qty;
-    QString price;
-    QString amount;
-};
-
+class PostTx;
 // What a posting operation ended with: success or not, and the message the
 // screen shows (none when kind is None).
 struct PostOutcome {
@@ -48,13 +44,12 @@ public:
     PostOutcome ConfirRecord(int listBillType, const QString &billCode);
     PostOutcome CancelRecord(int listBillType, const QString &billCode);
 
-    // Approve the bill shown in an editor: its number box, whether the editor
-    // is in add mode, the warehouse box's IdNameText ("3)主仓库") and the grid
-    // rows from the first line row down. On success ok is true and there is
-    // no message (the editor shows its own); on failure the outcome carries
-    // the warning to show.
-    PostOutcome ApproveBill(const QString &billCode, bool addMode, const QString &warehouseIdNameText,
-                            const QList<GridLine> &rows, int billType);
+    // Approve the bill an editor has stored: its number, whether the editor
+    // is in add mode and the editor's kind. What is posted is the stored
+    // bill: its lines exactly as stored and the warehouse of its stored
+    // header. On success ok is true and there is no message (the editor shows
+    // its own); on failure the outcome carries the warning to show.
+    PostOutcome ApproveBill(const QString &billCode, bool addMode, int billType);
 
     // Sends an outcome through the installed Prompter (nothing for Kind::None).
     static void ShowOutcome(const PostOutcome &outcome);
@@ -65,39 +60,47 @@ public:
 
     // Moving-average cost rule of one receipt line (approval, or the reversal
     // when reverse): count c0 and cost k0 of the stock row, line quantity q,
-    // price p, amount m. Returns the new count and cost.
+    // price p, amount m. Returns the new count and cost. Throws
+    // MoneyOverflow when a result does not fit.
     struct StockState {
         Money count;
         Money cost;
     };
     static StockState receiptLine(StockState before, Money q, Money p, Money m, bool reverse);
 
-private:
-    struct Line {
-        QString code;
-        QString name;
-        QString kg;
-        QString dw;
-        Money qty;
-        Money price;
-        Money amount;
+    // One change of one stock row by one bill line.
+    struct StockWrite {
+        QString billCode;
+        BillKind kind = BillReceipt;
+        int sh = 0;            // line number
+        bool approve = true;   // false: the reversal of an unapproval
+        int warehouseId = 0;
+        QString code, name, kg, dw; // the line's product, copied into the row
+        StockState before;
+        StockState after;
+        bool writeCost = true; // false: the row's cost stays (issues, stocktakes)
     };
+
+private:
     enum class Road { List, Editor };
     struct Request {
         Road road = Road::List;
         QString billCode;
         bool approve = true;
-        int listBillType = BillReceipt;
-        // editor road
-        int warehouseId = 0;
-        int billType = BillReceipt;
-        QList<Line> lines;
+        int billType = BillReceipt; // the list's or the editor's kind
     };
     PostOutcome listPost(int listBillType, const QString &billCode, bool approve);
     // Runs one posting transaction, retried on transient conflicts. Returns
     // the outcome of the refusal checks made inside it, or ok.
     PostOutcome runPosting(const Request &req);
     PostOutcome postOnce(const Request &req);
+
+    // Locks the stock rows of the products in one warehouse, in the order of
+    // their codes, creating the missing ones empty first; returns their count
+    // and cost.
+    std::map<QString, StockState> lockStockRows(PostTx &tx, int warehouseId, const QStringList &codes);
+    // Writes one stock row (the only place a posting writes StockInfo).
+    void writeStockRow(PostTx &tx, const StockWrite &w);
 
     Tdm &m_dm;
 };

@@ -1,4 +1,5 @@
 #include "money.h"
+#include "moneyops.h"
 #include <QLocale>
 #include <cmath>
 
@@ -18,6 +19,28 @@ i128 divRoundEven(i128 num, i128 den, bool sticky = false)
         q += (num < 0) ? -1 : 1;
     }
     return q;
+}
+
+// Divide rounding to nearest, halves away from zero.
+i128 divRoundAway(i128 num, i128 den)
+{
+    if (den < 0) { num = -num; den = -den; }
+    i128 q = num / den;
+    i128 r = num % den;
+    if (r < 0) { r = -r; }
+    if (r * 2 >= den)
+        q += (num < 0) ? -1 : 1;
+    return q;
+}
+
+constexpr i128 RawMax = INT64_MAX;
+constexpr i128 RawMin = INT64_MIN;
+
+Money fitted(i128 v)
+{
+    if (v > RawMax || v < RawMin)
+        throw MoneyOverflow();
+    return Money::fromRaw(int64_t(v));
 }
 }
 
@@ -164,6 +187,22 @@ Money Money::rounded(int decimals) const
     return fromRaw(int64_t(divRoundEven(m_raw, den) * den));
 }
 
+Money MoneyRoundedAway(Money m, int decimals)
+{
+    if (decimals >= 4)
+        return m;
+    if (decimals < 0)
+        decimals = 0;
+    i128 den = 1;
+    for (int k = decimals; k < 4; ++k) den *= 10;
+    const i128 v = divRoundAway(m.raw(), den) * den;
+    // The largest values cannot be rounded up in range; they are shown as
+    // they are.
+    if (v > RawMax || v < RawMin)
+        return m;
+    return Money::fromRaw(int64_t(v));
+}
+
 int MaskDecimals(const QString &mask)
 {
     QString m = mask.trimmed();
@@ -189,7 +228,8 @@ int MaskDecimals(const QString &mask)
 QString Money::format(const QString &mask) const
 {
     int d = MaskDecimals(mask);
-    Money r = rounded(qMin(d, 4));
+    // Shown values round halves away from zero (2.5 shows as 3 with "0.").
+    Money r = MoneyRoundedAway(*this, qMin(d, 4));
     QString s = r.toString(); // four decimals
     int dot = s.indexOf(QLatin1Char('.'));
     if (d == 0)
@@ -204,14 +244,42 @@ Money Money::operator*(Money o) const
     return fromRaw(int64_t(divRoundEven(i128(m_raw) * o.m_raw, Scale)));
 }
 
+Money MoneyAdd(Money a, Money b)
+{
+    return fitted(i128(a.raw()) + b.raw());
+}
+
+Money MoneySub(Money a, Money b)
+{
+    return fitted(i128(a.raw()) - b.raw());
+}
+
+Money MoneyMul(Money a, Money b)
+{
+    return fitted(divRoundEven(i128(a.raw()) * b.raw(), Money::Scale));
+}
+
+Money MoneyMulShown(Money a, Money b, int decimals)
+{
+    decimals = qBound(0, decimals, 4);
+    i128 den = Money::Scale; // the product has scale 10^8
+    for (int k = decimals; k < 4; ++k)
+        den *= 10;
+    i128 step = 1;
+    for (int k = decimals; k < 4; ++k)
+        step *= 10;
+    return fitted(divRoundAway(i128(a.raw()) * b.raw(), den) * step);
+}
+
 Money Money::mulAddDiv(Money a, Money b, Money c, Money d)
 {
-    // a*b has scale 10^8; c scaled up to 10^8; quotient by d (10^4) leaves 10^4.
+    // a*b has scale 10^8; c scaled up to 10^8; quotient by d (10^4) leaves
+    // 10^4. Both terms stay below 2^126, so their sum cannot overflow.
     i128 num = i128(a.m_raw) * b.m_raw + i128(c.m_raw) * Scale;
-    return fromRaw(int64_t(divRoundEven(num, i128(d.m_raw) * 1)));
+    return fitted(divRoundEven(num, i128(d.m_raw) * 1));
 }
 
 Money Money::div(Money a, Money b)
 {
-    return fromRaw(int64_t(divRoundEven(i128(a.m_raw) * Scale, b.m_raw)));
+    return fitted(divRoundEven(i128(a.m_raw) * Scale, b.m_raw));
 }

@@ -294,22 +294,22 @@ private slots:
         Tdm &dm = ts.dm();
         seed(dm);
         ScriptedPrompter pr;
-        SxchHeader h;
-        h.billType = 2;
+        BillHeader h;
+        h.kind = BillReceipt;
         h.date = QDate(2026, 3, 5);
-        h.sxMan = QStringLiteral("张三");
+        h.man = QStringLiteral("张三");
         h.inOutType = QStringLiteral("采购入库");
         h.unitCode = QStringLiteral("K00001");
         h.theUnit = QStringLiteral("华联商厦");
         h.ckId = 1;
         auto line = [](int sh, const char *code, const char *qty, const char *price) {
-            BillRow r;
-            r.sh = QString::number(sh);
+            BillLine r;
+            r.sh = sh;
             r.code = QString::fromLatin1(code);
             r.name = QStringLiteral("品") + r.code;
-            r.qty = QString::fromLatin1(qty);
-            r.price = QString::fromLatin1(price);
-            r.amount = LineAmountText(r.qty, r.price, QStringLiteral("0.00"));
+            r.qty = Money::fromString(QString::fromLatin1(qty));
+            r.price = Money::fromString(QString::fromLatin1(price));
+            r.amount = r.qty * r.price;
             return r;
         };
         const QString code = SxchStore(dm).insertBill(
@@ -401,8 +401,8 @@ private slots:
         drv.script = [&](TfrmSxchBillBase *ed) {
             QCOMPARE(ed->edtCode->text(), QStringLiteral("RK.%1-00001").arg(today()));
             auto other = ts.openAnother();
-            SxchHeader h;
-            h.billType = 2;
+            BillHeader h;
+            h.kind = BillReceipt;
             h.date = QDate::currentDate();
             h.ckId = 1;
             theirs = SxchStore(*other).insertBill(h, {});
@@ -425,6 +425,190 @@ private slots:
         QVERIFY(header(dm, mine).value(QStringLiteral("issh")).toBool());
         QVERIFY(!header(dm, theirs).value(QStringLiteral("issh")).toBool());
         QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("1@6"));
+    }
+
+    // What the editor stores and approves is exact, with the default display
+    // masks: fractional quantities through the editor's approval and the
+    // list's unapproval; the stored warehouse, not a box changed after
+    // saving; a draft opened and saved unchanged keeps its values.
+    void exactLines_data() { testdb::addEngines(); }
+    void exactLines()
+    {
+        QFETCH(bool, network);
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        Tdm &dm = ts.dm();
+        seed(dm);
+        dm.vars().CountSet = QStringLiteral("0.");
+        dm.vars().PriceSet = QStringLiteral("0.00");
+        dm.vars().MoneySet = QStringLiteral("0.00");
+        ScriptedPrompter pr;
+        Driver drv;
+        QString code;
+        drv.script = [&](TfrmSxchBillBase *ed) {
+            TBillGrid *g = ed->strGrid;
+            fillHeader(ed, drv, QStringLiteral("采购入库"));
+            g->setCurrentCell(1, 1);
+            drv.answers << QStringLiteral("S00001");
+            ed->btnSelectSP->click();
+            typeCell(g, 1, 5, QStringLiteral("2.5"));
+            typeCell(g, 1, 6, QStringLiteral("0.125"));
+            // 2.5 × 0.125 = 0.3125, shown (and stored) with the price mask.
+            QCOMPARE(g->cell(1, 7), QStringLiteral("0.31"));
+            g->setCurrentCell(2, 1);
+            drv.answers << QStringLiteral("S00002");
+            ed->btnSelectSP->click();
+            typeCell(g, 2, 5, QStringLiteral("0.4"));
+            QCOMPARE(ed->edtQty->text(), QStringLiteral("3")); // 2.9 with "0.", rounded half away from zero
+            pr.answers << false; // a draft first
+            ed->btnSave->click();
+            code = ed->edtCode->text();
+            // The header is locked after saving, like the grid; a box changed
+            // anyway does not change what is approved.
+            QVERIFY(!ed->cbbStock->isEnabledTo(ed));
+            QVERIFY(!ed->edtRemark->isEnabledTo(ed));
+            ed->cbbStock->setCurrentIndex(ed->cbbStock->findText(QStringLiteral("2)副仓库")));
+            QCOMPARE(ed->cbbStock->currentText(), QStringLiteral("2)副仓库"));
+            ed->btnSh->click();
+            QCOMPARE(pr.last(), QStringLiteral("审核成功，本单据已生效！"));
+        };
+        runEditor<TfrmSHTHBill>(dm, drv, [](TfrmSHTHBill &ed) { ed.AddRecord(); });
+        QCOMPARE(storedLines(dm, code), QStringLiteral("1 S00001 2.5 0.125 0.31;2 S00002 0.4 10 4"));
+        QCOMPARE(header(dm, code).value(QStringLiteral("ckid")).toInt(), 1);
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("2.5@0.125"));
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("0.4@10"));
+        QCOMPARE(stock(dm, 2, QStringLiteral("S00001")), QStringLiteral("none"));
+        // The list's unapproval reverses exactly what the editor posted.
+        QVERIFY(Posting(dm).CancelRecord(BillReceipt, code).ok);
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("0@0.125"));
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("0@10"));
+
+        // A draft opened and saved again with only its remark changed.
+        BillHeader h;
+        h.kind = BillIssue;
+        h.date = QDate::currentDate();
+        h.man = QStringLiteral("张三");
+        h.inOutType = QStringLiteral("销售出库");
+        h.unitCode = QStringLiteral("K00001");
+        h.theUnit = QStringLiteral("华联商厦");
+        h.ckId = 1;
+        BillLine l;
+        l.sh = 1;
+        l.code = QStringLiteral("S00003");
+        l.name = QStringLiteral("钳子");
+        l.qty = Money::fromString(QStringLiteral("2.5"));
+        l.price = Money::fromString(QStringLiteral("0.125"));
+        l.amount = Money::fromString(QStringLiteral("0.3125"));
+        const QString draft = SxchStore(dm).insertBill(h, {l});
+        drv.script = [&](TfrmSxchBillBase *ed) {
+            TBillGrid *g = ed->strGrid;
+            QCOMPARE(cells(g, 1), QStringLiteral("1|S00003|钳子|||3|0.13|0.31|"));
+            g->setCurrentCell(1, 5);
+            ed->RecalcTotals(); // what every click in the grid does
+            QCOMPARE(g->cell(1, 7), QStringLiteral("0.31"));
+            ed->edtRemark->setText(QStringLiteral("只改了摘要"));
+            pr.answers << false;
+            ed->btnSave->click();
+            QCOMPARE(pr.last(), QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？"));
+        };
+        runEditor<TfrmSXCHBill>(dm, drv, [&](TfrmSXCHBill &ed) { ed.EditRecord(draft); });
+        QCOMPARE(storedLines(dm, draft), QStringLiteral("1 S00003 2.5 0.125 0.3125"));
+        QCOMPARE(header(dm, draft).value(QStringLiteral("sxnote")).toString(), QStringLiteral("只改了摘要"));
+        QCOMPARE(Money::fromVariant(header(dm, draft).value(QStringLiteral("billqty"))).toPlainString(), QStringLiteral("2.5"));
+    }
+
+    // Entry that loses nothing: typing right after a click on the current
+    // cell, numbers pasted or committed by an input method, a barcode typed
+    // into the code cell, and closing with lines not stored yet.
+    void entryLosesNothing_data() { testdb::addEngines(); }
+    void entryLosesNothing()
+    {
+        QFETCH(bool, network);
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        Tdm &dm = ts.dm();
+        seed(dm);
+        dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpSn, SpPrice, SpState, IMCode) "
+                               "VALUES ('S00013', '锉刀', '6913', 3, '启用', 'CD')"));
+        ScriptedPrompter pr;
+        Driver drv;
+        drv.script = [&](TfrmSxchBillBase *ed) {
+            TBillGrid *g = ed->strGrid;
+            chooseWarehouse(ed, Main);
+            const QModelIndex codeCell = g->model()->index(1, 1);
+            g->setFocus();
+            g->setCurrentCell(1, 1);
+            // A click on the selected code cell and typing at once, as a
+            // scanner does: every key reaches the cell, now and later.
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(codeCell).center());
+            for (const QChar ch : QStringLiteral("S00013")) {
+                QWidget *target = g->indexWidget(codeCell);
+                QTest::keyClick(target ? target : static_cast<QWidget *>(g), ch.toLatin1());
+            }
+            QCOMPARE(g->cell(1, 1), QStringLiteral("S00013"));
+            // Nothing replaces it a moment later either.
+            QTest::qWait(QApplication::doubleClickInterval() + 150);
+            QCOMPARE(g->cell(1, 1), QStringLiteral("S00013"));
+            if (auto *codeEditor = qobject_cast<QLineEdit *>(g->indexWidget(codeCell)))
+                QCOMPARE(codeEditor->text(), QStringLiteral("S00013"));
+            // Enter: not a barcode, so the usual search and picker.
+            drv.answers << QStringLiteral("S00013");
+            QWidget *open = g->indexWidget(codeCell);
+            QTest::keyClick(open ? open : static_cast<QWidget *>(g), Qt::Key_Return);
+            QCOMPARE(drv.pickers, 1);
+            QCOMPARE(g->cell(1, 2), QStringLiteral("锉刀"));
+
+            // Numbers from every input path; other text is refused at entry.
+            g->setCurrentCell(1, 5);
+            g->editItem(g->item(1, 5));
+            auto *e = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(1, 5)));
+            QVERIFY(e);
+            QApplication::clipboard()->setText(QStringLiteral(" 1,234.5\n"));
+            e->selectAll();
+            e->paste();
+            QCOMPARE(e->text(), QStringLiteral("1234.5"));
+            QCOMPARE(g->cell(1, 5), QStringLiteral("1234.5"));
+            const auto commit = [e](const QString &text) {
+                e->selectAll();
+                QInputMethodEvent im;
+                im.setCommitString(text);
+                QCoreApplication::sendEvent(e, &im);
+            };
+            commit(QStringLiteral("１２．５"));
+            QCOMPARE(e->text(), QStringLiteral("12.5"));
+            commit(QStringLiteral("三"));
+            QCOMPARE(e->text(), QStringLiteral("12.5"));
+            QApplication::clipboard()->setText(QStringLiteral("abc"));
+            e->selectAll();
+            e->paste();
+            QCOMPARE(e->text(), QStringLiteral("12.5"));
+            QTest::keyClick(e, Qt::Key_Return);
+            QCOMPARE(g->cell(1, 5), QStringLiteral("12.5"));
+            QCOMPARE(g->cell(1, 7), QStringLiteral("37.50"));
+
+            // A barcode in the code cell fills its product at once; a barcode
+            // two products share opens the picker on those two.
+            typeCell(g, 2, 1, QStringLiteral("6901"), true);
+            QCOMPARE(cells(g, 2), QStringLiteral("2|S00001|螺丝刀|小号|把|1|6|6.00|备注1"));
+            QCOMPARE(g->currentColumn(), 5);
+            QCOMPARE(drv.pickers, 1);
+            drv.answers << QStringLiteral("S00004");
+            typeCell(g, 3, 1, QStringLiteral("6903"), true);
+            QCOMPARE(drv.pickers, 2);
+            QCOMPARE(g->cell(3, 1), QStringLiteral("S00004"));
+
+            // Closing with lines not stored yet asks first; No keeps the window.
+            pr.clear();
+            pr.answers << false;
+            ed->btnClose->click();
+            QCOMPARE(pr.texts(), QStringList({QStringLiteral("表格中还有尚未保存的货品信息，关闭窗口将放弃这些信息。是否关闭？")}));
+            QVERIFY(ed->isVisible());
+            pr.answers << true;
+            ed->btnClose->click();
+            QVERIFY(!ed->isVisible());
+        };
+        runEditor<TfrmSHTHBill>(dm, drv, [](TfrmSHTHBill &ed) { ed.AddRecord(); });
+        QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH")).toInt(), 0);
     }
 
     // Typing rules, the Enter flow, the "..." button, clearing, copying, a

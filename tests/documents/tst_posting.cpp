@@ -18,7 +18,6 @@
 namespace {
 
 const int Warehouse = 3;
-const QString WarehouseBox = QStringLiteral("3)主仓库");
 
 struct LineDef {
     QString code, qty, price, amount;
@@ -91,19 +90,6 @@ void putBill(Tdm &dm, const QString &billCode, int billType, bool approved, cons
                  {QStringLiteral(":p"), d.moneyValue(Money::fromString(l.price))},
                  {QStringLiteral(":m"), d.moneyValue(Money::fromString(l.amount))}});
     }
-}
-
-QList<GridLine> gridOf(const QList<LineDef> &lines)
-{
-    QList<GridLine> rows;
-    for (int i = 0; i < lines.size(); ++i) {
-        const LineDef &l = lines[i];
-        rows << GridLine{l.code, lineName(l.code, i + 1), QStringLiteral("规格%1").arg(i + 1), QStringLiteral("个"),
-                         l.qty, l.price, l.amount};
-    }
-    // The grid has empty rows below the lines.
-    rows << GridLine{} << GridLine{QStringLiteral("  "), {}, {}, {}, QStringLiteral("1"), {}, {}};
-    return rows;
 }
 
 struct StockRowDb {
@@ -256,7 +242,7 @@ void TestPosting::postsLines()
     Posting posting(dm);
     PostOutcome o;
     if (editor)
-        o = posting.ApproveBill(billCode, false, WarehouseBox, gridOf(lineDefs), billType);
+        o = posting.ApproveBill(billCode, false, billType);
     else
         o = approve ? posting.ConfirRecord(billType, billCode) : posting.CancelRecord(billType, billCode);
 
@@ -361,9 +347,9 @@ void TestPosting::refusals()
     else if (op == QLatin1String("issue list, receipt bill"))
         o = posting.ConfirRecord(BillIssue, QStringLiteral("RK.1"));
     else if (op == QLatin1String("editor, unsaved bill in add mode"))
-        o = posting.ApproveBill(QStringLiteral("RK.9"), true, WarehouseBox, gridOf(lines), BillReceipt);
+        o = posting.ApproveBill(QStringLiteral("RK.9"), true, BillReceipt);
     else if (op == QLatin1String("editor, bill approved meanwhile"))
-        o = posting.ApproveBill(QStringLiteral("RK.2"), false, WarehouseBox, gridOf(lines), BillReceipt);
+        o = posting.ApproveBill(QStringLiteral("RK.2"), false, BillReceipt);
     else
         QFAIL("unknown case");
 
@@ -393,51 +379,49 @@ void TestPosting::editorRoad_data()
     testdb::addEngines();
 }
 
-// What only the editor road does: skipping blank rows, reading the cells
-// leniently except the quantity, taking the warehouse from the box.
+// The editor road posts the stored bill: its lines exactly as stored
+// (fractional quantities included, whatever the display masks) and its
+// stored warehouse; the list's unapproval then reverses exactly that.
 void TestPosting::editorRoad()
 {
     QFETCH(bool, network);
     TestAccountSet ts(network);
     TESTDB_REQUIRE(ts);
     Tdm &dm = ts.dm();
-    putBill(dm, QStringLiteral("RK.1"), BillReceipt, false, {}, 8);
+    dm.vars().CountSet = QStringLiteral("0.");
+    dm.vars().PriceSet = QStringLiteral("0.00");
+    putBill(dm, QStringLiteral("RK.1"), BillReceipt, false, parseLines(QStringLiteral("A 2.5 0.125 0.3125;C 0.4 2 0.8")), 8);
 
-    const QList<GridLine> rows = {
-        {QStringLiteral(" A "), QStringLiteral("甲"), QStringLiteral("大"), QStringLiteral("箱"), QStringLiteral(" 2 "),
-         QStringLiteral("x"), QStringLiteral("")},
-        {QStringLiteral("B"), QStringLiteral("乙"), {}, {}, QStringLiteral("  "), QStringLiteral("1"), QStringLiteral("1")},
-        {QStringLiteral(""), QStringLiteral("丙"), {}, {}, QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("5")},
-        {QStringLiteral("C"), QStringLiteral("丁"), {}, {}, QStringLiteral("1,000.5"), QStringLiteral("2"),
-         QStringLiteral("2001")},
-    };
     Posting posting(dm);
-    const PostOutcome o = posting.ApproveBill(QStringLiteral("RK.1"), true, QStringLiteral("8)东区仓库"), rows, BillReceipt);
+    const PostOutcome o = posting.ApproveBill(QStringLiteral("RK.1"), true, BillReceipt);
     QVERIFY2(o.ok, qPrintable(o.text));
-    QCOMPARE(stockText(dm, 8), QStringLiteral("A=2.0000@0.0000;C=1000.5000@2.0000"));
+    QCOMPARE(stockText(dm, 8), QStringLiteral("A=2.5000@0.1250;C=0.4000@2.0000"));
     const auto s = readStock(dm, 8);
-    QCOMPARE(s.at(QStringLiteral("A")).name, QStringLiteral("甲"));
-    QCOMPARE(s.at(QStringLiteral("A")).kg, QStringLiteral("大"));
-    QCOMPARE(s.at(QStringLiteral("A")).dw, QStringLiteral("箱"));
+    QCOMPARE(s.at(QStringLiteral("A")).name, lineName(QStringLiteral("A"), 1));
     QCOMPARE(header(dm, QStringLiteral("RK.1")).isSH, true);
+    QCOMPARE(stockText(dm), QString()); // nothing in any other warehouse
 
-    // Issue through the editor, into the same rows.
-    putBill(dm, QStringLiteral("CK.1"), BillIssue, false, {}, 8);
-    const PostOutcome o2 = posting.ApproveBill(
-        QStringLiteral("CK.1"), false, QStringLiteral("8)东区仓库"),
-        {{QStringLiteral("C"), QStringLiteral("丁"), {}, {}, QStringLiteral("0.5"), QStringLiteral("9"), QStringLiteral("4.5")}},
-        BillIssue);
+    const PostOutcome back = posting.CancelRecord(BillReceipt, QStringLiteral("RK.1"));
+    QVERIFY2(back.ok, qPrintable(back.text));
+    QCOMPARE(stockText(dm, 8), QStringLiteral("A=0.0000@0.1250;C=0.0000@2.0000"));
+
+    // An issue through the editor, into the same rows.
+    putBill(dm, QStringLiteral("CK.1"), BillIssue, false, parseLines(QStringLiteral("C 0.5 9 4.5")), 8);
+    const PostOutcome o2 = posting.ApproveBill(QStringLiteral("CK.1"), false, BillIssue);
     QVERIFY2(o2.ok, qPrintable(o2.text));
-    QCOMPARE(stockText(dm, 8), QStringLiteral("A=2.0000@0.0000;C=1000.0000@2.0000"));
+    QCOMPARE(stockText(dm, 8), QStringLiteral("A=0.0000@0.1250;C=-0.5000@2.0000"));
 
-    // A bill the editor believes stored (edit mode) but that is gone: a
-    // failure, nothing posted.
-    const PostOutcome o3 = posting.ApproveBill(QStringLiteral("RK.7"), false, QStringLiteral("8)东区仓库"), rows, BillReceipt);
-    QVERIFY(!o3.ok);
-    QCOMPARE(o3.kind, PostOutcome::Kind::Warning);
-    QVERIFY2(o3.text.startsWith(QStringLiteral("提示：")), qPrintable(o3.text));
-    QCOMPARE(o3.caption, QStringLiteral("系统警告"));
-    QCOMPARE(stockText(dm, 8), QStringLiteral("A=2.0000@0.0000;C=1000.0000@2.0000"));
+    // A bill the editor believes stored (edit mode) but that is gone, or one
+    // of the other kind: a failure, nothing posted.
+    for (const auto &[code, kind] : {std::pair{QStringLiteral("RK.7"), int(BillReceipt)},
+                                     std::pair{QStringLiteral("RK.1"), int(BillIssue)}}) {
+        const PostOutcome o3 = posting.ApproveBill(code, false, kind);
+        QVERIFY(!o3.ok);
+        QCOMPARE(o3.kind, PostOutcome::Kind::Warning);
+        QVERIFY2(o3.text.startsWith(QStringLiteral("提示：")), qPrintable(o3.text));
+        QCOMPARE(o3.caption, QStringLiteral("系统警告"));
+    }
+    QCOMPARE(stockText(dm, 8), QStringLiteral("A=0.0000@0.1250;C=-0.5000@2.0000"));
 }
 
 void TestPosting::failureRollsBack_data()
@@ -446,8 +430,8 @@ void TestPosting::failureRollsBack_data()
     QTest::addColumn<QString>("how");
     for (bool network : {false, true}) {
         const QByteArray e = engineName(network).toUtf8();
-        QTest::addRow("%s/editor, quantity not a number", e.constData()) << network << QStringLiteral("quantity");
-        QTest::addRow("%s/editor, warehouse box without ID", e.constData()) << network << QStringLiteral("warehouse");
+        QTest::addRow("%s/editor, result beyond the range", e.constData()) << network << QStringLiteral("overflow");
+        QTest::addRow("%s/list, result beyond the range", e.constData()) << network << QStringLiteral("listoverflow");
         QTest::addRow("%s/list approve, database error on a later line", e.constData()) << network << QStringLiteral("approve");
         QTest::addRow("%s/list unapprove, database error on a later line", e.constData()) << network << QStringLiteral("unapprove");
     }
@@ -465,7 +449,13 @@ void TestPosting::failureRollsBack()
 
     putStock(dm, Warehouse, QStringLiteral("A"), Money::fromInt(1), Money::fromInt(1));
     const bool approve = how != QLatin1String("unapprove");
-    QList<LineDef> lines = parseLines(QStringLiteral("A 10 6 60;NEW 1 1 1;BAD 1 1 1"));
+    const bool overflow = how.endsWith(QLatin1String("overflow"));
+    // Overflow: stock of 9e14 plus a receipt of 5e13 does not fit the money
+    // type; it must fail, never store a wrapped (negative) count.
+    if (overflow)
+        putStock(dm, Warehouse, QStringLiteral("BAD"), Money::fromString(QStringLiteral("900000000000000")), Money::fromInt(1));
+    QList<LineDef> lines = parseLines(overflow ? QStringLiteral("A 10 6 60;NEW 1 1 1;BAD 50000000000000 0 0")
+                                               : QStringLiteral("A 10 6 60;NEW 1 1 1;BAD 1 1 1"));
     putBill(dm, QStringLiteral("RK.1"), BillReceipt, !approve, lines);
     if (how == QLatin1String("approve") || how == QLatin1String("unapprove")) {
         // The write of product BAD fails in the engine.
@@ -484,17 +474,16 @@ void TestPosting::failureRollsBack()
 
     Posting posting(dm);
     PostOutcome o;
-    if (how == QLatin1String("quantity")) {
-        QList<GridLine> grid = gridOf(lines);
-        grid[2].qty = QStringLiteral("三");
-        o = posting.ApproveBill(QStringLiteral("RK.1"), false, WarehouseBox, grid, BillReceipt);
+    const QString rangeText = QStringLiteral("货品【BAD】在仓库 3 的库存数量或成本超出了系统能保存的范围");
+    if (how == QLatin1String("overflow")) {
+        o = posting.ApproveBill(QStringLiteral("RK.1"), false, BillReceipt);
         QCOMPARE(o.kind, PostOutcome::Kind::Warning);
-        QVERIFY2(o.text.startsWith(QStringLiteral("提示：")) && o.text.contains(QStringLiteral("三")), qPrintable(o.text));
+        QVERIFY2(o.text.startsWith(QStringLiteral("提示：")) && o.text.contains(rangeText), qPrintable(o.text));
         QCOMPARE(o.caption, QStringLiteral("系统警告"));
-    } else if (how == QLatin1String("warehouse")) {
-        o = posting.ApproveBill(QStringLiteral("RK.1"), false, QStringLiteral("主仓库"), gridOf(lines), BillReceipt);
-        QCOMPARE(o.kind, PostOutcome::Kind::Warning);
-        QVERIFY2(o.text.startsWith(QStringLiteral("提示：")), qPrintable(o.text));
+    } else if (how == QLatin1String("listoverflow")) {
+        o = posting.ConfirRecord(BillReceipt, QStringLiteral("RK.1"));
+        QCOMPARE(o.kind, PostOutcome::Kind::Error);
+        QVERIFY2(o.text.startsWith(QStringLiteral("单据审核失败。")) && o.text.contains(rangeText), qPrintable(o.text));
     } else {
         o = approve ? posting.ConfirRecord(BillReceipt, QStringLiteral("RK.1"))
                     : posting.CancelRecord(BillReceipt, QStringLiteral("RK.1"));
@@ -510,11 +499,12 @@ void TestPosting::failureRollsBack()
     QVERIFY(!dm.inTransaction());
 
     // The connection is usable again afterwards.
-    const PostOutcome again = posting.ApproveBill(QStringLiteral("RK.1"), false, WarehouseBox,
-                                                  gridOf(parseLines(QStringLiteral("A 1 3 3"))), BillReceipt);
+    dm.exec(QStringLiteral("DELETE FROM SXCH_2 WHERE SpCode<>'A'"));
+    dm.exec(QStringLiteral("UPDATE SXCH_2 SET SpQty=1, SpPrice=3, SpMoney=3"));
+    const PostOutcome again = posting.ApproveBill(QStringLiteral("RK.1"), false, BillReceipt);
     if (approve) {
         QVERIFY2(again.ok, qPrintable(again.text));
-        QCOMPARE(stockText(dm), QStringLiteral("A=2.0000@2.0000"));
+        QCOMPARE(stockText(dm).section(QLatin1Char(';'), 0, 0), QStringLiteral("A=2.0000@2.0000"));
     }
 }
 

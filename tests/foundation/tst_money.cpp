@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "foundation/moneyops.h"
 #include "foundation/money.h"
 
 class TestMoney : public QObject {
@@ -10,6 +11,7 @@ private slots:
     void format_data();
     void format();
     void arithmetic();
+    void checkedAndShown();
     void mulAddDiv_data();
     void mulAddDiv();
     void fromDoubleAndVariant();
@@ -69,12 +71,15 @@ void TestMoney::format_data()
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("shown");
     QTest::newRow("no decimals") << "1234.5678" << "0." << "1235";
-    QTest::newRow("no decimals, half to even down") << "2.5" << "0." << "2";
-    QTest::newRow("no decimals, half to even up") << "3.5" << "0." << "4";
+    // Shown values round halves away from zero (四舍五入).
+    QTest::newRow("no decimals, half up") << "2.5" << "0." << "3";
+    QTest::newRow("no decimals, half up odd") << "3.5" << "0." << "4";
+    QTest::newRow("no decimals, negative half") << "-2.5" << "0." << "-3";
     QTest::newRow("two decimals") << "6.25" << "0.00" << "6.25";
-    QTest::newRow("two decimals, half to even") << "0.125" << "0.00" << "0.12";
-    QTest::newRow("two decimals, half up") << "0.135" << "0.00" << "0.14";
-    QTest::newRow("three decimals") << "1.2345" << "0.000" << "1.234";
+    QTest::newRow("two decimals, half up") << "0.125" << "0.00" << "0.13";
+    QTest::newRow("amount of 3 x 1.335") << "4.005" << "0.00" << "4.01";
+    QTest::newRow("two decimals, half up even") << "0.135" << "0.00" << "0.14";
+    QTest::newRow("three decimals, half up") << "1.2345" << "0.000" << "1.235";
     QTest::newRow("negative") << "-1.2355" << "0.000" << "-1.236";
     QTest::newRow("negative to zero") << "-0.4" << "0." << "0";
     QTest::newRow("more decimals than kept") << "1.5" << "0.000000" << "1.500000";
@@ -110,6 +115,30 @@ void TestMoney::arithmetic()
     QCOMPARE(Money::div(Money::fromInt(-2), Money::fromInt(3)).toString(), QStringLiteral("-0.6667"));
     QCOMPARE(Money::fromString("2.5").rounded(0).toString(), QStringLiteral("2.0000"));
     QCOMPARE(Money::fromString("-2.55").rounded(1).toString(), QStringLiteral("-2.6000"));
+}
+
+void TestMoney::checkedAndShown()
+{
+    const Money big = Money::fromString("900000000000000");
+    const Money more = Money::fromString("50000000000000");
+    // Stock of 9e14 plus a receipt of 5e13 does not fit: an error, never a
+    // negative number.
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, MoneyAdd(big, more));
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, MoneySub(-big, more));
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, MoneyMul(big, Money::fromInt(2)));
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, Money::mulAddDiv(big, Money::fromInt(2), Money(), Money::fromInt(1)));
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, Money::div(big, Money::fromString("0.5")));
+    QCOMPARE(MoneyAdd(big, Money::fromInt(1)).toPlainString(), QStringLiteral("900000000000001"));
+    QCOMPARE(MoneySub(Money(), big).toPlainString(), QStringLiteral("-900000000000000"));
+    // Shown products round once, halves away from zero.
+    QCOMPARE(MoneyMulShown(Money::fromInt(3), Money::fromString("1.335"), 2).toPlainString(), QStringLiteral("4.01"));
+    QCOMPARE(MoneyMulShown(Money::fromString("-3"), Money::fromString("1.335"), 2).toPlainString(), QStringLiteral("-4.01"));
+    // 0.0099 × 0.5 = 0.00495: rounded once to 0.00 (not 0.0050 and then 0.01).
+    QCOMPARE(MoneyMulShown(Money::fromString("0.0099"), Money::fromString("0.5"), 2).toPlainString(), QStringLiteral("0"));
+    QCOMPARE(MoneyMulShown(Money::fromString("2.5"), Money::fromString("0.125"), 4).toPlainString(), QStringLiteral("0.3125"));
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, MoneyMulShown(big, big, 2));
+    QCOMPARE(MoneyRoundedAway(Money::fromString("2.5"), 0).toPlainString(), QStringLiteral("3"));
+    QCOMPARE(MoneyRoundedAway(Money::fromString("-0.125"), 2).toPlainString(), QStringLiteral("-0.13"));
 }
 
 void TestMoney::mulAddDiv_data()

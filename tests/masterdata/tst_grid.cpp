@@ -173,12 +173,12 @@ void TestGrid::footerSumsAndLeadText()
     DBGridEhSum(&grid, QStringLiteral("数量,金额"), FooterKind::Sum);
     QCOMPARE(grid.footerText(0), QStringLiteral("合计"));
     QCOMPARE(grid.footerText(1), QStringLiteral("3.5"));
-    QCOMPARE(grid.footerText(2), QStringLiteral("10.30")); // 10.3050 shown with two decimals, half to even
+    QCOMPARE(grid.footerText(2), QStringLiteral("10.31")); // 10.3050 shown with two decimals, half away from zero
     ds.appendRecord({{QStringLiteral("name"), QStringLiteral("d")}, {QStringLiteral("qty"), 1}, {QStringLiteral("money"), 1}});
     QCOMPARE(grid.footerText(1), QStringLiteral("4.5"));
     // "合计" follows the first shown column when columns move.
     grid.horizontalHeader()->moveSection(2, 0);
-    QCOMPARE(grid.footerText(2), QStringLiteral("11.30"));
+    QCOMPARE(grid.footerText(2), QStringLiteral("11.31"));
     QCOMPARE(grid.footerText(0), QString());
 }
 

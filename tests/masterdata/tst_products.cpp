@@ -546,10 +546,17 @@ void TestProducts::exportSortNavigateAndColumns()
         p.page->DBGrid->clickTitle(name);
         QCOMPARE(codes(p.ds()), QStringList({"S00002", "S00001", "S00003", "S00004"}));
 
-        // The print button is the (coming) import.
+        // The print button is the import: it opens the import dialog.
         QCOMPARE(p.page->btnPrint->text(), QStringLiteral("导入"));
-        p.page->btnPrint->click();
-        QCOMPARE(sp.last(), QStringLiteral("该功能正在建设中。"));
+        {
+            QString opened;
+            DialogScope scope([&](QDialog *d) {
+                opened = d->windowTitle();
+                return int(QDialog::Rejected);
+            });
+            p.page->btnPrint->click();
+            QCOMPARE(opened, QStringLiteral("货品资料导入"));
+        }
         // Navigation does nothing past the ends.
         p.page->btnFirst->click();
         QCOMPARE(p.page->currentRow(), 0);

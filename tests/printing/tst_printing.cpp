@@ -233,6 +233,35 @@ private slots:
         QCOMPARE(engine.document()->toPlainText(), expected);
     }
 
+    // Printed figures round halves away from zero, like the capital-numeral
+    // amount, so that figures and words on one bill agree (4.005 → 4.01 and
+    // 肆元零角壹分), in the lines, the totals and the header.
+    void printedFiguresRoundHalfAwayFromZero()
+    {
+        RuntimeVars rt;
+        rt.CountSet = QStringLiteral("0.");
+        rt.PriceSet = QStringLiteral("0.00");
+        rt.MoneySet = QStringLiteral("0.00");
+        ReportDataset master;
+        master.addColumn(QStringLiteral("BillMoney"), ReportDataset::Kind::Decimal);
+        master.addRow({QStringLiteral("4.005")});
+        ReportDataset detail;
+        detail.addColumn(QStringLiteral("数量"), ReportDataset::Kind::Decimal);
+        detail.addColumn(QStringLiteral("金额"), ReportDataset::Kind::Decimal);
+        detail.addRow({QStringLiteral("2.5"), QStringLiteral("0.125")});
+        detail.addRow({QStringLiteral("1"), QStringLiteral("3.88")});
+        TReportEngine engine;
+        engine.LoadFromText(QStringLiteral("{{主表.BillMoney}}|{{#SmallToBig}}{{主表.BillMoney}}{{/SmallToBig}}|"
+                                           "{{#从表}}{{数量}}:{{金额}};{{/从表}}{{从表合计.金额}}"));
+        engine.AddSmallToBig();
+        SetReportVariables(engine.Variables(), rt, ReportVariableSet::ReportOutput, 2);
+        engine.SetNumberMasks(rt.PriceSet, rt.CountSet, rt.MoneySet);
+        engine.SetDataset(MasterDatasetName, master);
+        engine.SetDataset(DetailDatasetName, detail);
+        QVERIFY2(engine.PrepareReport(), qPrintable(engine.error()));
+        QCOMPARE(engine.document()->toPlainText(), QStringLiteral("4.01|肆元零角壹分|3:0.13;1:3.88;4.01"));
+    }
+
     void templateErrors_data()
     {
         QTest::addColumn<QString>("source");

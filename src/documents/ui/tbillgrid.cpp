@@ -12,12 +12,51 @@ const QColor OddRowColor(245, 245, 245);
 const QColor LineColor(215, 215, 215);
 const QColor CurrentCellColor(204, 228, 247);
 
+// Item roles of a number cell's exact value (raw Money) and the text it was
+// shown as.
+constexpr int ExactRole = Qt::UserRole + 1;
+constexpr int ShownRole = Qt::UserRole + 2;
+// Amount cells: the quantity and price the amount belongs to.
+constexpr int BasisQtyRole = Qt::UserRole + 3;
+constexpr int BasisPriceRole = Qt::UserRole + 4;
+
+QVariant rawOf(const std::optional<Money> &m)
+{
+    return m ? QVariant(qlonglong(m->raw())) : QVariant();
+}
+
+std::optional<Money> moneyOf(const QVariant &v)
+{
+    if (!v.isValid())
+        return std::nullopt;
+    return Money::fromRaw(v.toLongLong());
+}
+
 bool isEnterKey(const QKeyEvent *e)
 {
     return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 } // namespace
+
+// --- number cells -----------------------------------------------------------
+
+QValidator::State TNumberCellValidator::validate(QString &input, int &pos) const
+{
+    const QString plain = NormalizeNumberText(input);
+    if (!IsNumberEntry(plain))
+        return Invalid;
+    if (plain != input) {
+        pos = int(NormalizeNumberText(input.left(pos)).size());
+        input = plain;
+    }
+    return Acceptable;
+}
+
+void TNumberCellValidator::fixup(QString &input) const
+{
+    input = NormalizeNumberText(input);
+}
 
 // --- delegate -------------------------------------------------------------
 
@@ -52,6 +91,8 @@ QWidget *TBillGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
     e->setProperty("billRow", index.row());
     e->setProperty("billCol", index.column());
     e->setStyleSheet(QStringLiteral("QLineEdit { background: white; padding-left: 1px; }"));
+    if (m_grid->isNumericColumn(index.column()))
+        e->setValidator(new TNumberCellValidator(e));
     // Every keystroke reaches the cell at once, so amounts and totals follow
     // the typing.
     connect(e, &QLineEdit::textEdited, this, [this, e]() {
@@ -98,6 +139,18 @@ bool TBillGridDelegate::eventFilter(QObject *object, QEvent *event)
         if (m_grid->isNumericColumn(col) && !TBillGrid::numericKeyAllowed(k->text()))
             return true;
     }
+    if (e && event->type() == QEvent::MouseButtonDblClick) {
+        // A double click on a code cell that is open for typing still opens
+        // the product picker.
+        const int row = e->property("billRow").toInt();
+        const int col = e->property("billCol").toInt();
+        if (col == 1) {
+            emit commitData(e);
+            emit closeEditor(e, QAbstractItemDelegate::NoHint);
+            emit m_grid->cellDoubleClicked2(row, col);
+            return true;
+        }
+    }
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
@@ -110,8 +163,12 @@ TBillGrid::TBillGrid(QWidget *parent) : QTableWidget(RowCount, ColCount, parent)
     setShowGrid(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
+    // A click on the current cell opens it at once (mouseReleaseEvent), not
+    // through the view's delayed trigger: keys typed while that trigger
+    // waited were lost, and the editor it opened later threw away what had
+    // been typed meanwhile (a barcode scanner types that fast every time).
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked);
+                    | QAbstractItemView::DoubleClicked);
     setTabKeyNavigation(true);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -171,6 +228,43 @@ void TBillGrid::setCell(int row, int col, const QString &text)
         it->setText(text);
 }
 
+GridNumber TBillGrid::number(int row, int col) const
+{
+    GridNumber n;
+    const QTableWidgetItem *it = item(row, col);
+    if (!it)
+        return n;
+    n.text = it->text();
+    n.exact = moneyOf(it->data(ExactRole));
+    if (n.exact)
+        n.shown = it->data(ShownRole).toString();
+    n.basisQty = moneyOf(it->data(BasisQtyRole));
+    n.basisPrice = moneyOf(it->data(BasisPriceRole));
+    return n;
+}
+
+void TBillGrid::setNumber(int row, int col, const GridNumber &n)
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
+        return;
+    ensureItem(row, col);
+    QTableWidgetItem *it = item(row, col);
+    // The exact value first, so that whoever watches the text change sees
+    // the cell complete.
+    it->setData(ExactRole, rawOf(n.exact));
+    it->setData(ShownRole, n.exact ? QVariant(n.shown) : QVariant());
+    it->setData(BasisQtyRole, rawOf(n.basisQty));
+    it->setData(BasisPriceRole, rawOf(n.basisPrice));
+    if (it->text() != n.text)
+        it->setText(n.text);
+}
+
+bool TBillGrid::isCellEditable(int row, int col) const
+{
+    const QTableWidgetItem *it = item(row, col);
+    return it && (it->flags() & Qt::ItemIsEditable);
+}
+
 void TBillGrid::setTitle(int col, const QString &text)
 {
     setCell(0, col, text);
@@ -197,7 +291,7 @@ void TBillGrid::clearLines()
     for (int r = 1; r < rowCount(); ++r) {
         setCell(r, 0, QString::number(r));
         for (int c = 1; c < columnCount(); ++c)
-            setCell(r, c, QString());
+            setNumber(r, c, GridNumber());
     }
     blockSignals(blocked);
     viewport()->update();
@@ -208,12 +302,14 @@ bool TBillGrid::numericKeyAllowed(const QString &text)
     if (text.isEmpty())
         return true;
     for (const QChar ch : text) {
-        if (ch.isDigit() || ch == QLatin1Char('.') || ch == QLatin1Char('-'))
-            continue;
         // Backspace, Tab, Enter and other control characters.
         if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
             continue;
-        return false;
+        const QString plain = NormalizeNumberText(QString(ch));
+        for (const QChar p : plain) {
+            if (!((p >= QLatin1Char('0') && p <= QLatin1Char('9')) || p == QLatin1Char('.') || p == QLatin1Char('-')))
+                return false;
+        }
     }
     return true;
 }
@@ -237,6 +333,25 @@ void TBillGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableWidget::keyPressEvent(event);
+}
+
+void TBillGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex idx = indexAt(event->position().toPoint());
+    m_pressOnCurrent = event->button() == Qt::LeftButton && idx.isValid() && idx == currentIndex()
+        && state() != QAbstractItemView::EditingState;
+    QTableWidget::mousePressEvent(event);
+}
+
+void TBillGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool open = m_pressOnCurrent;
+    m_pressOnCurrent = false;
+    QTableWidget::mouseReleaseEvent(event);
+    const QModelIndex idx = indexAt(event->position().toPoint());
+    if (open && event->button() == Qt::LeftButton && idx.isValid() && idx == currentIndex()
+        && state() != QAbstractItemView::EditingState && isCellEditable(idx.row(), idx.column()))
+        edit(idx, QAbstractItemView::EditKeyPressed, nullptr);
 }
 
 void TBillGrid::mouseDoubleClickEvent(QMouseEvent *event)

@@ -4,11 +4,25 @@
 // that stays in view while the lines scroll); rows 1–50 hold the lines and
 // column 0 their line numbers. Which columns accept typing, and which accept
 // only number keys, is set by the bill kind.
+#include "documents/billgridtext.h"
+
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QValidator>
 
 class TBillGrid;
+
+// Keeps a number cell's editor to numbers whatever the input path (keys,
+// paste, an input method's commit): full-width digits and signs become
+// plain ones, anything that is not a number is refused as it is entered.
+class TNumberCellValidator : public QValidator {
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
+};
 
 // Draws the cells (alternating light grey and white rows, grey outlines) and
 // edits them with a plain line box that writes every keystroke through to
@@ -41,6 +55,9 @@ public:
     // Text of a cell (row 0: the titles); empty for cells outside the grid.
     QString cell(int row, int col) const;
     void setCell(int row, int col, const QString &text);
+    // A number cell with the exact value it was filled with (see GridNumber).
+    GridNumber number(int row, int col) const;
+    void setNumber(int row, int col, const GridNumber &n);
     // Writes a title into row 0 and the title strip.
     void setTitle(int col, const QString &text);
     QString title(int col) const { return cell(0, col); }
@@ -58,9 +75,12 @@ public:
     // Line rows (1 .. rowCount()-1).
     int lastRow() const { return rowCount() - 1; }
 
-    // Whether a key of a number column is accepted (digits, ".", "-" and the
-    // keys without text: Backspace, Tab, Enter, arrows).
+    // Whether a key of a number column is accepted (digits, ".", "-", their
+    // full-width forms, and the keys without text: Backspace, Tab, Enter,
+    // arrows).
     static bool numericKeyAllowed(const QString &text);
+    // Whether typing goes into this cell.
+    bool isCellEditable(int row, int col) const;
 
     // Column design widths.
     void setColumnWidths(const QList<int> &widths);
@@ -78,10 +98,15 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void ensureItem(int row, int col);
+    // A press on the cell that was already current: its release opens the
+    // cell for typing at once.
+    bool m_pressOnCurrent = false;
     QSet<int> m_editable;
     QSet<int> m_numeric;
     bool m_typing = true;

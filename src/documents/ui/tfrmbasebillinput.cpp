@@ -1,4 +1,5 @@
 #include "tfrmbasebillinput.h"
+#include "foundation/moneyops.h"
 #include "tbillgrid.h"
 
 #include "foundation/helpers.h"
@@ -285,6 +286,32 @@ void TfrmBaseBillInput::showEvent(QShowEvent *event)
     placeSelectButton();
 }
 
+bool TfrmBaseBillInput::hasUnsavedLines() const
+{
+    if (FOpt == otView || !strGrid->isEnabled() || !m_linesDirty)
+        return false;
+    for (int r = 1; r < strGrid->rowCount(); ++r)
+        if (!blank(strGrid->cell(r, 1)))
+            return true;
+    return false;
+}
+
+void TfrmBaseBillInput::setHeaderLocked(bool locked)
+{
+    if (QWidget *head = findChild<QWidget *>(QStringLiteral("pnlHead")))
+        head->setEnabled(!locked);
+}
+
+void TfrmBaseBillInput::reject()
+{
+    // 关闭 and the window's close box: lines not stored yet are not thrown
+    // away without asking.
+    if (hasUnsavedLines()
+        && !AskYesNo(QStringLiteral("表格中还有尚未保存的货品信息，关闭窗口将放弃这些信息。是否关闭？"), CaptionQuestion))
+        return;
+    TfrmBaseInput::reject();
+}
+
 void TfrmBaseBillInput::done(int r)
 {
     if (!m_closing) {
@@ -383,8 +410,10 @@ void TfrmBaseBillInput::onEnter(int row, int col)
 
 void TfrmBaseBillInput::onCellEdited(int, int)
 {
-    if (!m_filling)
+    if (!m_filling) {
+        m_linesDirty = true;
         RecalcTotals();
+    }
 }
 
 void TfrmBaseBillInput::placeSelectButton()
@@ -422,6 +451,8 @@ void TfrmBaseBillInput::Save()
     }
     btnSave->setEnabled(false);
     strGrid->setEnabled(false);
+    setHeaderLocked(true);
+    m_linesDirty = false;
     btnSelectSP->hide();
     if (FOpt == otAdd)
         btnAdd->setEnabled(true);
@@ -477,6 +508,8 @@ void TfrmBaseBillInput::StartNewBill()
     btnSave->setEnabled(true);
     btnSh->setEnabled(true);
     strGrid->setEnabled(true);
+    setHeaderLocked(false);
+    m_linesDirty = false;
     // The operator's rights still hold for the next bill.
     if (!moduleName().isEmpty()) {
         try {
@@ -508,15 +541,19 @@ int TfrmBaseBillInput::warehouseId() const
     return ok ? id : -1;
 }
 
-void TfrmBaseBillInput::fillRow(int row, const ProductInfo &p, const QString &price)
+void TfrmBaseBillInput::fillRow(int row, const ProductInfo &p, const std::optional<Money> &price)
 {
     strGrid->setCell(row, 1, p.code);
     strGrid->setCell(row, 2, p.name);
     strGrid->setCell(row, 3, p.kg);
     strGrid->setCell(row, 4, p.dw);
-    strGrid->setCell(row, 5, QStringLiteral("1"));
-    strGrid->setCell(row, 6, price);
+    strGrid->setNumber(row, 5, GridNumber::of(Money::fromInt(1)));
+    strGrid->setNumber(row, 6, price ? GridNumber::of(*price) : GridNumber());
+    // The amount of the line the row held before is not this product's; the
+    // kind computes the new one.
+    strGrid->setNumber(row, 7, GridNumber());
     strGrid->setCell(row, 8, p.note);
+    m_linesDirty = true;
 }
 
 void TfrmBaseBillInput::FillSpToGrid(const QString &AstrSpCode, const QString &AstrBillType, const QString &strQty,
@@ -550,9 +587,29 @@ void TfrmBaseBillInput::FillSpToGrid(const QString &AstrSpCode, const QString &A
         const std::optional<Money> price = ModePrice(dm(), *p, AstrBillType, iCK);
         if (!price)
             continue;
-        fillRow(row, *p, price->toPlainString());
+        fillRow(row, *p, *price);
     }
     m_filling = false;
+}
+
+std::optional<ProductInfo> TfrmBaseBillInput::productOfBarcode(const QString &sn, int iCK, bool *found)
+{
+    const QList<ProductInfo> all = FindProductsByBarcode(dm(), sn);
+    *found = !all.isEmpty();
+    if (all.isEmpty())
+        return std::nullopt;
+    if (all.size() == 1)
+        return all.first();
+    // Several products carry the code: the user picks one of exactly those.
+    const QStringList pick = PickProductsFrom(dm(), this, QStringLiteral("SELECT * FROM ZLSpInfo WHERE SpSn=:sSN"),
+                                              {{QStringLiteral(":sSN"), sn}}, iCK < 0 ? NoWarehouse : iCK, false);
+    if (pick.isEmpty() || pick.first().trimmed().isEmpty())
+        return std::nullopt;
+    for (const ProductInfo &p : all) {
+        if (p.code.trimmed() == pick.first().trimmed())
+            return p;
+    }
+    return std::nullopt;
 }
 
 void TfrmBaseBillInput::FillSpToGrid_SN(const QString &AstrSpSN, const QString &AstrBillType, int iCK)
@@ -561,38 +618,27 @@ void TfrmBaseBillInput::FillSpToGrid_SN(const QString &AstrSpSN, const QString &
     if (sn.isEmpty())
         return;
     const int emptyRow = firstEmptyRow();
-    const QList<ProductInfo> found = FindProductsByBarcode(dm(), sn);
-    if (found.isEmpty()) {
+    bool found = false;
+    const std::optional<ProductInfo> picked = productOfBarcode(sn, iCK, &found);
+    if (!found) {
         ShowWarning(QStringLiteral("系统找不到该货品条码，请重新扫描。"), CaptionWarning);
         edtSn->selectAll();
         edtSn->setFocus();
         return;
     }
-    ProductInfo product = found.first();
-    if (found.size() > 1) {
-        // Several products carry the code: the user picks one of exactly those.
-        const QStringList pick = PickProductsFrom(dm(), this, QStringLiteral("SELECT * FROM ZLSpInfo WHERE SpSn=:sSN"),
-                                                  {{QStringLiteral(":sSN"), sn}}, iCK < 0 ? NoWarehouse : iCK, false);
-        if (pick.isEmpty() || pick.first().trimmed().isEmpty())
-            return;
-        bool matched = false;
-        for (const ProductInfo &p : found) {
-            if (p.code.trimmed() == pick.first().trimmed()) {
-                product = p;
-                matched = true;
-            }
-        }
-        if (!matched)
-            return;
-    }
+    if (!picked)
+        return;
+    const ProductInfo &product = *picked;
     m_filling = true;
     for (int r = 1; r < strGrid->rowCount(); ++r) {
         if (strGrid->cell(r, 1).trimmed() == product.code.trimmed()) {
-            bool ok = false;
-            Money q = Money::fromString(strGrid->cell(r, 5).trimmed(), &ok);
-            if (!ok)
-                q = Money();
-            strGrid->setCell(r, 5, (q + Money::fromInt(1)).toPlainString());
+            const Money q = strGrid->number(r, 5).value().value_or(Money());
+            try {
+                strGrid->setNumber(r, 5, GridNumber::of(MoneyAdd(q, Money::fromInt(1))));
+                m_linesDirty = true;
+            } catch (const MoneyOverflow &) {
+                // A quantity at the end of the range stays as it is.
+            }
             m_filling = false;
             return;
         }
@@ -602,9 +648,27 @@ void TfrmBaseBillInput::FillSpToGrid_SN(const QString &AstrSpSN, const QString &
         ShowWarning(TextGridFull, CaptionWarning);
         return;
     }
-    const std::optional<Money> price = ModePrice(dm(), product, AstrBillType, iCK);
-    fillRow(emptyRow, product, price ? price->toPlainString() : QString());
+    fillRow(emptyRow, product, ModePrice(dm(), product, AstrBillType, iCK));
     m_filling = false;
+}
+
+bool TfrmBaseBillInput::FillByBarcodeInCell(int row, const QString &AstrBillType, int iCK)
+{
+    const QString sn = strGrid->cell(row, 1).trimmed();
+    if (sn.isEmpty())
+        return false;
+    bool found = false;
+    const std::optional<ProductInfo> product = productOfBarcode(sn, iCK, &found);
+    if (!found)
+        return false;
+    if (product) {
+        m_filling = true;
+        const std::optional<Money> price = ModePrice(dm(), *product, AstrBillType, iCK);
+        if (price || AstrBillType.trimmed().isEmpty())
+            fillRow(row, *product, price);
+        m_filling = false;
+    }
+    return true;
 }
 
 void TfrmBaseBillInput::ScanBarcode()

@@ -101,8 +101,16 @@ public:
     int warehouseId() const;
     // Barcode box: what Enter in it does.
     void ScanBarcode();
+    // 关闭 / the close box: asks first when lines are not stored yet.
+    void reject() override;
     // First line row whose code cell is blank, -1 when the grid is full.
     int firstEmptyRow() const;
+    // Lines typed or filled since the bill was opened, saved or started that
+    // are not stored yet (closing asks before they are thrown away).
+    bool hasUnsavedLines() const;
+    // The header boxes are locked after a save, like the grid: what is
+    // approved is the header as stored.
+    void setHeaderLocked(bool locked);
 
     // --- controls (objectName = member name) --------------------------------------
     QLabel *lblDate;
@@ -161,6 +169,13 @@ protected:
     void setStoredBillCode(const QString &code) { m_storedCode = code.trimmed(); }
     // Grid updates that must not count as typing.
     bool m_filling = false;
+    // Lines changed since the last load, save or new bill.
+    bool m_linesDirty = false;
+    // Enter in the code cell: a text that is exactly one product's barcode
+    // fills that product into the row (several: the picker among them).
+    // True when the text was a barcode (handled, whatever was chosen), false
+    // when the kind's search should run.
+    bool FillByBarcodeInCell(int row, const QString &AstrBillType, int iCK);
 
 private:
     void placeSelectButton();
@@ -168,7 +183,11 @@ private:
     void onCellEdited(int row, int col);
     void chooseEmployee();
     void placeBarcodePanel();
-    void fillRow(int row, const ProductInfo &p, const QString &price);
+    void fillRow(int row, const ProductInfo &p, const std::optional<Money> &price);
+    // The one product with that barcode, or the one chosen among several;
+    // nullopt when none is found or the choice is cancelled (found tells
+    // which).
+    std::optional<ProductInfo> productOfBarcode(const QString &sn, int iCK, bool *found);
 
     QGridLayout *m_head;
     QHBoxLayout *m_foot;

@@ -163,46 +163,53 @@ void TfrmSxchBillBase::ViewRecord(const QString &ABillCode)
     ShowModal();
 }
 
+BillMasks TfrmSxchBillBase::masks() const
+{
+    const RuntimeVars &v = dm().vars();
+    return {v.CountSet, v.PriceSet, v.MoneySet};
+}
+
 bool TfrmSxchBillBase::LoadBill(const QString &ABillCode, bool withContacts)
 {
-    const std::optional<LoadedBill> bill = SxchStore(dm()).loadBill(ABillCode);
+    const std::optional<TypedBill> bill = SxchStore(dm()).loadBill(ABillCode);
     if (!bill)
         return false;
-    const QVariantMap &hd = bill->header;
+    const BillHeader &hd = bill->header;
     const RuntimeVars &v = dm().vars();
-    dDate->setDate(VariantDate(hd.value(QStringLiteral("ddate"))));
-    edtCode->setText(hd.value(QStringLiteral("billcode")).toString().trimmed());
-    edtEmp->setText(hd.value(QStringLiteral("sxman")).toString().trimmed());
-    edtCustomName->setText(hd.value(QStringLiteral("unitcode")).toString().trimmed() + QStringLiteral(")")
-                           + hd.value(QStringLiteral("theunit")).toString().trimmed());
-    edtRemark->setText(hd.value(QStringLiteral("sxnote")).toString().trimmed());
-    edtMoney->setText(Money::fromVariant(hd.value(QStringLiteral("billmoney"))).format(v.MoneySet));
-    edtQty->setText(Money::fromVariant(hd.value(QStringLiteral("billqty"))).format(v.CountSet));
-    cbbType->setText(hd.value(QStringLiteral("inouttype")).toString().trimmed());
+    dDate->setDate(hd.date);
+    edtCode->setText(hd.billCode);
+    edtEmp->setText(hd.man);
+    edtCustomName->setText(hd.unitCode + QStringLiteral(")") + hd.theUnit);
+    edtRemark->setText(hd.note);
+    edtMoney->setText(hd.billMoney.format(v.MoneySet));
+    edtQty->setText(hd.billQty.format(v.CountSet));
+    cbbType->setText(hd.inOutType);
     if (withContacts) {
-        FCusAddr = hd.value(QStringLiteral("unitaddr")).toString().trimmed();
-        FCusPhone = hd.value(QStringLiteral("unitphone")).toString().trimmed();
-        FCusMan = hd.value(QStringLiteral("unitman")).toString().trimmed();
+        FCusAddr = hd.unitAddr;
+        FCusPhone = hd.unitPhone;
+        FCusMan = hd.unitMan;
     }
-    setStockText(dm().GetCKInfo(hd.value(QStringLiteral("ckid")).toInt()));
+    setStockText(dm().GetCKInfo(hd.ckId));
 
     m_filling = true;
     strGrid->clearLines();
     int row = 1;
     int next = 1;
-    for (const BillRow &l : bill->lines) {
+    const BillMasks m = masks();
+    for (const BillLine &line : bill->lines) {
         if (row >= strGrid->rowCount())
             break;
+        const BillRow l = RowFromLine(line, m);
         strGrid->setCell(row, 0, l.sh);
         strGrid->setCell(row, 1, l.code);
         strGrid->setCell(row, 2, l.name);
         strGrid->setCell(row, 3, l.kg);
         strGrid->setCell(row, 4, l.dw);
-        strGrid->setCell(row, 5, l.qty);
-        strGrid->setCell(row, 6, l.price);
-        strGrid->setCell(row, 7, l.amount);
+        strGrid->setNumber(row, 5, l.qty);
+        strGrid->setNumber(row, 6, l.price);
+        strGrid->setNumber(row, 7, l.amount);
         strGrid->setCell(row, 8, l.note);
-        next = l.sh.toInt() + 1;
+        next = line.sh + 1;
         ++row;
         if (FOpt == otView)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -211,7 +218,8 @@ bool TfrmSxchBillBase::LoadBill(const QString &ABillCode, bool withContacts)
     for (; row < strGrid->rowCount(); ++row)
         strGrid->setCell(row, 0, QString::number(next++));
     m_filling = false;
-    setStoredBillCode(hd.value(QStringLiteral("billcode")).toString());
+    m_linesDirty = false;
+    setStoredBillCode(hd.billCode);
     return true;
 }
 
@@ -240,9 +248,9 @@ QList<BillRow> TfrmSxchBillBase::gridRows() const
         b.name = strGrid->cell(r, 2);
         b.kg = strGrid->cell(r, 3);
         b.dw = strGrid->cell(r, 4);
-        b.qty = strGrid->cell(r, 5);
-        b.price = strGrid->cell(r, 6);
-        b.amount = strGrid->cell(r, 7);
+        b.qty = strGrid->number(r, 5);
+        b.price = strGrid->number(r, 6);
+        b.amount = strGrid->number(r, 7);
         b.note = strGrid->cell(r, 8);
         rows << b;
     }
@@ -252,16 +260,20 @@ QList<BillRow> TfrmSxchBillBase::gridRows() const
 void TfrmSxchBillBase::RecalcTotals()
 {
     const RuntimeVars &v = dm().vars();
+    QList<BillRow> rows = gridRows();
+    const QList<int> changed = RecalcAmounts(rows, v.PriceSet);
     const bool was = m_filling;
     m_filling = true;
-    for (int r = 1; r < strGrid->rowCount(); ++r) {
-        const QString qty = strGrid->cell(r, 5);
-        const QString price = strGrid->cell(r, 6);
-        if (!blank(strGrid->cell(r, 1)) && !blank(qty) && !blank(price))
-            strGrid->setCell(r, 7, LineAmountText(qty, price, v.PriceSet));
-    }
+    for (int i : changed)
+        strGrid->setNumber(i + 1, 7, rows[i].amount);
     m_filling = was;
-    const BillTotals t = SumRows(gridRows());
+    const BillTotals t = SumRows(rows);
+    if (t.overflow) {
+        // Shown instead of a wrapped figure; saving such a bill is refused.
+        edtQty->setText(QStringLiteral("超出范围"));
+        edtMoney->setText(QStringLiteral("超出范围"));
+        return;
+    }
     edtQty->setText(t.qty.format(v.CountSet));
     edtMoney->setText(t.money.format(v.MoneySet));
 }
@@ -286,6 +298,7 @@ bool TfrmSxchBillBase::NewBill()
         m_filling = true;
         strGrid->clearLines();
         m_filling = false;
+        m_linesDirty = false;
         setStoredBillCode(QString());
         return true;
     } catch (...) {
@@ -322,13 +335,10 @@ bool TfrmSxchBillBase::askStockQuestions()
     const int ck = warehouseId();
     for (int r = 1; r < strGrid->rowCount(); ++r) {
         const QString code = strGrid->cell(r, 1).trimmed();
-        const QString qtyText = strGrid->cell(r, 5).trimmed();
-        if (code.isEmpty() || qtyText.isEmpty())
+        const GridNumber qtyCell = strGrid->number(r, 5);
+        if (code.isEmpty() || qtyCell.blank())
             continue;
-        bool ok = false;
-        Money qty = Money::fromString(qtyText, &ok);
-        if (!ok)
-            qty = Money();
+        const Money qty = qtyCell.value().value_or(Money());
         bool shortOfStock = false;
         try {
             shortOfStock = dm().CheckStock(code, ck, qty);
@@ -344,13 +354,13 @@ bool TfrmSxchBillBase::askStockQuestions()
     return true;
 }
 
-SxchHeader TfrmSxchBillBase::headerFromForm() const
+BillHeader TfrmSxchBillBase::headerFromForm() const
 {
-    SxchHeader h;
-    h.billType = m_billType;
+    BillHeader h;
+    h.kind = isReceipt() ? BillReceipt : BillIssue;
     h.billCode = edtCode->text().trimmed();
     h.date = dDate->date();
-    h.sxMan = edtEmp->text().trimmed();
+    h.man = edtEmp->text().trimmed();
     h.inOutType = cbbType->text().trimmed();
     h.unitCode = TextBefore(edtCustomName->text(), QStringLiteral(")")).trimmed();
     h.theUnit = TextAfter(edtCustomName->text(), QStringLiteral(")")).trimmed();
@@ -358,14 +368,30 @@ SxchHeader TfrmSxchBillBase::headerFromForm() const
     h.unitPhone = FCusPhone.trimmed();
     h.unitMan = FCusMan.trimmed();
     h.ckId = warehouseId();
-    h.sxNote = edtRemark->text().trimmed();
+    h.note = edtRemark->text().trimmed();
     return h;
 }
 
+namespace {
+// The grid's lines as typed lines; false after showing why a cell cannot be
+// read.
+bool typedLines(const QList<BillRow> &rows, QList<BillLine> *lines)
+{
+    QString error;
+    if (LinesFromRows(rows, lines, &error))
+        return true;
+    ShowWarning(QStringLiteral("提示：") + error, CaptionWarning);
+    return false;
+}
+} // namespace
+
 bool TfrmSxchBillBase::InsertBill()
 {
+    QList<BillLine> lines;
+    if (!typedLines(gridRows(), &lines))
+        return false;
     try {
-        const QString code = SxchStore(dm()).insertBill(headerFromForm(), gridRows());
+        const QString code = SxchStore(dm()).insertBill(headerFromForm(), lines);
         // The number shown is the number stored (another workstation may have
         // taken the one shown when the bill was opened).
         edtCode->setText(code);
@@ -379,8 +405,11 @@ bool TfrmSxchBillBase::InsertBill()
 
 bool TfrmSxchBillBase::UpdateBill()
 {
+    QList<BillLine> lines;
+    if (!typedLines(gridRows(), &lines))
+        return false;
     try {
-        SxchStore(dm()).updateBill(storedBillCode(), headerFromForm(), gridRows());
+        SxchStore(dm()).updateBill(storedBillCode(), headerFromForm(), lines);
         return true;
     } catch (const DbError &e) {
         ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
@@ -390,25 +419,13 @@ bool TfrmSxchBillBase::UpdateBill()
 
 bool TfrmSxchBillBase::ApproveBill()
 {
-    QList<GridLine> lines;
-    QString billCode = edtCode->text();
-    try {
-        // The lines posted are the lines stored by the save just made, so
-        // that a later unapproval from the list reverses exactly what was
-        // posted (a grid row whose code was emptied keeps its stored line).
-        if (!storedBillCode().isEmpty()) {
-            billCode = storedBillCode();
-            if (const auto bill = SxchStore(dm()).loadBill(billCode)) {
-                for (const BillRow &r : bill->lines)
-                    lines << GridLine{r.code, r.name, r.kg, r.dw, r.qty, r.price, r.amount};
-            }
-        }
-    } catch (const DbError &e) {
-        ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
-        return false;
-    }
+    // What is posted is the bill as stored by the save just made: its lines
+    // exactly as stored and the warehouse of its stored header (the header
+    // boxes are locked after saving), so that a later unapproval from the
+    // list reverses exactly what was posted.
+    const QString billCode = storedBillCode().isEmpty() ? edtCode->text() : storedBillCode();
     Posting posting(dm());
-    const PostOutcome o = posting.ApproveBill(billCode, FOpt == otAdd, cbbStock->currentText(), lines, m_billType);
+    const PostOutcome o = posting.ApproveBill(billCode, FOpt == otAdd, m_billType);
     if (!o.ok) {
         Posting::ShowOutcome(o);
         return false;
@@ -465,6 +482,13 @@ void TfrmSxchBillBase::ProductSearch(int row)
     if (!warehouseChosen(isReceipt() ? QStringLiteral("请选择货品入库仓。") : QStringLiteral("请选择货品出库仓。")))
         return;
     try {
+        // A scanned or typed barcode fills its product at once.
+        if (FillByBarcodeInCell(row, priceMode(), warehouseId())) {
+            RecalcTotals();
+            strGrid->setFocus();
+            strGrid->setCurrentCell(qMax(1, row), 5);
+            return;
+        }
         const BillQuery q = ProductGridSearchQuery(dm().dialect(), strGrid->cell(row, 1));
         fillFromPick(row, PickProductsFrom(dm(), this, q.sql, q.params, warehouseId(), true));
     } catch (const DbError &e) {

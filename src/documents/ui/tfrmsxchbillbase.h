@@ -6,6 +6,7 @@
 // checks, the number prefix, the price of a new line and the printout.
 #include "tfrmbasebillinput.h"
 
+#include "documents/billgridtext.h"
 #include "documents/billstore.h"
 
 class TButtonEdit;
@@ -37,7 +38,9 @@ public:
     // The grid's line rows (rows 1.. with their cells as text).
     QList<BillRow> gridRows() const;
     // The header as the boxes hold it.
-    SxchHeader headerFromForm() const;
+    BillHeader headerFromForm() const;
+    // The display masks of the grid's number cells.
+    BillMasks masks() const;
     // Amount cells and the two totals.
     void RecalcTotals() override;
     // The partner box's button and the type box's button.

@@ -1,4 +1,6 @@
 #include "tfrmbasepinyinlistmanager.h"
+#include "tfrmexceltocustom.h"
+#include "tfrmexceltoemp.h"
 
 #include "foundation/griddataset.h"
 #include "foundation/prompter.h"
@@ -22,9 +24,20 @@ TfrmBasePinyinListManager::TfrmBasePinyinListManager(Tdm &dm, ScreenHost *host, 
 
 void TfrmBasePinyinListManager::PrintRecord()
 {
-    // The import arrives with the spreadsheet import; the list is requeried
-    // afterwards as it will be then.
-    ShowTip(QStringLiteral("该功能正在建设中。"), CaptionTip);
+    // The import dialog of the list's kind; the list is requeried when it
+    // closes.
+    try {
+        if (moduleName() == QLatin1String("mmEmp")) {
+            TfrmExceltoEmp dlg(dm(), this);
+            dlg.ShowModal();
+        } else {
+            TfrmExcelToCustom dlg(dm(), this);
+            dlg.ShowModal();
+        }
+    } catch (const std::exception &e) {
+        ShowOpenFailure(e);
+        return;
+    }
     try {
         RefreshRecord(QString());
     } catch (const DbError &e) {

@@ -1,6 +1,7 @@
 #include "tfrmzlsp.h"
 #include "classtree.h"
 #include "tfrmeditsp.h"
+#include "tfrmexceltosp.h"
 #include "tfrmprocess.h"
 
 #include "masterdata/products.h"
@@ -152,8 +153,15 @@ void TfrmZlSp::FillComboBoxField()
 
 void TfrmZlSp::PrintRecord()
 {
-    // The spreadsheet import of products comes with its own dialog.
-    ShowTip(QStringLiteral("该功能正在建设中。"), CaptionTip);
+    // The import dialog; the list is requeried when it closes.
+    try {
+        TfrmExcelToSp dlg(dm(), this);
+        dlg.ShowModal();
+    } catch (const std::exception &e) {
+        ShowOpenFailure(e);
+        return;
+    }
+    ReloadTree();
 }
 
 bool TfrmZlSp::currentCode(QString *code) const
