@@ -337,3 +337,347 @@ CREATE TABLE ZlReport (
     ID         INTEGER PRIMARY KEY AUTOINCREMENT,
     ReportName VARCHAR(255)
 );
+
+-- @begin movetotals
+-- Totals of the approved stock movements per period, warehouse and product
+-- (code, name, specification, unit): PeriodKey 'yyyy-mm' holds a month,
+-- 'yyyy' a whole year. The in/out/stock summary reads whole months and years
+-- from here and only the lines of partial months from the bills. The triggers
+-- below keep the rows on every change of a bill header or line, so whatever
+-- writes the bills (the program, kucunctl, SQL typed in the console) leaves
+-- them exact; an account set opened without them gets them and a rebuild.
+-- Name, specification and unit are stored as '' with bit 1, 2 or 4 of
+-- KeyNulls set when the line holds NULL. LineCnt counts the movements summed
+-- into a row; a row whose count drops to 0 is removed. Initialization must
+-- empty this table together with the bill tables.
+CREATE TABLE IF NOT EXISTS StockMoveTotals (
+    PeriodKey  VARCHAR(7) NOT NULL,
+    CKID       INTEGER NOT NULL,
+    SpCode     VARCHAR(255) NOT NULL,
+    SpName     VARCHAR(255) NOT NULL DEFAULT '',
+    SpKg       VARCHAR(255) NOT NULL DEFAULT '',
+    SpDW       VARCHAR(255) NOT NULL DEFAULT '',
+    KeyNulls   INTEGER NOT NULL DEFAULT 0,
+    InQty      REAL DEFAULT 0,
+    InMoney    REAL DEFAULT 0,
+    OutQty     REAL DEFAULT 0,
+    OutMoney   REAL DEFAULT 0,
+    DbInQty    REAL DEFAULT 0,
+    DbInMoney  REAL DEFAULT 0,
+    DbOutQty   REAL DEFAULT 0,
+    DbOutMoney REAL DEFAULT 0,
+    PdQty      REAL DEFAULT 0,
+    LineCnt    INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_stockmovetotals_key ON StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls);
+CREATE INDEX IF NOT EXISTS ix_stockmovetotals_spcode ON StockMoveTotals (SpCode, PeriodKey);
+CREATE INDEX IF NOT EXISTS ix_stockmovetotals_empty ON StockMoveTotals (LineCnt) WHERE LineCnt = 0;
+-- The approved movements of each bill kind: one row per line and warehouse
+-- whose stock it changes, in the columns of the totals.
+CREATE VIEW IF NOT EXISTS StockMoveSXCH AS
+SELECT l.BillCode AS BillCode, l.SH AS SH, h.dDate AS dDate, substr(h.dDate,1,7) AS YM, h.CKID AS CKID,
+       l.SpCode AS SpCode, l.SpName AS SpName, l.SpKg AS SpKg, l.SpDW AS SpDW,
+       (l.SpName IS NULL) + 2*(l.SpKg IS NULL) + 4*(l.SpDW IS NULL) AS KeyNulls,
+       CASE WHEN h.BillType=2 THEN COALESCE(l.SpQty,0) ELSE 0 END AS InQty, CASE WHEN h.BillType=2 THEN COALESCE(l.SpMoney,0) ELSE 0 END AS InMoney, CASE WHEN h.BillType=1 THEN COALESCE(l.SpQty,0) ELSE 0 END AS OutQty, CASE WHEN h.BillType=1 THEN COALESCE(l.SpMoney,0) ELSE 0 END AS OutMoney, 0 AS DbInQty, 0 AS DbInMoney, 0 AS DbOutQty, 0 AS DbOutMoney, 0 AS PdQty
+FROM SXCH h, SXCH_2 l
+WHERE h.BillCode=l.BillCode AND h.IsSH=1 AND h.BillType IN (1,2) AND h.CKID IS NOT NULL
+  AND h.dDate IS NOT NULL AND l.SpCode IS NOT NULL;
+CREATE VIEW IF NOT EXISTS StockMoveKCPD AS
+SELECT l.BillCode AS BillCode, l.SH AS SH, h.dDate AS dDate, substr(h.dDate,1,7) AS YM, h.CKID AS CKID,
+       l.SpCode AS SpCode, l.SpName AS SpName, l.SpKg AS SpKg, l.SpDW AS SpDW,
+       (l.SpName IS NULL) + 2*(l.SpKg IS NULL) + 4*(l.SpDW IS NULL) AS KeyNulls,
+       0 AS InQty, 0 AS InMoney, 0 AS OutQty, 0 AS OutMoney, 0 AS DbInQty, 0 AS DbInMoney, 0 AS DbOutQty, 0 AS DbOutMoney, COALESCE(l.SpQty,0) AS PdQty
+FROM KCPD h, KCPD_2 l
+WHERE h.BillCode=l.BillCode AND h.IsSH=1 AND h.CKID IS NOT NULL
+  AND h.dDate IS NOT NULL AND l.SpCode IS NOT NULL;
+CREATE VIEW IF NOT EXISTS StockMoveCKDB AS
+SELECT l.BillCode AS BillCode, l.SH AS SH, h.dDate AS dDate, substr(h.dDate,1,7) AS YM, h.InCK AS CKID,
+       l.SpCode AS SpCode, l.SpName AS SpName, l.SpKg AS SpKg, l.SpDW AS SpDW,
+       (l.SpName IS NULL) + 2*(l.SpKg IS NULL) + 4*(l.SpDW IS NULL) AS KeyNulls,
+       0 AS InQty, 0 AS InMoney, 0 AS OutQty, 0 AS OutMoney, COALESCE(l.SpQty,0) AS DbInQty, COALESCE(l.SpMoney,0) AS DbInMoney, 0 AS DbOutQty, 0 AS DbOutMoney, 0 AS PdQty
+FROM CKDB h, CKDB_2 l
+WHERE h.BillCode=l.BillCode AND h.IsSH=1 AND h.InCK IS NOT NULL
+  AND h.dDate IS NOT NULL AND l.SpCode IS NOT NULL
+UNION ALL
+SELECT l.BillCode AS BillCode, l.SH AS SH, h.dDate AS dDate, substr(h.dDate,1,7) AS YM, h.OutCK AS CKID,
+       l.SpCode AS SpCode, l.SpName AS SpName, l.SpKg AS SpKg, l.SpDW AS SpDW,
+       (l.SpName IS NULL) + 2*(l.SpKg IS NULL) + 4*(l.SpDW IS NULL) AS KeyNulls,
+       0 AS InQty, 0 AS InMoney, 0 AS OutQty, 0 AS OutMoney, 0 AS DbInQty, 0 AS DbInMoney, COALESCE(l.SpQty,0) AS DbOutQty, COALESCE(l.SpMoney,0) AS DbOutMoney, 0 AS PdQty
+FROM CKDB h, CKDB_2 l
+WHERE h.BillCode=l.BillCode AND h.IsSH=1 AND h.OutCK IS NOT NULL
+  AND h.dDate IS NOT NULL AND l.SpCode IS NOT NULL;
+-- SXCH_2: a line added, changed or removed moves the totals of its approved bill.
+-- A line whose bill number changes because its header was renumbered is left
+-- to the header's triggers.
+CREATE TRIGGER IF NOT EXISTS trg_sxch_2_mt_ai AFTER INSERT ON SXCH_2
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(SUM(v.InQty),4), round(SUM(v.InMoney),4), round(SUM(v.OutQty),4), round(SUM(v.OutMoney),4), round(SUM(v.DbInQty),4), round(SUM(v.DbInMoney),4), round(SUM(v.DbOutQty),4), round(SUM(v.DbOutMoney),4), round(SUM(v.PdQty),4), COUNT(*)
+  FROM StockMoveSXCH v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=NEW.BillCode AND v.SH=NEW.SH
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_sxch_2_mt_bu BEFORE UPDATE OF BillCode, SpCode, SpName, SpKg, SpDW, SpQty, SpMoney ON SXCH_2
+WHEN OLD.BillCode=NEW.BillCode OR EXISTS (SELECT 1 FROM SXCH WHERE BillCode=OLD.BillCode)
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(-SUM(v.InQty),4), round(-SUM(v.InMoney),4), round(-SUM(v.OutQty),4), round(-SUM(v.OutMoney),4), round(-SUM(v.DbInQty),4), round(-SUM(v.DbInMoney),4), round(-SUM(v.DbOutQty),4), round(-SUM(v.DbOutMoney),4), round(-SUM(v.PdQty),4), -COUNT(*)
+  FROM StockMoveSXCH v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=OLD.BillCode AND v.SH=OLD.SH
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+  DELETE FROM StockMoveTotals WHERE LineCnt=0;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_sxch_2_mt_au AFTER UPDATE OF BillCode, SpCode, SpName, SpKg, SpDW, SpQty, SpMoney ON SXCH_2
+WHEN OLD.BillCode=NEW.BillCode OR EXISTS (SELECT 1 FROM SXCH WHERE BillCode=OLD.BillCode)
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(SUM(v.InQty),4), round(SUM(v.InMoney),4), round(SUM(v.OutQty),4), round(SUM(v.OutMoney),4), round(SUM(v.DbInQty),4), round(SUM(v.DbInMoney),4), round(SUM(v.DbOutQty),4), round(SUM(v.DbOutMoney),4), round(SUM(v.PdQty),4), COUNT(*)
+  FROM StockMoveSXCH v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=NEW.BillCode AND v.SH=NEW.SH
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_sxch_2_mt_bd BEFORE DELETE ON SXCH_2
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(-SUM(v.InQty),4), round(-SUM(v.InMoney),4), round(-SUM(v.OutQty),4), round(-SUM(v.OutMoney),4), round(-SUM(v.DbInQty),4), round(-SUM(v.DbInMoney),4), round(-SUM(v.DbOutQty),4), round(-SUM(v.DbOutMoney),4), round(-SUM(v.PdQty),4), -COUNT(*)
+  FROM StockMoveSXCH v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=OLD.BillCode AND v.SH=OLD.SH
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+  DELETE FROM StockMoveTotals WHERE LineCnt=0;
+END;
+-- SXCH: approval, withdrawal and changes of date, kind or warehouse take the
+-- bill's lines off the totals before and put them back after; deleting a
+-- header deletes its lines first (whose triggers take them off).
+CREATE TRIGGER IF NOT EXISTS trg_sxch_mt_ai AFTER INSERT ON SXCH
+WHEN NEW.IsSH=1
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(SUM(v.InQty),4), round(SUM(v.InMoney),4), round(SUM(v.OutQty),4), round(SUM(v.OutMoney),4), round(SUM(v.DbInQty),4), round(SUM(v.DbInMoney),4), round(SUM(v.DbOutQty),4), round(SUM(v.DbOutMoney),4), round(SUM(v.PdQty),4), COUNT(*)
+  FROM StockMoveSXCH v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=NEW.BillCode
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_sxch_mt_bu BEFORE UPDATE OF BillCode, BillType, dDate, CKID, IsSH ON SXCH
+WHEN OLD.IsSH=1
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(-SUM(v.InQty),4), round(-SUM(v.InMoney),4), round(-SUM(v.OutQty),4), round(-SUM(v.OutMoney),4), round(-SUM(v.DbInQty),4), round(-SUM(v.DbInMoney),4), round(-SUM(v.DbOutQty),4), round(-SUM(v.DbOutMoney),4), round(-SUM(v.PdQty),4), -COUNT(*)
+  FROM StockMoveSXCH v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=OLD.BillCode
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+  DELETE FROM StockMoveTotals WHERE LineCnt=0;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_sxch_mt_au AFTER UPDATE OF BillCode, BillType, dDate, CKID, IsSH ON SXCH
+WHEN NEW.IsSH=1
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(SUM(v.InQty),4), round(SUM(v.InMoney),4), round(SUM(v.OutQty),4), round(SUM(v.OutMoney),4), round(SUM(v.DbInQty),4), round(SUM(v.DbInMoney),4), round(SUM(v.DbOutQty),4), round(SUM(v.DbOutMoney),4), round(SUM(v.PdQty),4), COUNT(*)
+  FROM StockMoveSXCH v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=NEW.BillCode
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_sxch_mt_bd BEFORE DELETE ON SXCH
+BEGIN
+  DELETE FROM SXCH_2 WHERE BillCode=OLD.BillCode;
+END;
+-- KCPD_2: a line added, changed or removed moves the totals of its approved bill.
+-- A line whose bill number changes because its header was renumbered is left
+-- to the header's triggers.
+CREATE TRIGGER IF NOT EXISTS trg_kcpd_2_mt_ai AFTER INSERT ON KCPD_2
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(SUM(v.InQty),4), round(SUM(v.InMoney),4), round(SUM(v.OutQty),4), round(SUM(v.OutMoney),4), round(SUM(v.DbInQty),4), round(SUM(v.DbInMoney),4), round(SUM(v.DbOutQty),4), round(SUM(v.DbOutMoney),4), round(SUM(v.PdQty),4), COUNT(*)
+  FROM StockMoveKCPD v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=NEW.BillCode AND v.SH=NEW.SH
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_kcpd_2_mt_bu BEFORE UPDATE OF BillCode, SpCode, SpName, SpKg, SpDW, SpQty ON KCPD_2
+WHEN OLD.BillCode=NEW.BillCode OR EXISTS (SELECT 1 FROM KCPD WHERE BillCode=OLD.BillCode)
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(-SUM(v.InQty),4), round(-SUM(v.InMoney),4), round(-SUM(v.OutQty),4), round(-SUM(v.OutMoney),4), round(-SUM(v.DbInQty),4), round(-SUM(v.DbInMoney),4), round(-SUM(v.DbOutQty),4), round(-SUM(v.DbOutMoney),4), round(-SUM(v.PdQty),4), -COUNT(*)
+  FROM StockMoveKCPD v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=OLD.BillCode AND v.SH=OLD.SH
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+  DELETE FROM StockMoveTotals WHERE LineCnt=0;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_kcpd_2_mt_au AFTER UPDATE OF BillCode, SpCode, SpName, SpKg, SpDW, SpQty ON KCPD_2
+WHEN OLD.BillCode=NEW.BillCode OR EXISTS (SELECT 1 FROM KCPD WHERE BillCode=OLD.BillCode)
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(SUM(v.InQty),4), round(SUM(v.InMoney),4), round(SUM(v.OutQty),4), round(SUM(v.OutMoney),4), round(SUM(v.DbInQty),4), round(SUM(v.DbInMoney),4), round(SUM(v.DbOutQty),4), round(SUM(v.DbOutMoney),4), round(SUM(v.PdQty),4), COUNT(*)
+  FROM StockMoveKCPD v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=NEW.BillCode AND v.SH=NEW.SH
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_kcpd_2_mt_bd BEFORE DELETE ON KCPD_2
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(-SUM(v.InQty),4), round(-SUM(v.InMoney),4), round(-SUM(v.OutQty),4), round(-SUM(v.OutMoney),4), round(-SUM(v.DbInQty),4), round(-SUM(v.DbInMoney),4), round(-SUM(v.DbOutQty),4), round(-SUM(v.DbOutMoney),4), round(-SUM(v.PdQty),4), -COUNT(*)
+  FROM StockMoveKCPD v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=OLD.BillCode AND v.SH=OLD.SH
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+  DELETE FROM StockMoveTotals WHERE LineCnt=0;
+END;
+-- KCPD: approval, withdrawal and changes of date, kind or warehouse take the
+-- bill's lines off the totals before and put them back after; deleting a
+-- header deletes its lines first (whose triggers take them off).
+CREATE TRIGGER IF NOT EXISTS trg_kcpd_mt_ai AFTER INSERT ON KCPD
+WHEN NEW.IsSH=1
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(SUM(v.InQty),4), round(SUM(v.InMoney),4), round(SUM(v.OutQty),4), round(SUM(v.OutMoney),4), round(SUM(v.DbInQty),4), round(SUM(v.DbInMoney),4), round(SUM(v.DbOutQty),4), round(SUM(v.DbOutMoney),4), round(SUM(v.PdQty),4), COUNT(*)
+  FROM StockMoveKCPD v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=NEW.BillCode
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_kcpd_mt_bu BEFORE UPDATE OF BillCode, dDate, CKID, IsSH ON KCPD
+WHEN OLD.IsSH=1
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(-SUM(v.InQty),4), round(-SUM(v.InMoney),4), round(-SUM(v.OutQty),4), round(-SUM(v.OutMoney),4), round(-SUM(v.DbInQty),4), round(-SUM(v.DbInMoney),4), round(-SUM(v.DbOutQty),4), round(-SUM(v.DbOutMoney),4), round(-SUM(v.PdQty),4), -COUNT(*)
+  FROM StockMoveKCPD v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=OLD.BillCode
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+  DELETE FROM StockMoveTotals WHERE LineCnt=0;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_kcpd_mt_au AFTER UPDATE OF BillCode, dDate, CKID, IsSH ON KCPD
+WHEN NEW.IsSH=1
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(SUM(v.InQty),4), round(SUM(v.InMoney),4), round(SUM(v.OutQty),4), round(SUM(v.OutMoney),4), round(SUM(v.DbInQty),4), round(SUM(v.DbInMoney),4), round(SUM(v.DbOutQty),4), round(SUM(v.DbOutMoney),4), round(SUM(v.PdQty),4), COUNT(*)
+  FROM StockMoveKCPD v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=NEW.BillCode
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_kcpd_mt_bd BEFORE DELETE ON KCPD
+BEGIN
+  DELETE FROM KCPD_2 WHERE BillCode=OLD.BillCode;
+END;
+-- CKDB_2: a line added, changed or removed moves the totals of its approved bill.
+-- A line whose bill number changes because its header was renumbered is left
+-- to the header's triggers.
+CREATE TRIGGER IF NOT EXISTS trg_ckdb_2_mt_ai AFTER INSERT ON CKDB_2
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(SUM(v.InQty),4), round(SUM(v.InMoney),4), round(SUM(v.OutQty),4), round(SUM(v.OutMoney),4), round(SUM(v.DbInQty),4), round(SUM(v.DbInMoney),4), round(SUM(v.DbOutQty),4), round(SUM(v.DbOutMoney),4), round(SUM(v.PdQty),4), COUNT(*)
+  FROM StockMoveCKDB v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=NEW.BillCode AND v.SH=NEW.SH
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_ckdb_2_mt_bu BEFORE UPDATE OF BillCode, SpCode, SpName, SpKg, SpDW, SpQty, SpMoney ON CKDB_2
+WHEN OLD.BillCode=NEW.BillCode OR EXISTS (SELECT 1 FROM CKDB WHERE BillCode=OLD.BillCode)
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(-SUM(v.InQty),4), round(-SUM(v.InMoney),4), round(-SUM(v.OutQty),4), round(-SUM(v.OutMoney),4), round(-SUM(v.DbInQty),4), round(-SUM(v.DbInMoney),4), round(-SUM(v.DbOutQty),4), round(-SUM(v.DbOutMoney),4), round(-SUM(v.PdQty),4), -COUNT(*)
+  FROM StockMoveCKDB v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=OLD.BillCode AND v.SH=OLD.SH
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+  DELETE FROM StockMoveTotals WHERE LineCnt=0;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_ckdb_2_mt_au AFTER UPDATE OF BillCode, SpCode, SpName, SpKg, SpDW, SpQty, SpMoney ON CKDB_2
+WHEN OLD.BillCode=NEW.BillCode OR EXISTS (SELECT 1 FROM CKDB WHERE BillCode=OLD.BillCode)
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(SUM(v.InQty),4), round(SUM(v.InMoney),4), round(SUM(v.OutQty),4), round(SUM(v.OutMoney),4), round(SUM(v.DbInQty),4), round(SUM(v.DbInMoney),4), round(SUM(v.DbOutQty),4), round(SUM(v.DbOutMoney),4), round(SUM(v.PdQty),4), COUNT(*)
+  FROM StockMoveCKDB v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=NEW.BillCode AND v.SH=NEW.SH
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_ckdb_2_mt_bd BEFORE DELETE ON CKDB_2
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(-SUM(v.InQty),4), round(-SUM(v.InMoney),4), round(-SUM(v.OutQty),4), round(-SUM(v.OutMoney),4), round(-SUM(v.DbInQty),4), round(-SUM(v.DbInMoney),4), round(-SUM(v.DbOutQty),4), round(-SUM(v.DbOutMoney),4), round(-SUM(v.PdQty),4), -COUNT(*)
+  FROM StockMoveCKDB v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=OLD.BillCode AND v.SH=OLD.SH
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+  DELETE FROM StockMoveTotals WHERE LineCnt=0;
+END;
+-- CKDB: approval, withdrawal and changes of date, kind or warehouse take the
+-- bill's lines off the totals before and put them back after; deleting a
+-- header deletes its lines first (whose triggers take them off).
+CREATE TRIGGER IF NOT EXISTS trg_ckdb_mt_ai AFTER INSERT ON CKDB
+WHEN NEW.IsSH=1
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(SUM(v.InQty),4), round(SUM(v.InMoney),4), round(SUM(v.OutQty),4), round(SUM(v.OutMoney),4), round(SUM(v.DbInQty),4), round(SUM(v.DbInMoney),4), round(SUM(v.DbOutQty),4), round(SUM(v.DbOutMoney),4), round(SUM(v.PdQty),4), COUNT(*)
+  FROM StockMoveCKDB v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=NEW.BillCode
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_ckdb_mt_bu BEFORE UPDATE OF BillCode, dDate, InCK, OutCK, IsSH ON CKDB
+WHEN OLD.IsSH=1
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(-SUM(v.InQty),4), round(-SUM(v.InMoney),4), round(-SUM(v.OutQty),4), round(-SUM(v.OutMoney),4), round(-SUM(v.DbInQty),4), round(-SUM(v.DbInMoney),4), round(-SUM(v.DbOutQty),4), round(-SUM(v.DbOutMoney),4), round(-SUM(v.PdQty),4), -COUNT(*)
+  FROM StockMoveCKDB v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=OLD.BillCode
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+  DELETE FROM StockMoveTotals WHERE LineCnt=0;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_ckdb_mt_au AFTER UPDATE OF BillCode, dDate, InCK, OutCK, IsSH ON CKDB
+WHEN NEW.IsSH=1
+BEGIN
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(SUM(v.InQty),4), round(SUM(v.InMoney),4), round(SUM(v.OutQty),4), round(SUM(v.OutMoney),4), round(SUM(v.DbInQty),4), round(SUM(v.DbInMoney),4), round(SUM(v.DbOutQty),4), round(SUM(v.DbOutMoney),4), round(SUM(v.PdQty),4), COUNT(*)
+  FROM StockMoveCKDB v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  WHERE v.BillCode=NEW.BillCode
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+  ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=round(InQty+excluded.InQty,4), InMoney=round(InMoney+excluded.InMoney,4), OutQty=round(OutQty+excluded.OutQty,4), OutMoney=round(OutMoney+excluded.OutMoney,4), DbInQty=round(DbInQty+excluded.DbInQty,4), DbInMoney=round(DbInMoney+excluded.DbInMoney,4), DbOutQty=round(DbOutQty+excluded.DbOutQty,4), DbOutMoney=round(DbOutMoney+excluded.DbOutMoney,4), PdQty=round(PdQty+excluded.PdQty,4), LineCnt=LineCnt+excluded.LineCnt;
+END;
+CREATE TRIGGER IF NOT EXISTS trg_ckdb_mt_bd BEFORE DELETE ON CKDB
+BEGIN
+  DELETE FROM CKDB_2 WHERE BillCode=OLD.BillCode;
+END;
+-- @end movetotals
+-- @begin movetotals-rebuild
+-- Rebuild of the totals from the bills (after installing the triggers on an
+-- account set that had none).
+DELETE FROM StockMoveTotals;
+INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
+  SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
+         round(SUM(v.InQty),4), round(SUM(v.InMoney),4), round(SUM(v.OutQty),4), round(SUM(v.OutMoney),4), round(SUM(v.DbInQty),4), round(SUM(v.DbInMoney),4), round(SUM(v.DbOutQty),4), round(SUM(v.DbOutMoney),4), round(SUM(v.PdQty),4), COUNT(*)
+  FROM (SELECT * FROM StockMoveSXCH UNION ALL SELECT * FROM StockMoveKCPD UNION ALL SELECT * FROM StockMoveCKDB) v, (SELECT 7 AS n UNION ALL SELECT 4 AS n) p
+  GROUP BY 1, 2, 3, 4, 5, 6, 7;
+-- @end movetotals-rebuild

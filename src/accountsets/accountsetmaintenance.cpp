@@ -1,4 +1,5 @@
 #include "accountsetmaintenance.h"
+#include "foundation/accountsetlock.h"
 #include "foundation/tdm.h"
 
 #include <QAtomicInt>
@@ -88,6 +89,36 @@ private:
 };
 } // namespace
 
+QString SnapshotAccountSet(const QString &source, const QString &target)
+{
+    if (QFileInfo::exists(target))
+        return QStringLiteral("目标文件已经存在。");
+    const QString error = withSqlite(source, false, [&](QSqlDatabase &db) -> QString {
+        // Waits for a writer of another program instead of failing at once.
+        // VACUUM INTO reads the source in one read transaction and never
+        // writes it.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+        if (!db.open())
+            return db.lastError().text();
+        QSqlQuery q(db);
+        if (!q.prepare(QStringLiteral("VACUUM INTO :sFile")))
+            return q.lastError().text();
+        q.bindValue(QStringLiteral(":sFile"), target);
+        if (!q.exec())
+            return q.lastError().text();
+        return QString();
+    });
+    if (!error.isEmpty()) {
+        QFile::remove(target);
+        return error;
+    }
+    if (!isAccountSetFile(target)) {
+        QFile::remove(target);
+        return QStringLiteral("备份文件检查未通过。");
+    }
+    return QString();
+}
+
 QString BackupFolder(const RuntimeVars &vars)
 {
     return vars.AppPath + QStringLiteral("Backup");
@@ -108,11 +139,9 @@ QString WithAccountSetExtension(const QString &fileName)
 bool BackupAccountSet(Tdm &dm, const QString &target)
 {
     const QString source = CurrentAccountSetFile(dm.vars());
-    Reopen reopen(dm);
-    dm.close();
-    if (QFileInfo::exists(target))
+    if (QFileInfo::exists(target) || !QFileInfo::exists(source))
         return false;
-    return QFile::copy(source, target);
+    return SnapshotAccountSet(source, target).isEmpty();
 }
 
 bool RestoreAccountSet(Tdm &dm, const QString &source)
@@ -121,6 +150,11 @@ bool RestoreAccountSet(Tdm &dm, const QString &source)
     const QString work = file + QStringLiteral(".restore");
     Reopen reopen(dm);
     dm.close();
+    // Refused while another program has the set open: its later work would
+    // be written to the replaced file and lost.
+    ExclusiveAccountSetAccess access(file, HeldAccountSetLock(dm));
+    if (!access.granted())
+        return false;
     QFile::remove(work);
     if (!QFile::copy(source, work))
         return false;
@@ -139,6 +173,12 @@ CompressResult CompressDB(Tdm &dm, const QString &file)
     const QString work = file + QStringLiteral(".compact");
     Reopen reopen(dm);
     dm.close();
+    const bool current = QFileInfo(file) == QFileInfo(CurrentAccountSetFile(dm.vars()));
+    ExclusiveAccountSetAccess access(file, current ? HeldAccountSetLock(dm) : nullptr);
+    if (!access.granted()) {
+        r.inUse = true;
+        return r;
+    }
     QFile::remove(work);
     r.error = withSqlite(file, false, [&](QSqlDatabase &db) -> QString {
         if (!db.open())
@@ -180,7 +220,7 @@ AutoBackupOutcome MakeAutoBackup(Tdm &dm, const QDateTime &now, QString *target)
     const QString to = QDir(dir).filePath(name);
     if (target)
         *target = to;
-    if (QFileInfo::exists(to) || !QFile::copy(CurrentAccountSetFile(v), to))
+    if (QFileInfo::exists(to) || !SnapshotAccountSet(CurrentAccountSetFile(v), to).isEmpty())
         return AutoBackupOutcome::CopyFailed;
     return AutoBackupOutcome::Done;
 }

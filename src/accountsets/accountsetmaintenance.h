@@ -20,26 +20,34 @@ QString CurrentAccountSetFile(const RuntimeVars &vars);
 // The chosen backup name with ".db" appended when it does not end in it.
 QString WithAccountSetExtension(const QString &fileName);
 
-// Copies the current account set to target, never overwriting a file.
-// The connection is closed for the copy and reopened afterwards, also when
-// the copy failed; a failure to reopen throws DbError. False when the copy
-// failed.
+// Writes a consistent copy of the account-set file source to target (which
+// must not exist) while other connections, also of other programs, may be
+// writing to it: the copy shows the set as of one committed moment. The
+// copy is checked to be an account set; a failed or partial copy is
+// removed. Empty text on success, else the reason.
+QString SnapshotAccountSet(const QString &source, const QString &target);
+
+// Backs up the current account set to target, never overwriting a file.
+// The data module's connection stays open. False when the backup failed.
 bool BackupAccountSet(Tdm &dm, const QString &target);
 
 // Puts a copy of source in place of the current account set. The file is
 // first copied beside the account set and checked to be an account set; only
 // then does it replace the old file in one step, so a failed restore leaves
-// the account set as it was. Reopens the connection (throws DbError when
+// the account set as it was. Refused (false) while another program has the
+// set open. Reopens the connection (throws DbError when
 // that fails). False when the restore failed.
 bool RestoreAccountSet(Tdm &dm, const QString &source);
 
 struct CompressResult {
     bool ok = false;
     QString error; // the engine's text when compaction itself failed
+    bool inUse = false; // refused: another program has the set open
 };
 // Compacts the account-set file: VACUUM INTO a work file beside it, check
 // the work file, then let it replace the file. The old file stays untouched
-// until the compacted copy is complete. Reopens the connection in every
+// until the compacted copy is complete. Refused (inUse) while another
+// program has the set open. Reopens the connection in every
 // case (throws DbError when that fails).
 CompressResult CompressDB(Tdm &dm, const QString &file);
 

@@ -1,5 +1,6 @@
 #include "accountsetregistry.h"
 #include "foundation/inifile.h"
+#include "foundation/accountsetlock.h"
 #include "foundation/accountsetstore.h"
 #include "foundation/passwords.h"
 #include "foundation/tdm.h"
@@ -160,4 +161,17 @@ CopyTemplateResult CopyTemplateAccountSet(const RuntimeVars &vars, const QString
         return CopyTemplateResult::CopyFailed;
     // QFile::copy refuses an existing target, so a set is never overwritten.
     return QFile::copy(source, target) ? CopyTemplateResult::Copied : CopyTemplateResult::CopyFailed;
+}
+
+DeleteAccountSetResult DeleteAccountSetFile(const QString &file)
+{
+    ExclusiveAccountSetAccess access(file, nullptr);
+    if (!access.granted())
+        return DeleteAccountSetResult::InUse;
+    if (!QFile::remove(file))
+        return DeleteAccountSetResult::Failed;
+    for (const char *suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+    QFile::remove(AccountSetLock::lockFileFor(file));
+    return DeleteAccountSetResult::Deleted;
 }

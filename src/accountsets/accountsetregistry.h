@@ -76,3 +76,9 @@ enum class CopyTemplateResult { Copied, TargetExists, CopyFailed };
 // file data/qzSale.db in local mode, the server database qzSale in network
 // mode. Never overwrites. Throws DbError for server failures.
 CopyTemplateResult CopyTemplateAccountSet(const RuntimeVars &vars, const QString &name);
+
+enum class DeleteAccountSetResult { Deleted, InUse, Failed };
+// Deletes a local account-set file (with the engine's journal files beside
+// it, so a later set of the same name never picks them up). Refused while
+// any program has the set open.
+DeleteAccountSetResult DeleteAccountSetFile(const QString &file);

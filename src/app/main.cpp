@@ -7,6 +7,7 @@
 #include "reports/ui/registerreportscreens.h"
 #include "shell/ui/shellscreens.h"
 #include "shell/ui/startupflow.h"
+#include "shell/ui/tapplication.h"
 #include "stock/ui/registerstockscreens.h"
 
 #include <QApplication>
@@ -14,7 +15,8 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // Shows any failure that reaches the event loop instead of ending.
+    TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kucun"));
     SetupApplication(app);
 

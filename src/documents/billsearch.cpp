@@ -1,4 +1,5 @@
 #include "billsearch.h"
+#include "foundation/textsearch.h"
 #include "foundation/dialect.h"
 #include "foundation/helpers.h"
 
@@ -44,7 +45,7 @@ QString SearchWhere(const SqlDialect &d, const TSearchObj &s)
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!field.isEmpty() && !value.isEmpty() && plainName.match(field).hasMatch()) {
         if (s.FLike)
-            w += QStringLiteral(" AND ") + field + QStringLiteral(" LIKE ") + QuotedStr(QStringLiteral("%") + value + QStringLiteral("%"));
+            w += QStringLiteral(" AND ") + ContainsCondition(d, field, QuotedStr(ContainsPattern(value)));
         else
             w += QStringLiteral(" AND ") + field + QStringLiteral("=") + QuotedStr(value);
     }

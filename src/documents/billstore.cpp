@@ -1,4 +1,5 @@
 #include "billstore.h"
+#include "foundation/textsearch.h"
 #include "foundation/moneyops.h"
 #include "foundation/dialect.h"
 #include "foundation/helpers.h"
@@ -65,11 +66,14 @@ std::optional<ProductInfo> FindProduct(Tdm &dm, const QString &code, bool caseIn
 BillQuery ProductGridSearchQuery(const SqlDialect &d, const QString &text)
 {
     const QString t = text.trimmed();
-    const QString like = QStringLiteral(" ") + d.likeCI() + QStringLiteral(" ");
     BillQuery q;
-    q.sql = QStringLiteral("SELECT * FROM ZLSpInfo WHERE IMCode") + like + QStringLiteral(":sKey1 OR SpName") + like
-        + QStringLiteral(":sKey2 OR SpKg") + like + QStringLiteral(":sKey3 OR SpCode = :sCode");
-    const QString pattern = QStringLiteral("%") + t + QStringLiteral("%");
+    // Any case and the text taken literally on both engines; the code
+    // matches whatever its case.
+    q.sql = QStringLiteral("SELECT * FROM ZLSpInfo WHERE ") + ContainsCondition(d, QStringLiteral("IMCode"), QStringLiteral(":sKey1"))
+        + QStringLiteral(" OR ") + ContainsCondition(d, QStringLiteral("SpName"), QStringLiteral(":sKey2")) + QStringLiteral(" OR ")
+        + ContainsCondition(d, QStringLiteral("SpKg"), QStringLiteral(":sKey3"))
+        + QStringLiteral(" OR UPPER(SpCode) = UPPER(:sCode)");
+    const QString pattern = ContainsPattern(t);
     q.params = {{QStringLiteral(":sKey1"), pattern},
                 {QStringLiteral(":sKey2"), pattern},
                 {QStringLiteral(":sKey3"), pattern},

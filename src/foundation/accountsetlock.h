@@ -73,5 +73,11 @@ private:
     bool m_granted = false;
 };
 
+class Tdm;
+// The lock the data module holds on its local account-set file (shared from
+// its first connect until it ends), or nullptr (network mode, not yet
+// connected).
+AccountSetLock *HeldAccountSetLock(const Tdm &dm);
+
 // Message of a maintenance step refused because the set is open elsewhere.
 inline const QString AccountSetInUseHint = QStringLiteral("可能数据文件已经被占用，请稍后再试。");

@@ -1,4 +1,5 @@
 #include "helpers.h"
+#include <QRegularExpression>
 
 #include <cmath>
 #include <cstdint>
@@ -89,7 +90,10 @@ bool IsIPv4Address(const QString &text)
 
 bool IsValidDate(const QString &text)
 {
-    return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid();
+    // Four-digit year, two-digit month and day: Qt alone also takes 2024-1-5.
+    static const QRegularExpression form(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    const QString t = text.trimmed();
+    return form.match(t).hasMatch() && QDate::fromString(t, QStringLiteral("yyyy-MM-dd")).isValid();
 }
 
 QDate LastDayOfMonth(const QDate &date)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <functional>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -59,6 +60,8 @@ void runScript(QSqlDatabase &db, const QString &name,
 
 QStringList SplitSqlScript(const QString &script)
 {
+    static const QRegularExpression triggerHead(QStringLiteral("^CREATE\\s+TRIGGER\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     QString current;
     const QStringList lines = script.split(QLatin1Char('\n'));
@@ -69,7 +72,12 @@ QStringList SplitSqlScript(const QString &script)
         if (!current.isEmpty())
             current += QLatin1Char('\n');
         current += raw;
-        if (line.endsWith(QLatin1Char(';'))) {
+        // A SQLite trigger body (BEGIN ... END;) and a PostgreSQL function body
+        // ($$ ... $$) hold statements of their own: cut only after their end.
+        const bool inTrigger = triggerHead.match(current).hasMatch() && current.contains(QStringLiteral("\nBEGIN"))
+            && line.compare(QStringLiteral("END;"), Qt::CaseInsensitive) != 0;
+        const bool inBody = current.count(QStringLiteral("$$")) % 2 == 1;
+        if (line.endsWith(QLatin1Char(';')) && !inTrigger && !inBody) {
             current = current.trimmed();
             current.chop(1);
             if (!current.trimmed().isEmpty())
@@ -94,6 +102,83 @@ QString SchemaScript(const QString &name)
 void CreateAccountSetSchema(QSqlDatabase &db, const SqlDialect &d)
 {
     runScript(db, d.isNetwork() ? QStringLiteral("postgres.sql") : QStringLiteral("sqlite.sql"));
+}
+
+namespace {
+
+QString sectionText(const QString &script, const QString &name)
+{
+    const QString begin = QStringLiteral("-- @begin ") + name + QLatin1Char('\n');
+    const QString end = QStringLiteral("-- @end ") + name + QLatin1Char('\n');
+    const qsizetype b = script.indexOf(begin);
+    if (b < 0)
+        return QString();
+    const qsizetype e = script.indexOf(end, b);
+    if (e < 0)
+        return QString();
+    return script.mid(b + begin.size(), e - b - begin.size());
+}
+
+QString accountSetScriptName(const SqlDialect &d)
+{
+    return d.isNetwork() ? QStringLiteral("postgres.sql") : QStringLiteral("sqlite.sql");
+}
+
+// Lower-case names of the tables, views, triggers and functions a section
+// creates.
+QSet<QString> createdNames(const QString &section)
+{
+    static const QRegularExpression re(
+        QStringLiteral("CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:UNIQUE\\s+)?(TABLE|VIEW|TRIGGER|FUNCTION)\\s+"
+                       "(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> names;
+    auto it = re.globalMatch(section);
+    while (it.hasNext())
+        names.insert(it.next().captured(2).toLower());
+    return names;
+}
+
+QSet<QString> presentNames(QSqlDatabase &db, const SqlDialect &d)
+{
+    const QString sql = d.isNetwork()
+        ? QStringLiteral("SELECT lower(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid=c.relnamespace "
+                         "WHERE n.nspname=current_schema() AND c.relkind IN ('r','v') "
+                         "UNION SELECT lower(t.tgname) FROM pg_trigger t WHERE NOT t.tgisinternal "
+                         "UNION SELECT lower(p.proname) FROM pg_proc p JOIN pg_namespace n ON n.oid=p.pronamespace "
+                         "WHERE n.nspname=current_schema()")
+        : QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type IN ('table','view','trigger')");
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DbError(engineError(q.lastError()));
+    QSet<QString> names;
+    while (q.next())
+        names.insert(q.value(0).toString());
+    return names;
+}
+
+} // namespace
+
+QStringList SchemaSection(const SqlDialect &d, const QString &name)
+{
+    return SplitSqlScript(sectionText(SchemaScript(accountSetScriptName(d)), name));
+}
+
+void UpgradeAccountSetSchema(QSqlDatabase &db, const SqlDialect &d)
+{
+    const QString script = SchemaScript(accountSetScriptName(d));
+    const QString totals = sectionText(script, QStringLiteral("movetotals"));
+    const QSet<QString> wanted = createdNames(totals);
+    const QSet<QString> present = presentNames(db, d);
+    bool complete = true;
+    for (const QString &n : wanted)
+        complete = complete && present.contains(n);
+    if (complete)
+        return;
+    // Something is missing (an older account set, or a trigger dropped by
+    // hand): install everything again and recount the totals, since the
+    // bills may have changed while the triggers were not there.
+    runInTransaction(db, SplitSqlScript(totals) + SplitSqlScript(sectionText(script, QStringLiteral("movetotals-rebuild"))));
 }
 
 void SeedAccountSet(QSqlDatabase &db, const SqlDialect &)

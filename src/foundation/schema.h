@@ -11,6 +11,15 @@ class SqlDialect;
 // Creates every table and index of an account set on an empty database.
 // Runs in one transaction; throws DbError with the engine's text.
 void CreateAccountSetSchema(QSqlDatabase &db, const SqlDialect &d);
+// Brings an account set made by an older version up to date when it is
+// opened: installs the stock-movement totals (table StockMoveTotals, its
+// views and triggers) when any part of them is missing, and then rebuilds
+// the totals from the bills. Costs one catalogue query when nothing is
+// missing. One transaction; throws DbError with the engine's text.
+void UpgradeAccountSetSchema(QSqlDatabase &db, const SqlDialect &d);
+// Statements between "-- @begin NAME" and "-- @end NAME" of the account-set
+// script of the engine; empty when the section is missing.
+QStringList SchemaSection(const SqlDialect &d, const QString &name);
 // Inserts the rows every new account set needs: the built-in operator
 // "admin" (password: hash of the empty text) with every right, the module
 // catalogue, the company row and the usual lookup entries. One transaction.

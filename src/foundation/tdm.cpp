@@ -1,7 +1,9 @@
 #include "tdm.h"
+#include "accountsetlock.h"
 #include "addresslookup.h"
 #include "helpers.h"
 #include "inifile.h"
+#include "schema.h"
 
 #include <QAtomicInt>
 #include <QDate>
@@ -9,8 +11,19 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <map>
+
 namespace {
 QAtomicInt g_connCounter;
+
+// The lock of the local account-set file each data module has open, held
+// from its first connect until it ends (also while the connection is closed
+// for a backup, restore or compaction). One thread uses the data modules.
+std::map<const Tdm *, AccountSetLock> &fileLocks()
+{
+    static std::map<const Tdm *, AccountSetLock> locks;
+    return locks;
+}
 
 QString engineText(const QSqlError &e)
 {
@@ -118,6 +131,13 @@ Tdm::Tdm(const RuntimeVars &vars, QObject *parent)
 Tdm::~Tdm()
 {
     close();
+    fileLocks().erase(this);
+}
+
+AccountSetLock *HeldAccountSetLock(const Tdm &dm)
+{
+    auto it = fileLocks().find(&dm);
+    return it == fileLocks().end() ? nullptr : &it->second;
 }
 
 QString Tdm::accountSetFile(const QString &appPath, const QString &dbName)
@@ -130,6 +150,19 @@ QString Tdm::registryFile(const QString &appPath)
     return appPath + QStringLiteral("data/MultiDB.db");
 }
 
+namespace {
+// Installs what an account set of an older version lacks (schema.h).
+void upgradeSchema(Tdm &dm)
+{
+    try {
+        UpgradeAccountSetSchema(dm.ADOCon(), dm.dialect());
+    } catch (const DbError &e) {
+        dm.close();
+        throw DbError(QStringLiteral("账套结构升级失败，不能打开此账套：") + e.message());
+    }
+}
+} // namespace
+
 void Tdm::DataModuleCreate()
 {
     if (m_vars.HelpFile.isEmpty())
@@ -138,8 +171,11 @@ void Tdm::DataModuleCreate()
         ConnToMSSQL2000();
     else
         ConnToAccess();
+    upgradeSchema(*this);
     InitVar();
 }
+
+
 
 void Tdm::ConnToAccess()
 {
@@ -148,10 +184,30 @@ void Tdm::ConnToAccess()
         throw DbError(QStringLiteral("账套文件不存在，不能启动应用程序！请您与软件开发商联系 ") + VendorWebAddress
                       + QStringLiteral("。"));
     close();
+    AccountSetLock &lock = fileLocks()[this];
+    if (lock.accountSetFile() != file)
+        lock = AccountSetLock(file);
+    if (!lock.isLocked() && !lock.tryLockShared())
+        throw DbError(QStringLiteral("连接系统数据库发生错误，不能启动应用程序，请您重新启动！\r\n")
+                      + QStringLiteral("账套文件正在被其他程序恢复或整理，请稍后再试。"));
+    const QString failure = QStringLiteral("连接系统数据库发生错误，不能启动应用程序，请您重新启动！\r\n");
     try {
         m_db = openLocalDb(file, m_connName, *m_dialect);
     } catch (const DbError &e) {
-        throw DbError(QStringLiteral("连接系统数据库发生错误，不能启动应用程序，请您重新启动！\r\n") + e.message());
+        throw DbError(failure + e.message());
+    }
+    // An empty file or another program's database opens as SQLite all the
+    // same; without the tables of an account set it cannot be worked on.
+    bool isAccountSet = false;
+    {
+        QSqlQuery q(m_db);
+        isAccountSet = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                                             "lower(name) IN ('zlcompany','zluserinfo')"))
+                       && q.next() && q.value(0).toInt() == 2;
+    }
+    if (!isAccountSet) {
+        close();
+        throw DbError(failure + QStringLiteral("文件“%1”不是本软件的账套文件。").arg(QFileInfo(file).fileName()));
     }
 }
 
@@ -229,6 +285,8 @@ void Tdm::reopen()
         ConnToMSSQL2000();
     else
         ConnToAccess();
+    // A restored backup may come from an older version.
+    upgradeSchema(*this);
 }
 
 void Tdm::InitVar()
@@ -362,8 +420,14 @@ void Tdm::rollbackTrans()
 QString Tdm::nextCode(const QString &table, const QString &column, const QString &head, int counterPos,
                       const QString &sep)
 {
+    // Master codes (no separator) count whatever their case: a hand-typed
+    // "s00050" is S00050 on both engines (SQLite's LIKE ignores case,
+    // PostgreSQL's does not). Bill numbers keep their exact form.
+    const bool anyCase = sep.isEmpty();
+    const QString col = anyCase ? QStringLiteral("UPPER(%1)").arg(column.trimmed()) : column.trimmed();
     const QString sql = QStringLiteral("SELECT MAX(%1) AS MAXNO FROM %2 WHERE %1 LIKE %3")
-                            .arg(column.trimmed(), table.trimmed(), QuotedStr(head + QStringLiteral("%")));
+                            .arg(col, table.trimmed(),
+                                 QuotedStr((anyCase ? head.toUpper() : head) + QStringLiteral("%")));
     const QVariant v = scalar(sql);
     const QString maxNo = v.isNull() ? QString() : v.toString();
     if (maxNo.isEmpty())

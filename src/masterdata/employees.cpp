@@ -1,4 +1,6 @@
 #include "employees.h"
+#include "foundation/textsearch.h"
+#include "foundation/columnwidths.h"
 #include "autocodeinsert.h"
 #include "foundation/inifile.h"
 #include "foundation/pinyin.h"
@@ -37,7 +39,7 @@ std::optional<EmployeeRecord> LoadEmployee(Tdm &dm, const QString &code)
 
 bool EmployeeCodeExists(Tdm &dm, const QString &code)
 {
-    return dm.HaveValue(QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), code);
+    return CodeTaken(dm, QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), code);
 }
 
 bool EmployeeInUse(Tdm &dm, const QString &name)
@@ -68,8 +70,23 @@ SqlParams boxParams(Tdm &dm, const EmployeeRecord &rec)
 }
 }
 
+namespace {
+void checkEmployeeWidths(const EmployeeRecord &r, bool withCode)
+{
+    QList<TextFieldValue> f{{QStringLiteral("EmpName"), r.EmpName.trimmed(), QStringLiteral("职员姓名")},
+                            {QStringLiteral("EmpSex"), r.EmpSex.trimmed(), QStringLiteral("职员性别")},
+                            {QStringLiteral("EmpPhone"), r.EmpPhone.trimmed(), QStringLiteral("联系电话")},
+                            {QStringLiteral("EmpAddr"), r.EmpAddr.trimmed(), QStringLiteral("联系地址")},
+                            {QStringLiteral("EmpNote"), r.EmpNote.trimmed(), QStringLiteral("备注说明")}};
+    if (withCode)
+        f.prepend({QStringLiteral("EmpCode"), r.EmpCode.trimmed(), QStringLiteral("职员工号")});
+    CheckFieldWidths(QStringLiteral("ZlEmployee"), f);
+}
+} // namespace
+
 QString InsertEmployee(Tdm &dm, const EmployeeRecord &rec, bool autoCode)
 {
+    checkEmployeeWidths(rec, !autoCode);
     return InsertWithAutoCode(dm, QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), QStringLiteral("E"),
                               autoCode, rec.EmpCode.trimmed(), [&](const QString &code) {
                                   SqlParams p = boxParams(dm, rec);
@@ -86,6 +103,7 @@ QString InsertEmployee(Tdm &dm, const EmployeeRecord &rec, bool autoCode)
 
 void UpdateEmployee(Tdm &dm, const EmployeeRecord &rec)
 {
+    checkEmployeeWidths(rec, false);
     SqlParams p = boxParams(dm, rec);
     p << qMakePair(QStringLiteral(":sCode"), QVariant(rec.EmpCode.trimmed()));
     dm.exec(QStringLiteral("UPDATE ZlEmployee SET EmpName=:sName, EmpSex=:sSex, EmpPhone=:sPhone, EmpAddr=:sAddr, "
@@ -103,6 +121,7 @@ void DeleteEmployee(Tdm &dm, const QString &code)
 
 void ChangeEmployeeCode(Tdm &dm, const QString &oldCode, const QString &newCode)
 {
+    CheckFieldWidths(QStringLiteral("ZlEmployee"), {{QStringLiteral("EmpCode"), newCode.trimmed(), QStringLiteral("职员工号")}});
     dm.exec(QStringLiteral("UPDATE Zlemployee SET EmpCode=:sNew WHERE EmpCode=:sOld"),
             {{QStringLiteral(":sNew"), newCode.trimmed()}, {QStringLiteral(":sOld"), oldCode.trimmed()}})
         .finish();

@@ -1,4 +1,5 @@
 #include "lookuplists.h"
+#include "foundation/columnwidths.h"
 #include "foundation/tdm.h"
 
 std::optional<LookupKind> LookupKindOf(int type)
@@ -46,6 +47,7 @@ bool LookupNameExists(Tdm &dm, const LookupKind &kind, const QString &name)
 
 bool AddLookupName(Tdm &dm, const LookupKind &kind, const QString &name)
 {
+    CheckFieldWidths(kind.table, {{kind.column, name.trimmed(), QStringLiteral("名称")}});
     if (LookupNameExists(dm, kind, name))
         return false;
     dm.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (:sName)").arg(kind.table, kind.column),
@@ -56,6 +58,7 @@ bool AddLookupName(Tdm &dm, const LookupKind &kind, const QString &name)
 
 void RenameLookupItem(Tdm &dm, const LookupKind &kind, int id, const QString &name)
 {
+    CheckFieldWidths(kind.table, {{kind.column, name.trimmed(), QStringLiteral("名称")}});
     dm.exec(QStringLiteral("UPDATE %1 SET %2=:sName WHERE ID=:iID").arg(kind.table, kind.column),
             {{QStringLiteral(":sName"), name.trimmed()}, {QStringLiteral(":iID"), id}})
         .finish();

@@ -1,4 +1,6 @@
 #include "partners.h"
+#include "foundation/textsearch.h"
+#include "foundation/columnwidths.h"
 #include "autocodeinsert.h"
 #include "foundation/money.h"
 #include "foundation/pinyin.h"
@@ -52,7 +54,7 @@ std::optional<PartnerRecord> LoadPartner(Tdm &dm, const QString &code)
 
 bool PartnerCodeExists(Tdm &dm, const QString &code)
 {
-    return dm.HaveValue(QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), code);
+    return CodeTaken(dm, QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), code);
 }
 
 bool PartnerInUse(Tdm &dm, const QString &code)
@@ -74,8 +76,32 @@ SqlParams boxParams(const PartnerRecord &rec)
 }
 }
 
+namespace {
+// Every box's text fits its column (a clear message naming the field
+// instead of the server's refusal or a silently longer local value).
+void checkPartnerWidths(const PartnerRecord &r, bool withCode)
+{
+    QList<TextFieldValue> f{{QStringLiteral("CusName"), r.CusName.trimmed(), QStringLiteral("名称")},
+                            {QStringLiteral("CusMan"), r.CusMan.trimmed(), QStringLiteral("联系人")},
+                            {QStringLiteral("CusPhone"), r.CusPhone.trimmed(), QStringLiteral("电话")},
+                            {QStringLiteral("CusAddr"), r.CusAddr.trimmed(), QStringLiteral("联系地址")},
+                            {QStringLiteral("CusFax"), r.CusFax.trimmed(), QStringLiteral("传真")},
+                            {QStringLiteral("CusEmail"), r.CusEmail.trimmed(), QStringLiteral("电子邮箱")},
+                            {QStringLiteral("CusUrl"), r.CusUrl.trimmed(), QStringLiteral("企业网址")},
+                            {QStringLiteral("CusBank"), r.CusBank.trimmed(), QStringLiteral("开户行")},
+                            {QStringLiteral("CusAccNo"), r.CusAccNo.trimmed(), QStringLiteral("帐号")},
+                            {QStringLiteral("CusTaxNo"), r.CusTaxNo.trimmed(), QStringLiteral("税号")},
+                            {QStringLiteral("CusNote"), r.CusNote.trimmed(), QStringLiteral("备注")},
+                            {QStringLiteral("CusType"), r.CusType.trimmed(), QStringLiteral("类型")}};
+    if (withCode)
+        f.prepend({QStringLiteral("CusCode"), r.CusCode.trimmed(), QStringLiteral("编码")});
+    CheckFieldWidths(QStringLiteral("ZlCustom"), f);
+}
+} // namespace
+
 QString InsertPartner(Tdm &dm, PartnerRecord rec, bool autoCode)
 {
+    checkPartnerWidths(rec, !autoCode);
     return InsertWithAutoCode(
         dm, QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), QStringLiteral("K"), autoCode, rec.CusCode.trimmed(),
         [&](const QString &code) {
@@ -97,6 +123,7 @@ QString InsertPartner(Tdm &dm, PartnerRecord rec, bool autoCode)
 
 void UpdatePartner(Tdm &dm, PartnerRecord rec)
 {
+    checkPartnerWidths(rec, false);
     SqlParams p = boxParams(rec);
     p << qMakePair(QStringLiteral(":sCode"), QVariant(rec.CusCode.trimmed()))
       << qMakePair(QStringLiteral(":dMod"), NowValue(dm))
@@ -117,6 +144,7 @@ void DeletePartner(Tdm &dm, const QString &code)
 
 void ChangePartnerCode(Tdm &dm, const QString &oldCode, const QString &newCode)
 {
+    CheckFieldWidths(QStringLiteral("ZlCustom"), {{QStringLiteral("CusCode"), newCode.trimmed(), QStringLiteral("编码")}});
     const SqlParams p{{QStringLiteral(":sNew"), newCode.trimmed()}, {QStringLiteral(":sOld"), oldCode.trimmed()}};
     DbTransaction tr(dm);
     dm.exec(QStringLiteral("UPDATE SXCH SET UnitCode=:sNew WHERE UnitCode=:sOld"), p).finish();

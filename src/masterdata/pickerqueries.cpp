@@ -1,4 +1,5 @@
 #include "pickerqueries.h"
+#include "foundation/textsearch.h"
 #include "employees.h"
 #include "foundation/helpers.h"
 #include "partners.h"
@@ -8,15 +9,16 @@
 namespace {
 const QString Active = QStringLiteral("启用");
 
-// LIKE conditions over several columns, each with its own placeholder
-// bound to %keyword% (a placeholder used twice is not portable).
+// Containment conditions over several columns (any case, the keyword
+// taken literally), each with its own placeholder (a placeholder used
+// twice is not portable).
 QString likeAny(const SqlDialect &dialect, const QStringList &columns, const QString &keyword, SqlParams &params)
 {
-    const QString pattern = QStringLiteral("%") + keyword.trimmed() + QStringLiteral("%");
+    const QString pattern = ContainsPattern(keyword.trimmed());
     QStringList parts;
     for (int i = 0; i < columns.size(); ++i) {
         const QString name = QStringLiteral(":k%1").arg(i);
-        parts << QStringLiteral("%1 %2 %3").arg(columns[i], dialect.likeCI(), name);
+        parts << ContainsCondition(dialect, columns[i], name);
         params << qMakePair(name, QVariant(pattern));
     }
     return parts.join(QStringLiteral(" OR "));

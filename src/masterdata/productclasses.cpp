@@ -1,4 +1,5 @@
 #include "productclasses.h"
+#include "foundation/columnwidths.h"
 #include "autocodeinsert.h"
 #include "foundation/helpers.h"
 #include "foundation/tdm.h"
@@ -20,6 +21,7 @@ QList<ClassRow> LoadClassRows(Tdm &dm, const QString &table)
 
 void InsertClass(Tdm &dm, const QString &table, int parentId, const QString &name)
 {
+    CheckFieldWidths(table, {{QStringLiteral("ClsName"), name, QStringLiteral("分类名称")}});
     dm.exec(QStringLiteral("INSERT INTO ") + table
                 + QStringLiteral("(ParentID, ClsName, OperMan, InputDate, LastModDate) VALUES (:iParent, :sName, :sOper, "
                                  ":dIn, :dMod)"),
@@ -33,6 +35,7 @@ void InsertClass(Tdm &dm, const QString &table, int parentId, const QString &nam
 
 void RenameClassRow(Tdm &dm, const QString &table, int mainId, const QString &name)
 {
+    CheckFieldWidths(table, {{QStringLiteral("ClsName"), name, QStringLiteral("分类名称")}});
     dm.exec(QStringLiteral("UPDATE ") + table
                 + QStringLiteral(" SET ClsName=:sName, LastModDate=:dMod WHERE MainID=:iID"),
             {{QStringLiteral(":sName"), name}, {QStringLiteral(":dMod"), NowValue(dm)}, {QStringLiteral(":iID"), mainId}})

@@ -1,4 +1,6 @@
 #include "products.h"
+#include "foundation/textsearch.h"
+#include "foundation/columnwidths.h"
 #include "autocodeinsert.h"
 #include "foundation/helpers.h"
 #include "foundation/money.h"
@@ -27,7 +29,7 @@ QList<QPair<QString, QString>> ProductSearchFields()
 
 bool ProductCodeExists(Tdm &dm, const QString &code)
 {
-    return dm.HaveValue(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), code);
+    return CodeTaken(dm, QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), code);
 }
 
 bool ProductInUse(Tdm &dm, const QString &code)
@@ -104,9 +106,26 @@ QVariantMap shownValues(const QVariantMap &stored, const QDateTime &now, bool wi
 
 } // namespace
 
+namespace {
+void checkProductWidths(const ProductRecord &r, bool withCode)
+{
+    QList<TextFieldValue> f{{QStringLiteral("SpSn"), r.SpSn.trimmed(), QStringLiteral("货品条码")},
+                            {QStringLiteral("SpName"), r.SpName.trimmed(), QStringLiteral("货品名称")},
+                            {QStringLiteral("SpKg"), r.SpKg.trimmed(), QStringLiteral("商品规格")},
+                            {QStringLiteral("SpPinPai"), r.SpPinPai.trimmed(), QStringLiteral("货品品牌")},
+                            {QStringLiteral("SpDw"), r.SpDw.trimmed(), QStringLiteral("计量单位")},
+                            {QStringLiteral("SpNote"), r.SpNote.trimmed(), QStringLiteral("备注")},
+                            {QStringLiteral("SpState"), r.SpState.trimmed(), QStringLiteral("货品状态")}};
+    if (withCode)
+        f.prepend({QStringLiteral("SpCode"), r.SpCode.trimmed(), QStringLiteral("货品编码")});
+    CheckFieldWidths(QStringLiteral("ZlSpInfo"), f);
+}
+} // namespace
+
 QVariantMap InsertProduct(Tdm &dm, const ProductRecord &rec, bool autoCode)
 {
     CheckProductPrices(rec);
+    checkProductWidths(rec, !autoCode);
     QVariantMap values = boxValues(dm, rec);
     const QDateTime now = QDateTime::currentDateTime().addMSecs(-QDateTime::currentDateTime().time().msec());
     values.insert(QStringLiteral("InputDate"), dm.dialect().dateTimeValue(now));
@@ -136,6 +155,7 @@ QVariantMap InsertProduct(Tdm &dm, const ProductRecord &rec, bool autoCode)
 QVariantMap UpdateProduct(Tdm &dm, const ProductRecord &rec)
 {
     CheckProductPrices(rec);
+    checkProductWidths(rec, false);
     QVariantMap values = boxValues(dm, rec);
     const QDateTime now = QDateTime::currentDateTime().addMSecs(-QDateTime::currentDateTime().time().msec());
     values.insert(QStringLiteral("LastModDate"), dm.dialect().dateTimeValue(now));
@@ -159,6 +179,7 @@ void DeleteProduct(Tdm &dm, const QString &code)
 
 void ChangeProductCode(Tdm &dm, const QString &oldCode, const QString &newCode)
 {
+    CheckFieldWidths(QStringLiteral("ZlSpInfo"), {{QStringLiteral("SpCode"), newCode.trimmed(), QStringLiteral("货品编码")}});
     const SqlParams p{{QStringLiteral(":sNew"), newCode.trimmed()}, {QStringLiteral(":sOld"), oldCode.trimmed()}};
     DbTransaction tr(dm);
     for (const char *table : {"CKDB_2", "SXCH_2", "KCPD_2", "ZlSpInfo", "StockInfo"}) {

@@ -1,4 +1,5 @@
 #include "searchcondition.h"
+#include "foundation/textsearch.h"
 #include "foundation/dialect.h"
 #include "foundation/helpers.h"
 
@@ -21,6 +22,6 @@ QString SearchCondition(const SqlDialect &dialect, const QString &fieldName, con
     }
     if (exact)
         return QStringLiteral(" WHERE ") + fieldName + QStringLiteral(" = ") + QuotedStr(v);
-    return QStringLiteral(" WHERE ") + fieldName + QLatin1Char(' ') + dialect.likeCI() + QLatin1Char(' ')
-        + QuotedStr(QLatin1Char('%') + v + QLatin1Char('%'));
+    // Any case, and "%", "_" and "\" of the value searched for as typed.
+    return QStringLiteral(" WHERE ") + ContainsCondition(dialect, fieldName, QuotedStr(ContainsPattern(v)));
 }

@@ -1,4 +1,5 @@
 #include "warehouses.h"
+#include "foundation/columnwidths.h"
 #include "autocodeinsert.h"
 #include "foundation/inifile.h"
 #include "foundation/tdm.h"
@@ -56,8 +57,22 @@ SqlParams boxParams(Tdm &dm, const WarehouseRecord &rec)
 }
 }
 
+namespace {
+void checkWarehouseWidths(const WarehouseRecord &r)
+{
+    CheckFieldWidths(QStringLiteral("ZlCKInfo"),
+                     {{QStringLiteral("CKName"), r.CKName.trimmed(), QStringLiteral("仓库名称")},
+                      {QStringLiteral("CKMan"), r.CKMan.trimmed(), QStringLiteral("仓管员")},
+                      {QStringLiteral("CKLinkMan"), r.CKLinkMan.trimmed(), QStringLiteral("联系人")},
+                      {QStringLiteral("CKPhone"), r.CKPhone.trimmed(), QStringLiteral("联系电话")},
+                      {QStringLiteral("CKAddr"), r.CKAddr.trimmed(), QStringLiteral("所在位置")},
+                      {QStringLiteral("CKNote"), r.CKNote.trimmed(), QStringLiteral("备注")}});
+}
+} // namespace
+
 int InsertWarehouse(Tdm &dm, const WarehouseRecord &rec)
 {
+    checkWarehouseWidths(rec);
     SqlParams p = boxParams(dm, rec);
     p << qMakePair(QStringLiteral(":dIn"), NowValue(dm));
     dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (CKName, CKMan, CKLinkMan, CKPhone, CKAddr, CKNote, OperMan, InputDate, "
@@ -72,6 +87,7 @@ int InsertWarehouse(Tdm &dm, const WarehouseRecord &rec)
 
 void UpdateWarehouse(Tdm &dm, const WarehouseRecord &rec)
 {
+    checkWarehouseWidths(rec);
     SqlParams p = boxParams(dm, rec);
     p << qMakePair(QStringLiteral(":iID"), QVariant(rec.ID));
     dm.exec(QStringLiteral("UPDATE ZlCKInfo SET CKName=:sName, CKMan=:sMan, CKLinkMan=:sLink, CKPhone=:sPhone, "

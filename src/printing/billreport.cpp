@@ -1,4 +1,5 @@
 #include "billreport.h"
+#include "tbilltype.h"
 
 #include "reporttemplates.h"
 
@@ -119,7 +120,24 @@ TemplateRenameOutcome RenameDeliveryNoteTemplate(Tdm &dm, const QString &oldName
     if (to.isEmpty() || to == from)
         return r;
     const QString appPath = dm.vars().AppPath;
-    const TemplateRename how = RenameTemplateFile(appPath, from, to);
+    // A built-in delivery note's name is free again once no registered
+    // template carries it (renaming back to the name it came with); the
+    // templates of the bill and report kinds are never taken over.
+    bool builtinNameFree = false;
+    if (BuiltinTemplateExists(to)) {
+        bool kindTemplate = false;
+        for (int t = 0; t < BillTypeCount; ++t)
+            kindTemplate = kindTemplate || ReportTemplateName(TBillType(t)).compare(to, Qt::CaseInsensitive) == 0;
+        try {
+            builtinNameFree = !kindTemplate
+                              && !dm.exists(QStringLiteral("SELECT ReportName FROM ZlReport WHERE TRIM(ReportName)=:sName"),
+                                            {{QStringLiteral(":sName"), to}});
+        } catch (const DbError &e) {
+            r.message = QStringLiteral("错误：") + e.message();
+            return r;
+        }
+    }
+    const TemplateRename how = RenameTemplateFile(appPath, from, to, builtinNameFree);
     if (how == TemplateRename::None) {
         r.message = QStringLiteral("错误：请确认是否有重命名权限或文件是否存在。");
         return r;

@@ -134,12 +134,13 @@ QStringList InstallReportTemplates(const QString &appPath)
     return copied;
 }
 
-TemplateRename RenameTemplateFile(const QString &appPath, const QString &oldName, const QString &newName)
+TemplateRename RenameTemplateFile(const QString &appPath, const QString &oldName, const QString &newName,
+                                  bool mayTakeBuiltinName)
 {
     if (!IsValidTemplateName(oldName) || !IsValidTemplateName(newName))
         return TemplateRename::None;
     const QString target = UserTemplatePath(appPath, newName);
-    if (QFileInfo::exists(target) || BuiltinTemplateExists(newName))
+    if (QFileInfo::exists(target) || (BuiltinTemplateExists(newName) && !mayTakeBuiltinName))
         return TemplateRename::None;
     if (UserTemplateExists(appPath, oldName))
         return QFile::rename(UserTemplatePath(appPath, oldName), target) ? TemplateRename::Moved : TemplateRename::None;

@@ -37,7 +37,11 @@ QStringList InstallReportTemplates(const QString &appPath);
 // built in), or when the old template does not exist or cannot be moved.
 // A template that only exists built in is "renamed" by writing its copy
 // under the new name.
+// With mayTakeBuiltinName the new name may be that of a built-in template
+// that the caller knows to be free (a delivery note renamed back to the
+// name it came with).
 enum class TemplateRename { None, Moved, Copied };
-TemplateRename RenameTemplateFile(const QString &appPath, const QString &oldName, const QString &newName);
+TemplateRename RenameTemplateFile(const QString &appPath, const QString &oldName, const QString &newName,
+                                  bool mayTakeBuiltinName = false);
 // Reverses a successful RenameTemplateFile.
 bool UndoTemplateRename(const QString &appPath, const QString &oldName, const QString &newName, TemplateRename how);

@@ -1,4 +1,5 @@
 #include "operators.h"
+#include "foundation/columnwidths.h"
 #include "foundation/helpers.h"
 #include "foundation/inifile.h"
 #include "foundation/passwords.h"
@@ -23,6 +24,19 @@ bool sameCode(const QString &a, const QString &b)
 std::optional<QVariantMap> userRow(Tdm &dm, const QString &code)
 {
     const auto rows = dm.rows(QStringLiteral("SELECT * FROM ZlUserInfo WHERE UserCode=:sCode"),
+                              {{QStringLiteral(":sCode"), code.trimmed()}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+// The operator a typed code names, whatever its case: the exact code first,
+// else the one code that differs only in case.
+std::optional<QVariantMap> userRowAnyCase(Tdm &dm, const QString &code)
+{
+    if (auto exact = userRow(dm, code))
+        return exact;
+    const auto rows = dm.rows(QStringLiteral("SELECT * FROM ZlUserInfo WHERE UPPER(UserCode)=UPPER(:sCode) ORDER BY UserCode"),
                               {{QStringLiteral(":sCode"), code.trimmed()}});
     if (rows.isEmpty())
         return std::nullopt;
@@ -155,8 +169,9 @@ ShellOutcome Login(Tdm &dm, const QString &code, const QString &name, const QStr
     }
     dm.vars().CurUserCode = c;
     dm.vars().CurUserName = n;
-    // Only the stored hash is consulted later (lock screen, password change).
-    dm.vars().CurUserPwd.clear();
+    // The lock screen checks against this salted hash, held in memory only:
+    // it must unlock even when the database cannot be reached meanwhile.
+    dm.vars().CurUserPwd = HashPassword(password.trimmed());
     dm.vars().LastLoginUser = c;
     IniFile::writeValue(dm.vars().SysSetPath(), QStringLiteral("SysSet"), QStringLiteral("LastLoginUser"), c);
     return ShellOutcome::done();
@@ -164,6 +179,9 @@ ShellOutcome Login(Tdm &dm, const QString &code, const QString &name, const QStr
 
 bool VerifyCurrentUserPassword(Tdm &dm, const QString &typed)
 {
+    const QString &held = dm.vars().CurUserPwd;
+    if (IsPasswordHash(held))
+        return VerifyPassword(held, typed);
     const auto row = userRow(dm, dm.vars().CurUserCode);
     if (!row)
         return false;
@@ -198,14 +216,14 @@ ShellOutcome ChangeOwnPassword(Tdm &dm, const QString &oldPassword, const QStrin
     } catch (const DbError &e) {
         return ShellOutcome::error(errPrefix + e.message());
     }
+    dm.vars().CurUserPwd = HashPassword(newPassword.trimmed());
     return ShellOutcome::tip(QStringLiteral("已成功修改当前用户密码，请您记住新密码。"));
 }
 
 QString UserQuestion(Tdm &dm, const QString &code)
 {
-    const QVariant v = dm.scalar(QStringLiteral("SELECT UserWenTi FROM ZlUserInfo WHERE UserCode=:sCode"),
-                                 {{QStringLiteral(":sCode"), code.trimmed()}});
-    return v.isNull() ? QString() : v.toString().trimmed();
+    const auto row = userRowAnyCase(dm, code);
+    return row ? str(*row, "userwenti") : QString();
 }
 
 ShellOutcome ChangeRecoveryQuestion(Tdm &dm, const QString &operatorText, const QString &password,
@@ -224,6 +242,10 @@ ShellOutcome ChangeRecoveryQuestion(Tdm &dm, const QString &operatorText, const 
             || !StoredSecretMatches(row->value(QStringLiteral("userdaan")).toString(), oldAnswer.trimmed()))
             return ShellOutcome::warning(QStringLiteral("密码或密码提示问题错误，请重新输入。"));
         const QString answer = newAnswer.trimmed();
+        const QString tooLong = TooLongFieldMessage(
+            QStringLiteral("ZlUserInfo"), {{QStringLiteral("UserWenTi"), newQuestion.trimmed(), QStringLiteral("新的密码问题")}});
+        if (!tooLong.isEmpty())
+            return ShellOutcome::warning(tooLong);
         dm.execCount(QStringLiteral("UPDATE ZlUserInfo SET UserWenTi=:sWenTi, UserDaan=:sDaan WHERE UserCode=:sCode"),
                      {{QStringLiteral(":sWenTi"), newQuestion.trimmed()},
                       {QStringLiteral(":sDaan"), answer.isEmpty() ? QStringLiteral("") : StoredSecretFor(answer)},
@@ -248,7 +270,7 @@ ShellOutcome CheckRecovery(Tdm &dm, const QString &code, const QString &question
     if (a.isEmpty())
         return ShellOutcome::warning(QStringLiteral("请输入密码提示答案。"), QStringLiteral("edtTi"));
     try {
-        const auto row = userRow(dm, c);
+        const auto row = userRowAnyCase(dm, c);
         if (!row || str(*row, "userwenti") != q
             || !StoredSecretMatches(row->value(QStringLiteral("userdaan")).toString(), a))
             return ShellOutcome::warning(QStringLiteral("密码找回失败，请正确填入您的信息。"));
@@ -270,9 +292,12 @@ ShellOutcome RecoverPassword(Tdm &dm, const QString &code, const QString &questi
     if (newPassword.trimmed().size() > MaxPasswordLength)
         return tooLongPassword(errPrefix);
     try {
+        // The code as stored: the one typed may differ in case.
+        const auto row = userRowAnyCase(dm, code);
+        const QString stored = row ? str(*row, "usercode") : code.trimmed();
         const int n = dm.execCount(QStringLiteral("UPDATE ZlUserInfo SET UserPassWord=:sPassWord WHERE UserCode=:sCode"),
                                    {{QStringLiteral(":sPassWord"), StoredSecretFor(newPassword.trimmed())},
-                                    {QStringLiteral(":sCode"), code.trimmed()}});
+                                    {QStringLiteral(":sCode"), stored}});
         if (n < 1)
             return ShellOutcome::error(errPrefix + QStringLiteral("没有此用户信息。"));
     } catch (const DbError &e) {
@@ -437,6 +462,14 @@ ShellOutcome CheckOperatorInput(Tdm &dm, const OperatorInput &in, bool addMode)
         return ShellOutcome::warning(QStringLiteral("两次输入的用户密码不一致，请重新输入。"), QStringLiteral("edtPassWord2"));
     if (!std::all_of(pwd.begin(), pwd.end(), IsUserPasswordChar))
         return ShellOutcome::warning(BadPasswordCharText, QStringLiteral("edtPassWord"));
+    // Every field fits its column (pasted text passes the boxes' limits).
+    const QString tooLong = TooLongFieldMessage(QStringLiteral("ZlUserInfo"),
+                                                {{QStringLiteral("UserCode"), code, QStringLiteral("用户编码")},
+                                                 {QStringLiteral("UserName"), name, QStringLiteral("用户名称")},
+                                                 {QStringLiteral("UserWenTi"), in.question.trimmed(), QStringLiteral("密码提示问题")},
+                                                 {QStringLiteral("UserNote"), in.note.trimmed(), QStringLiteral("备注")}});
+    if (!tooLong.isEmpty())
+        return ShellOutcome::warning(tooLong);
     const QString state = in.state.trimmed();
     if (state.isEmpty())
         return ShellOutcome::warning(QStringLiteral("请选择该用户的状态。"), QStringLiteral("cbbState"));
@@ -527,5 +560,9 @@ ShellOutcome UpdateOperator(Tdm &dm, const OperatorInput &in)
     } catch (const DbError &) {
         return ShellOutcome::error(failed);
     }
+    // The logged-in operator's own new password unlocks the lock screen.
+    if (!in.password.trimmed().isEmpty()
+        && in.code.trimmed().compare(dm.vars().CurUserCode.trimmed(), Qt::CaseInsensitive) == 0)
+        dm.vars().CurUserPwd = HashPassword(in.password.trimmed());
     return ShellOutcome::tip(QStringLiteral("修改用户成功，请您记住该用户的新信息。"));
 }

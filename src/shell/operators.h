@@ -79,12 +79,14 @@ QStringList ActiveUserNames(Tdm &dm);
 QString InitialLoginCode(const Tdm &dm);
 
 // Checks code, name and password. On success sets CurUserCode and
-// CurUserName, keeps no password (CurUserPwd stays empty) and writes
-// LastLoginUser to SysSet.ini. Messages carry the caption "提示".
+// CurUserName, keeps a salted hash of the password in CurUserPwd (never
+// the password itself) and writes LastLoginUser to SysSet.ini. Messages carry the caption "提示".
 ShellOutcome Login(Tdm &dm, const QString &code, const QString &name, const QString &password);
 
-// Whether the typed text (not trimmed) is the logged-in operator's stored
-// password. Throws DbError when it cannot be read.
+// Whether the typed text (not trimmed) is the logged-in operator's
+// password: checked against the hash held since login (or the last own
+// password change) without reading the database. Without one, the stored
+// password is read (throws DbError when it cannot be).
 bool VerifyCurrentUserPassword(Tdm &dm, const QString &typed);
 
 // --- own password and recovery question -----------------------------------
@@ -92,7 +94,8 @@ bool VerifyCurrentUserPassword(Tdm &dm, const QString &typed);
 // Longest password the login dialog accepts.
 inline constexpr int MaxPasswordLength = 20;
 
-// Changes the logged-in operator's password (CurUserCode).
+// Changes the logged-in operator's password (CurUserCode) and renews the
+// hash the lock screen checks.
 ShellOutcome ChangeOwnPassword(Tdm &dm, const QString &oldPassword, const QString &newPassword,
                                const QString &confirmation);
 

@@ -11,6 +11,7 @@
 #include "accountsets/ui/accountsetcommands.h"
 #include "accountsets/ui/tfrmadddb.h"
 #include "accountsets/ui/tfrmselectdb.h"
+#include "foundation/accountsetlock.h"
 #include "foundation/accountsetstore.h"
 #include "foundation/inifile.h"
 #include "foundation/ui/dialogs.h"
@@ -121,6 +122,9 @@ private slots:
     void restore();
     void compaction();
     void compactionNoRunsBackupInstead();
+    void maintenanceRefusedWhileOpenElsewhere();
+    void deleteRefusedWhileOpen();
+    void enteringValidatesTheName();
 };
 
 void TestAccountSets::registryPasswords()
@@ -494,6 +498,103 @@ void TestAccountSets::compaction()
     stale.close();
     QVERIFY(CompressDB(ts.dm(), file).ok);
     QCOMPARE(countRows(ts.dm(), QStringLiteral("ZlDW")), units);
+}
+
+void TestAccountSets::maintenanceRefusedWhileOpenElsewhere()
+{
+    TestAccountSet ts(false);
+    ScriptedPrompter prompter;
+    Host host(ts.dm());
+    QTemporaryDir out;
+    const QString saved = out.path() + QStringLiteral("/saved.db");
+    QVERIFY(BackupAccountSet(ts.dm(), saved));
+    const QString file = CurrentAccountSetFile(ts.dm().vars());
+
+    // A second program works on the set: its work must not be lost.
+    std::unique_ptr<Tdm> other = ts.openAnother();
+    other->execCount(QStringLiteral("INSERT INTO ZlDW (DWName) VALUES ('另一程序')"));
+    prompter.fileNames << saved;
+    RunRestoreCommand(host);
+    QCOMPARE(prompter.last(), QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。"));
+    QCOMPARE(prompter.lastCaption(), QStringLiteral("错误提示"));
+    prompter.clear();
+    prompter.answers << true;
+    RunCompactCommand(host);
+    QCOMPARE(prompter.texts().last(), QStringLiteral("系统维护失败，可能数据文件已经被占用，请稍后再试。"));
+    QCOMPARE(prompter.lastCaption(), QStringLiteral("错误提示"));
+    QCOMPARE(countRows(*other, QStringLiteral("ZlDW WHERE DWName='另一程序'")), 1);
+    QCOMPARE(countRows(ts.dm(), QStringLiteral("ZlDW WHERE DWName='另一程序'")), 1);
+    QVERIFY(QDir(ts.home() + QStringLiteral("data")).entryList({QStringLiteral("*.restore"), QStringLiteral("*.compact")}).isEmpty());
+    // The refused step keeps this program's own hold on the set.
+    QCOMPARE(HeldAccountSetLock(ts.dm())->mode(), AccountSetLock::Mode::Shared);
+
+    // Once the other program has closed the set, both go through.
+    other.reset();
+    prompter.clear();
+    prompter.answers << true;
+    RunCompactCommand(host);
+    QCOMPARE(prompter.texts().last(), QStringLiteral("系统维护成功，请重新启动本软件。"));
+    prompter.fileNames << saved;
+    RunRestoreCommand(host);
+    QCOMPARE(prompter.last(), QStringLiteral("数据恢复成功，请重新启动本软件。"));
+    QCOMPARE(countRows(ts.dm(), QStringLiteral("ZlDW WHERE DWName='另一程序'")), 0);
+    QCOMPARE(HeldAccountSetLock(ts.dm())->mode(), AccountSetLock::Mode::Shared);
+    QVERIFY(AccountSetLock::isInUse(file));
+}
+
+void TestAccountSets::deleteRefusedWhileOpen()
+{
+    Home h;
+    ScriptedPrompter prompter;
+    TfrmSelectDB chooser(h.vars);
+    QVERIFY(chooser.OpenRegistry());
+    {
+        RuntimeVars v = h.vars;
+        v.CurDBName = QStringLiteral("qzSale");
+        Tdm open(v);
+        open.ConnToAccess();
+        selectRow(chooser, QStringLiteral("qzSale"));
+        prompter.answers << true;
+        prompter.inputs << QStringLiteral("rx-h.mno");
+        chooser.DeleteAccountSet();
+        QCOMPARE(prompter.last(), QStringLiteral("删除账套失败，可能数据文件已经被占用，请稍后再试。"));
+        QVERIFY(QFile::exists(h.file(QStringLiteral("qzSale"))));
+        QVERIFY(h.registered().contains(QStringLiteral("qzSale")));
+    }
+    // Closed: deleting removes the file, its journal files and the lock file.
+    QFile wal(h.file(QStringLiteral("qzSale")) + QStringLiteral("-wal"));
+    QVERIFY(wal.open(QIODevice::WriteOnly));
+    wal.close();
+    selectRow(chooser, QStringLiteral("qzSale"));
+    prompter.answers << true;
+    prompter.inputs << QStringLiteral("rx-h.mno");
+    chooser.DeleteAccountSet();
+    QCOMPARE(prompter.last(), QStringLiteral("该账套已删除。"));
+    QCOMPARE(QDir(h.vars.AppPath + QStringLiteral("data")).entryList({QStringLiteral("qzSale*")}), QStringList());
+}
+
+void TestAccountSets::enteringValidatesTheName()
+{
+    Home h;
+    ScriptedPrompter prompter;
+    {
+        // A registry row written by another tool with a path in its name.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reg"));
+        db.setDatabaseName(Tdm::registryFile(h.vars.AppPath));
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("INSERT INTO MultiDBTable (DBName, DBData, DBNote) "
+                                                  "VALUES ('../../etc/x', '', '')")));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("reg"));
+    }
+    TfrmSelectDB chooser(h.vars);
+    QVERIFY(chooser.OpenRegistry());
+    selectRow(chooser, QStringLiteral("../../etc/x"));
+    chooser.EnterAccountSet();
+    QVERIFY(!chooser.CanLogin);
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("账套名称“../../etc/x”不能作为账套文件名，不能进入系统。")});
+    QCOMPARE(prompter.lastCaption(), QStringLiteral("系统警告"));
 }
 
 void TestAccountSets::compactionNoRunsBackupInstead()

@@ -40,6 +40,13 @@ private slots:
         const Run bad = kucunctl(dir.path(), {QStringLiteral("capital"), QStringLiteral("abc")});
         QVERIFY(bad.code != 0);
         QVERIFY(!bad.err.isEmpty());
+        // Beyond the range, also only after rounding to cents: an error, no empty line.
+        for (const char *amount : {"1000000000000", "999999999999.996"}) {
+            const Run big = kucunctl(dir.path(), {QStringLiteral("capital"), QString::fromLatin1(amount)});
+            QVERIFY2(big.code != 0, amount);
+            QVERIFY(big.out.isEmpty());
+            QCOMPARE(big.err, QStringLiteral("金额必须小于 1,000,000,000,000。\n"));
+        }
         const Run unknown = kucunctl(dir.path(), {QStringLiteral("nosuch")});
         QVERIFY(unknown.code != 0);
     }

@@ -412,7 +412,7 @@ private slots:
         s.FLike = true;
         s.FBs = bsCancel;
         QCOMPARE(SearchWhere(*server, s),
-                 QStringLiteral(" WHERE dDate BETWEEN '2016-03-01 00:00:00' AND '2016-03-31 23:59:59'  AND BillCode LIKE '%20''16%' AND IsSH=FALSE"));
+                 QStringLiteral(" WHERE dDate BETWEEN '2016-03-01 00:00:00' AND '2016-03-31 23:59:59'  AND BillCode ILIKE '%20''16%' ESCAPE '\\' AND IsSH=FALSE"));
         s.FLike = false;
         s.FBs = bsComfir;
         QVERIFY(SearchWhere(*local, s).endsWith(QStringLiteral(" AND BillCode='20''16' AND IsSH=1")));

@@ -2,6 +2,7 @@
 // codes, lookups, transactions, names in any case, exact money values, and
 // the server-address lookup against a small HTTP server on loopback.
 #include "foundation/addresslookup.h"
+#include "foundation/accountsetlock.h"
 #include "foundation/gbk.h"
 #include "foundation/inifile.h"
 #include "foundation/tdm.h"
@@ -9,6 +10,8 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -227,6 +230,65 @@ private slots:
         } catch (const DbError &e) {
             QVERIFY(e.message().startsWith(QStringLiteral("连接系统数据库发生错误，不能启动应用程序，请您重新启动！\r\n")));
             QVERIFY(e.message().size() > 40);
+        }
+    }
+
+    // An empty file and another program's SQLite database open as SQLite but
+    // hold no account set: the connection message, not a missing table.
+    void foreignFilesGiveTheConnectionMessage_data()
+    {
+        QTest::addColumn<QByteArray>("setup");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("other database") << QByteArray("CREATE TABLE notes (id integer, body text)");
+    }
+    void foreignFilesGiveTheConnectionMessage()
+    {
+        QFETCH(QByteArray, setup);
+        QTemporaryDir dir;
+        RuntimeVars v = testdb::prepareHome(dir.path(), false);
+        v.CurDBName = QStringLiteral("别的文件");
+        const QString file = Tdm::accountSetFile(v.AppPath, v.CurDBName);
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        if (!setup.isEmpty()) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QString::fromUtf8(setup)));
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+        }
+        const qint64 size = QFileInfo(file).size();
+        Tdm dm(v);
+        try {
+            dm.DataModuleCreate();
+            QFAIL("a file without an account set must not open");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), QStringLiteral("连接系统数据库发生错误，不能启动应用程序，请您重新启动！\r\n"
+                                                 "文件“别的文件.db”不是本软件的账套文件。"));
+        }
+        QVERIFY(!dm.ADOCon().isOpen());
+        QCOMPARE(QFileInfo(file).size(), size);
+    }
+
+    // While a restore or compaction holds the set, no program opens it.
+    void setHeldForMaintenanceCannotBeOpened()
+    {
+        TestAccountSet ts(false);
+        const QString file = Tdm::accountSetFile(ts.home(), ts.name());
+        Tdm &dm = ts.dm();
+        dm.close();
+        ExclusiveAccountSetAccess maintenance(file, HeldAccountSetLock(dm));
+        QVERIFY(maintenance.granted());
+        try {
+            ts.openAnother();
+            QFAIL("a set held for maintenance must not open");
+        } catch (const DbError &e) {
+            QVERIFY(e.message().startsWith(QStringLiteral("连接系统数据库发生错误，不能启动应用程序，请您重新启动！\r\n")));
+            QVERIFY(e.message().contains(QStringLiteral("正在被其他程序恢复或整理")));
         }
     }
 

@@ -77,6 +77,10 @@ void TestHelpers::isIPv4Address_data()
     QTest::newRow("huge number") << "1.2.3.99999999999999999999" << false;
     QTest::newRow("host name") << "localhost" << false;
     QTest::newRow("empty") << "" << false;
+    QTest::newRow("one-digit month and day") << "2024-1-5" << false;
+    QTest::newRow("one-digit day") << "2024-01-5" << false;
+    QTest::newRow("two-digit year") << "24-01-05" << false;
+    QTest::newRow("full-width digits") << "２０２４-01-05" << false;
 }
 
 void TestHelpers::isIPv4Address()

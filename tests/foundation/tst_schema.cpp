@@ -108,6 +108,14 @@ void TestSchema::splitScript_data()
     QTest::newRow("semicolon inside a line stays")
         << QStringLiteral("INSERT INTO a (t) VALUES ('x;y');\nSELECT 1")
         << QStringList{QStringLiteral("INSERT INTO a (t) VALUES ('x;y')"), QStringLiteral("SELECT 1")};
+    QTest::newRow("trigger body kept whole")
+        << QStringLiteral("CREATE TRIGGER IF NOT EXISTS t AFTER INSERT ON a\nBEGIN\n  UPDATE b SET x=1;\n  DELETE FROM c;\nEND;\nSELECT 1;\n")
+        << QStringList{QStringLiteral("CREATE TRIGGER IF NOT EXISTS t AFTER INSERT ON a\nBEGIN\n  UPDATE b SET x=1;\n  DELETE FROM c;\nEND"),
+                       QStringLiteral("SELECT 1")};
+    QTest::newRow("function body kept whole")
+        << QStringLiteral("CREATE OR REPLACE FUNCTION f() RETURNS void LANGUAGE plpgsql AS $$\nBEGIN\n  DELETE FROM a;\nEND\n$$;\nSELECT 2;\n")
+        << QStringList{QStringLiteral("CREATE OR REPLACE FUNCTION f() RETURNS void LANGUAGE plpgsql AS $$\nBEGIN\n  DELETE FROM a;\nEND\n$$"),
+                       QStringLiteral("SELECT 2")};
 }
 
 void TestSchema::splitScript()

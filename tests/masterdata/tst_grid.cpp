@@ -6,7 +6,9 @@
 #include "foundation/ui/gridhelpers.h"
 #include "foundation/ui/tdbgrideh.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QProcess>
 #include <QRegularExpression>
@@ -104,6 +106,7 @@ private slots:
     void titleClicksToggleAndKeepCurrentRecord();
     void footerSumsAndLeadText();
     void layoutSavedAndRestored();
+    void columnsFitTheDataUntilTheUserSetsWidths();
     void exportWritesRowsAsShown();
     void exportNamesAndSheetNames_data();
     void exportNamesAndSheetNames();
@@ -197,10 +200,12 @@ void TestGrid::layoutSavedAndRestored()
         makeSet(ds);
         TDBGridEh grid;
         grid.setDataSet(&ds);
-        // Without a layout file every column gets width 100.
+        // Without a layout file the columns fit their titles and data.
         grid.setColumnWidth(0, 40);
         GetDBGridCol(app, QStringLiteral("TfrmX"), &grid);
-        QCOMPARE(grid.columnWidth(0), 100);
+        QVERIFY(grid.columnWidth(0) != 40);
+        QVERIFY(!UserSizedColumns(&grid));
+        SetUserSizedColumns(&grid, true); // as after the user dragged a divider
         grid.setColumnWidth(1, 157);
         grid.horizontalHeader()->moveSection(1, 0); // B A C
         grid.setColumnVisible(2, true);
@@ -225,6 +230,54 @@ void TestGrid::layoutSavedAndRestored()
     g2.setDataSet(&closed);
     SaveDBGridCol(app, QStringLiteral("TfrmClosed"), &g2);
     QVERIFY(!QFile::exists(app + QStringLiteral("GridDB/TfrmClosed.db")));
+}
+
+// Long names and date-times are shown whole on first open, and on every
+// open until the user drags a divider; from then on his widths stay.
+void TestGrid::columnsFitTheDataUntilTheUserSetsWidths()
+{
+    QTemporaryDir home;
+    const QString app = home.path() + QLatin1Char('/');
+    const QString longName = QStringLiteral("广州恒达电子科技有限公司华南分公司");
+    const QString moment = QStringLiteral("2026-05-24 09:15:30");
+    const auto open = [&](TGridDataSet &ds, TDBGridEh &grid, const QString &name) {
+        ds.setColumns({{QStringLiteral("name"), QStringLiteral("名称")}, {QStringLiteral("at"), QStringLiteral("日期")}});
+        ds.loadRows({QStringLiteral("name"), QStringLiteral("at")}, {{name, moment}, {QStringLiteral("短"), moment}});
+        grid.setDataSet(&ds);
+        grid.resize(900, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        GetDBGridCol(app, QStringLiteral("TfrmFit"), &grid);
+    };
+    const auto shownWhole = [](TDBGridEh &grid, int col, const QString &text) {
+        return grid.columnWidth(col) >= grid.fontMetrics().horizontalAdvance(text);
+    };
+    {
+        TGridDataSet ds;
+        TDBGridEh grid;
+        open(ds, grid, longName);
+        QVERIFY(shownWhole(grid, 0, longName));
+        QVERIFY(shownWhole(grid, 1, moment));
+        SaveDBGridCol(app, QStringLiteral("TfrmFit"), &grid);
+    }
+    // Not set by the user: longer data next time is fitted again.
+    const QString longer = longName + QStringLiteral("第二营业部");
+    {
+        TGridDataSet ds;
+        TDBGridEh grid;
+        open(ds, grid, longer);
+        QVERIFY(shownWhole(grid, 0, longer));
+        // The user sets a width (dragging a divider marks the grid so).
+        SetUserSizedColumns(&grid, true);
+        QVERIFY(UserSizedColumns(&grid));
+        grid.setColumnWidth(0, 120);
+        SaveDBGridCol(app, QStringLiteral("TfrmFit"), &grid);
+    }
+    TGridDataSet ds;
+    TDBGridEh grid;
+    open(ds, grid, longer);
+    QCOMPARE(grid.columnWidth(0), 120);
+    QVERIFY(UserSizedColumns(&grid));
 }
 
 void TestGrid::exportWritesRowsAsShown()

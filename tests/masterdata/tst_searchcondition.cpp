@@ -22,9 +22,11 @@ void TestSearchCondition::conditions_data()
     QTest::addColumn<bool>("badDate");
     QTest::newRow("blank value") << false << "货品名称" << "   " << true << "" << false;
     QTest::newRow("exact, trimmed") << false << "货品名称" << " 螺丝 " << true << " WHERE Col = '螺丝'" << false;
-    QTest::newRow("contains, quote doubled") << false << "货品名称" << "O'B" << false << " WHERE Col LIKE '%O''B%'"
+    QTest::newRow("contains, quote doubled") << false << "货品名称" << "O'B" << false << " WHERE Col LIKE '%O''B%' ESCAPE '\\'"
                                             << false;
-    QTest::newRow("contains, network") << true << "货品名称" << "O'B" << false << " WHERE Col ILIKE '%O''B%'" << false;
+    QTest::newRow("contains, network") << true << "货品名称" << "O'B" << false << " WHERE Col ILIKE '%O''B%' ESCAPE '\\'" << false;
+    QTest::newRow("contains, wildcards literal") << true << "货品名称" << "5%_\\x" << false
+                                                << " WHERE Col ILIKE '%5\\%\\_\\\\x%' ESCAPE '\\'" << false;
     QTest::newRow("date, local") << false << "入职日期" << "2011-01-01" << false
                                  << " WHERE Col BETWEEN '2011-01-01' AND '2011-01-01'" << false;
     QTest::newRow("date, network") << true << "入职日期" << "2011-01-01" << true

@@ -445,6 +445,17 @@ private slots:
         QVERIFY(!QFile::exists(folder + QStringLiteral("送货单.html")));
         QCOMPARE(frm.selectedName(), QStringLiteral("客户送货单"));
 
+        // Back to the name it came with, which is also a built-in template's:
+        // free again, so the rename works.
+        prompter.clear();
+        prompter.inputs.enqueue(QStringLiteral("送货单"));
+        QTest::mouseClick(frm.BitBtn1, Qt::LeftButton);
+        QCOMPARE(prompter.messages.size(), 1);
+        QCOMPARE(DeliveryNoteTemplates(dm), registered);
+        QCOMPARE(bytes(QStringLiteral("送货单")), note);
+        QVERIFY(!QFile::exists(folder + QStringLiteral("客户送货单.html")));
+        QCOMPARE(frm.selectedName(), QStringLiteral("送货单"));
+
         // No selection.
         frm.lvReport->clearSelection();
         prompter.clear();

@@ -11,6 +11,9 @@
 #include "shell/operators.h"
 #include "shell/ui/shellscreens.h"
 #include "shell/ui/tfrmgetpassword.h"
+#include "shell/ui/tfrmlock.h"
+#include "shell/ui/tfrmmodpassword.h"
+#include "shell/ui/tfrmmodwenti.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -76,6 +79,10 @@ private slots:
     void passwordChangeThenLock_data() { testdb::addEngines(); }
     void passwordChangeThenLock();
     void lockCannotBeClosedAndQuitAsks();
+    void lockWorksWithoutTheDatabase_data() { testdb::addEngines(); }
+    void lockWorksWithoutTheDatabase();
+    void enterOnAButtonMovesOn_data();
+    void enterOnAButtonMovesOn();
     void recoverySetsANewPassword_data() { testdb::addEngines(); }
     void recoverySetsANewPassword();
     void recoveryIgnoresUseState();
@@ -118,7 +125,9 @@ void TestLogin::adminLogsInWithEmptyPassword()
     QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join('\n')));
     QCOMPARE(dm.vars().CurUserCode, QStringLiteral("admin"));
     QCOMPARE(dm.vars().CurUserName, AdminUserName);
-    QVERIFY(dm.vars().CurUserPwd.isEmpty());
+    // Only a salted hash of the login password is held, for the lock screen.
+    QVERIFY(IsPasswordHash(dm.vars().CurUserPwd));
+    QVERIFY(VerifyPassword(dm.vars().CurUserPwd, QString()));
     IniFile ini(dm.vars().SysSetPath());
     QCOMPARE(ini.readString(QStringLiteral("SysSet"), QStringLiteral("LastLoginUser")), QStringLiteral("admin"));
     // The stored password is a hash, not the typed text.
@@ -286,7 +295,9 @@ void TestLogin::passwordChangeThenLock()
                                  QStringLiteral("已成功修改当前用户密码，请您记住新密码。"), QStringLiteral("友情提示"),
                                  QStringLiteral("0")}));
     QVERIFY(VerifyPassword(storedPassword(dm, QStringLiteral("admin")), QStringLiteral("abc1")));
-    QVERIFY(dm.vars().CurUserPwd.isEmpty());
+    // Only a salted hash of the new password is held for the lock screen.
+    QVERIFY(IsPasswordHash(dm.vars().CurUserPwd));
+    QVERIFY(VerifyPassword(dm.vars().CurUserPwd, QStringLiteral("abc1")));
     // A password the login field could not take is refused.
     const QString longPwd(21, QLatin1Char('x'));
     QCOMPARE(ChangeOwnPassword(dm, QStringLiteral("abc1"), longPwd, longPwd).text(),
@@ -306,14 +317,18 @@ void TestLogin::passwordChangeThenLock()
             lockSteps << QString::number(d->isVisible()) << pwd->selectedText();
         }
         type(pwd, QStringLiteral("abc1"));
-        // Enter moves to the unlock button, Enter there unlocks.
+        // Enter moves to the unlock button and on from there: it never
+        // presses a button. The click unlocks.
         pwd->setFocus();
         QTest::keyClick(pwd, Qt::Key_Return);
+        lockSteps << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        lockSteps << QApplication::focusWidget()->objectName() << QString::number(d->isVisible());
+        click(d, "btnUnLock");
         return int(QDialog::Rejected);
     });
     QVERIFY(RunLock(dm, nullptr));
-    QCOMPARE(lockSteps, QStringList({"1", "", "1", "abc1 ", "1", "ABC1"}));
+    QCOMPARE(lockSteps, QStringList({"1", "", "1", "abc1 ", "1", "ABC1", "btnUnLock", "btnExit", "1"}));
     const QString bad = QStringLiteral("当前用户密码错误，不能解锁，请输入正确的密码！");
     QCOMPARE(prompter.texts(), QStringList({bad, bad, bad}));
     QCOMPARE(prompter.lastCaption(), CaptionWarning);
@@ -354,6 +369,93 @@ void TestLogin::lockCannotBeClosedAndQuitAsks()
     });
     ScreenRegistry::instance().find(QStringLiteral("mmLock"))(host);
     QVERIFY(!dm.ADOCon().isValid());
+}
+
+// The connection is gone (a dropped server, a closed file): the lock screen
+// still knows the password of the login, or of the last own change.
+void TestLogin::lockWorksWithoutTheDatabase()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    ScriptedPrompter prompter;
+    addOperator(dm, QStringLiteral("u1"), QStringLiteral("甲"), QStringLiteral("pw1"));
+    QVERIFY(Login(dm, QStringLiteral("u1"), QStringLiteral("甲"), QStringLiteral("pw1")).ok);
+    QVERIFY(!dm.vars().CurUserPwd.contains(QStringLiteral("pw1")));
+    const auto unlockWith = [&](const QStringList &attempts) {
+        DialogScript script;
+        QStringList shown;
+        script.on(QStringLiteral("frmLock"), [&](QDialog *d) {
+            for (const QString &a : attempts) {
+                type(child<QLineEdit>(d, "edtPassWord"), a);
+                click(d, "btnUnLock");
+                if (!d->isVisible())
+                    return int(QDialog::Accepted);
+                shown << prompter.last();
+            }
+            return int(QDialog::Rejected);
+        });
+        const bool unlocked = RunLock(dm, nullptr);
+        return unlocked ? QStringLiteral("unlocked") : shown.join(QLatin1Char('|'));
+    };
+    dm.close();
+    const QString bad = QStringLiteral("当前用户密码错误，不能解锁，请输入正确的密码！");
+    QCOMPARE(unlockWith({QStringLiteral("pw2"), QStringLiteral("pw1")}), QStringLiteral("unlocked"));
+    QCOMPARE(prompter.texts(), QStringList{bad});
+
+    // After the own change the new password is the one, database or not.
+    dm.reopen();
+    QVERIFY(ChangeOwnPassword(dm, QStringLiteral("pw1"), QStringLiteral("pw2"), QStringLiteral("pw2")).ok);
+    dm.close();
+    prompter.clear();
+    QCOMPARE(unlockWith({QStringLiteral("pw1"), QStringLiteral("pw2")}), QStringLiteral("unlocked"));
+    QCOMPARE(prompter.texts(), QStringList{bad});
+    dm.reopen();
+}
+
+void TestLogin::enterOnAButtonMovesOn_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("recovery") << "recovery" << "btnOK" << "btnClose";
+    QTest::newRow("lock") << "lock" << "btnUnLock" << "btnExit";
+    QTest::newRow("own password") << "password" << "btnSave" << "btnClose";
+    QTest::newRow("question") << "question" << "btnOK" << "btnClose";
+}
+
+// In these dialogs Enter moves the focus on, also from a button: it never
+// submits or closes by surprise.
+void TestLogin::enterOnAButtonMovesOn()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, button);
+    QFETCH(QString, next);
+    TestAccountSet ts(false);
+    Tdm &dm = ts.dm();
+    QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok);
+    ScriptedPrompter prompter;
+    std::unique_ptr<QDialog> d;
+    if (dialog == QLatin1String("recovery"))
+        d = std::make_unique<TfrmGetPassWord>(dm);
+    else if (dialog == QLatin1String("lock"))
+        d = std::make_unique<TfrmLock>(dm);
+    else if (dialog == QLatin1String("password"))
+        d = std::make_unique<TfrmModPassWord>(dm);
+    else
+        d = std::make_unique<TfrmModWenTi>(dm);
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    auto *b = child<QPushButton>(d.get(), qPrintable(button));
+    b->setFocus();
+    QTest::keyClick(b, Qt::Key_Return);
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->focusWidget()->objectName(), next);
+    // Not even the closing button closes on Enter.
+    QTest::keyClick(d->focusWidget(), Qt::Key_Enter);
+    QVERIFY(d->isVisible());
+    QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
 }
 
 void TestLogin::recoverySetsANewPassword()

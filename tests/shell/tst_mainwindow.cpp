@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "scriptedprompter.h"
+#include "accountsets/accountsetregistry.h"
 #include "shelltest.h"
 #include "testdb.h"
 
@@ -130,6 +131,7 @@ private slots:
     void initTestCase();
 
     void firstStartWithoutSysSet();
+    void firstStartOnAnEmptyHome();
     void earlyEnds_data();
     void earlyEnds();
     void chooserCreatesAndEntersASet();
@@ -196,6 +198,36 @@ void TestMainWindow::firstStartWithoutSysSet()
     QVERIFY(w.homePage());
     QCOMPARE(w.homePage()->tilePages()->tabText(w.homePage()->tilePages()->currentIndex()), QStringLiteral("库存管理"));
     QCOMPARE(w.homePage()->tiles().size(), 30);
+}
+
+// Nothing but an empty folder: the program makes data/, the registry and
+// 默认账套 itself and starts into the login.
+void TestMainWindow::firstStartOnAnEmptyHome()
+{
+    QTemporaryDir dir;
+    const QString home = dir.path() + QStringLiteral("/新家/");
+    ScriptedPrompter prompter;
+    DialogScript script;
+    script.on(QStringLiteral("frmLogin"), login());
+    StartupResult r = RunStartup({home});
+    QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
+    QVERIFY(r.running());
+    QCOMPARE(script.opened, QStringList{QStringLiteral("frmLogin")});
+    QCOMPARE(r.dm->vars().CurDBName, QStringLiteral("默认账套"));
+    QVERIFY(QFileInfo(home + QStringLiteral("data/默认账套.db")).isFile());
+    AccountSetRegistry registry(r.dm->vars());
+    registry.open();
+    QVERIFY(registry.contains(QStringLiteral("默认账套")));
+    registry.close();
+    r.mainWindow.reset();
+    r.dm.reset();
+
+    // The second start finds the set and creates nothing more.
+    const QDateTime made = QFileInfo(home + QStringLiteral("data/默认账套.db")).lastModified();
+    StartupResult again = RunStartup({home});
+    QCOMPARE(int(again.outcome), int(StartupResult::Outcome::LoginCancelled));
+    QCOMPARE(QFileInfo(home + QStringLiteral("data/默认账套.db")).lastModified(), made);
+    QVERIFY(prompter.messages.isEmpty());
 }
 
 void TestMainWindow::earlyEnds_data()
@@ -351,11 +383,10 @@ void TestMainWindow::networkServerUnreachable()
     DialogScript script;
     StartupResult r = RunStartup({home});
     QCOMPARE(int(r.outcome), int(StartupResult::Outcome::ChooserClosed));
-    QCOMPARE(prompter.messages.size(), 2);
+    QCOMPARE(prompter.messages.size(), 1);
     QVERIFY(prompter.messages[0].text.startsWith(QStringLiteral("连接到远程服务器失败，请点击【确定】按钮，配置服务器信息。")));
     QCOMPARE(prompter.messages[0].caption, QStringLiteral("系统警告"));
-    QCOMPARE(prompter.messages[1].text, QStringLiteral("该功能正在建设中。"));
-    QVERIFY(script.opened.isEmpty());
+    QCOMPARE(script.opened, QStringList{QStringLiteral("frmServerCfg")});
 }
 
 void TestMainWindow::networkStartsWithChooser()

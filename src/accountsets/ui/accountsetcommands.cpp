@@ -1,4 +1,5 @@
 #include "accountsetcommands.h"
+#include "maintenancescreens.h"
 #include "registeraccountsets.h"
 #include "tfrmprogress.h"
 
@@ -105,6 +106,10 @@ void RunCompactCommand(ScreenHost &host)
         ShowTip(QStringLiteral("系统维护成功，请重新启动本软件。"));
         return;
     }
+    if (r.inUse) {
+        ShowError(QStringLiteral("系统维护失败，可能数据文件已经被占用，请稍后再试。"));
+        return;
+    }
     if (!r.error.isEmpty())
         ShowError(r.error);
     ShowError(QStringLiteral("系统维护失败。"));
@@ -116,4 +121,5 @@ void RegisterAccountSetScreens()
     r.add(QStringLiteral("mmBackup"), &RunBackupCommand);
     r.add(QStringLiteral("mmRest"), &RunRestoreCommand);
     r.add(QStringLiteral("mmReBuildData"), &RunCompactCommand);
+    RegisterMaintenanceScreens();
 }

@@ -1,4 +1,4 @@
 #pragma once
-// Adds the account-set commands (mmBackup, mmRest, mmReBuildData) to the
-// screen registry.
+// Adds the account-set commands (mmBackup, mmRest, mmReBuildData, mmClean,
+// mmSQL) to the screen registry.
 void RegisterAccountSetScreens();

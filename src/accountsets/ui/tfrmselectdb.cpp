@@ -230,6 +230,12 @@ void TfrmSelectDB::EnterAccountSet()
         ShowWarning(QStringLiteral("请选择一个账套。"));
         return;
     }
+    // The name becomes a file name: one with folder or reserved characters
+    // would reach a file outside the data folder.
+    if (!IsValidAccountSetName(name)) {
+        ShowWarning(QStringLiteral("账套名称“%1”不能作为账套文件名，不能进入系统。").arg(name));
+        return;
+    }
     CurDBName = name;
     CanLogin = true;
     accept();
@@ -277,11 +283,17 @@ void TfrmSelectDB::DeleteAccountSet()
             return;
         }
         // The registry row goes only after the file is gone.
-        if (QFile::remove(file)) {
+        switch (DeleteAccountSetFile(file)) {
+        case DeleteAccountSetResult::Deleted:
             m_registry.remove(name);
             ShowTip(QStringLiteral("该账套已删除。"));
-        } else {
+            break;
+        case DeleteAccountSetResult::InUse:
+            ShowError(QStringLiteral("删除账套失败，可能数据文件已经被占用，请稍后再试。"));
+            break;
+        case DeleteAccountSetResult::Failed:
             ShowError(QStringLiteral("删除账套失败。"));
+            break;
         }
     } catch (const DbError &e) {
         ShowError(QStringLiteral("删除账套发生错误:") + e.message());

@@ -50,11 +50,13 @@ static int cmdCapital(const CliContext &ctx)
         err() << "用法: kucunctl capital AMOUNT（负数写在 -- 之后）\n";
         return 2;
     }
-    if (std::fabs(v) >= 1e12) {
+    // Also an amount that reaches the limit only when rounded to cents.
+    const QString text = std::fabs(v) >= 1e12 ? QString() : SmallToBig(v);
+    if (text.isEmpty()) {
         err() << "金额必须小于 1,000,000,000,000。\n";
         return 1;
     }
-    out() << SmallToBig(v) << "\n";
+    out() << text << "\n";
     return 0;
 }
 

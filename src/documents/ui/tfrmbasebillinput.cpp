@@ -773,8 +773,16 @@ void TfrmBaseBillInput::chooseEmployee()
 
 void TfrmBaseBillInput::SaveCusInfo(const QString &CusCode)
 {
-    const auto rows = dm().rows(QStringLiteral("SELECT CusAddr,CusPrice, CusPhone, CusMan FROM ZlCustom WHERE CusCode=:sCode"),
-                                {{QStringLiteral(":sCode"), CusCode.trimmed()}});
+    // Runs right after a partner was chosen: a database failure here (a
+    // dropped server connection) is shown, and the bill stays as typed.
+    QList<QVariantMap> rows;
+    try {
+        rows = dm().rows(QStringLiteral("SELECT CusAddr,CusPrice, CusPhone, CusMan FROM ZlCustom WHERE CusCode=:sCode"),
+                         {{QStringLiteral(":sCode"), CusCode.trimmed()}});
+    } catch (const DbError &e) {
+        ShowError(e.message(), CaptionError);
+        return;
+    }
     if (rows.isEmpty())
         return;
     FCusAddr = rows.first().value(QStringLiteral("cusaddr")).toString().trimmed();

@@ -1,9 +1,13 @@
 #include "formhelpers.h"
 #include "tbuttonedit.h"
 
+#include "foundation/columnwidths.h"
 #include "foundation/tdm.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
+#include <QLayout>
+#include <algorithm>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -77,4 +81,83 @@ void ApplyIME(QWidget *screen, const QString &ime)
         e->setProperty("kucunIME", ime);
     for (QPlainTextEdit *e : screen->findChildren<QPlainTextEdit *>())
         e->setProperty("kucunIME", ime);
+}
+
+namespace {
+void collectFocusLayout(QLayout *layout, QList<QWidget *> &out);
+
+void collectFocusWidget(QWidget *w, QList<QWidget *> &out)
+{
+    if (w->focusPolicy() & Qt::TabFocus) {
+        out << w;
+        return;
+    }
+    if (w->focusProxy()) {
+        out << w;
+        return;
+    }
+    if (w->layout())
+        collectFocusLayout(w->layout(), out);
+}
+
+void collectFocusItem(QLayoutItem *item, QList<QWidget *> &out)
+{
+    if (!item)
+        return;
+    if (QWidget *w = item->widget())
+        collectFocusWidget(w, out);
+    else if (QLayout *l = item->layout())
+        collectFocusLayout(l, out);
+}
+
+void collectFocusLayout(QLayout *layout, QList<QWidget *> &out)
+{
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        // Row by row, left to right; items sharing a cell in the order added.
+        struct Placed { int row, col, index; };
+        QList<Placed> placed;
+        for (int i = 0; i < grid->count(); ++i) {
+            int row, col, rowSpan, colSpan;
+            grid->getItemPosition(i, &row, &col, &rowSpan, &colSpan);
+            placed.append({row, col, i});
+        }
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
+            return a.row != b.row ? a.row < b.row : a.col < b.col;
+        });
+        for (const Placed &p : placed)
+            collectFocusItem(grid->itemAt(p.index), out);
+        return;
+    }
+    for (int i = 0; i < layout->count(); ++i)
+        collectFocusItem(layout->itemAt(i), out);
+}
+} // namespace
+
+void OrderFocusByLayout(const QList<QLayout *> &layouts)
+{
+    QList<QWidget *> chain;
+    for (QLayout *l : layouts) {
+        if (l)
+            collectFocusLayout(l, chain);
+    }
+    for (int i = 1; i < chain.size(); ++i) {
+        if (chain[i - 1] != chain[i])
+            QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
+}
+
+void LimitToColumns(const QString &table, const QList<QPair<QWidget *, QString>> &boxes)
+{
+    for (const auto &b : boxes) {
+        const int width = ColumnWidth(table, b.second);
+        if (width <= 0 || !b.first)
+            continue;
+        QLineEdit *line = qobject_cast<QLineEdit *>(b.first);
+        if (!line) {
+            if (auto *combo = qobject_cast<QComboBox *>(b.first))
+                line = combo->lineEdit();
+        }
+        if (line)
+            line->setMaxLength(width);
+    }
 }

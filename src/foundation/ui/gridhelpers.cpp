@@ -6,6 +6,7 @@
 #include "foundation/tdm.h"
 
 #include <QFile>
+#include <QEvent>
 #include <QHeaderView>
 #include <QMap>
 #include <cmath>
@@ -13,7 +14,63 @@
 
 namespace {
 const QString kSection = QStringLiteral("DBGridParams");
+const char *const kUserWidths = "kucunUserWidths";
+
+// Marks a grid's widths as the user's when a divider of its titles is
+// dragged or double-clicked (programmatic resizing does not count).
+class UserWidthWatcher : public QObject {
+public:
+    explicit UserWidthWatcher(TDBGridEh *grid) : QObject(grid), m_grid(grid)
+    {
+        QHeaderView *h = grid->horizontalHeader();
+        h->viewport()->installEventFilter(this);
+        connect(h, &QHeaderView::sectionResized, this, [this] {
+            if (m_pressed)
+                m_grid->setProperty(kUserWidths, true);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_pressed = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            // A double click on a divider resizes after the release.
+            QMetaObject::invokeMethod(this, [this] { m_pressed = false; }, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    TDBGridEh *m_grid;
+    bool m_pressed = false;
+};
+
+void watchUserWidths(TDBGridEh *grid)
+{
+    if (!grid->findChild<UserWidthWatcher *>(QString(), Qt::FindDirectChildrenOnly))
+        new UserWidthWatcher(grid);
 }
+} // namespace
+
+bool UserSizedColumns(const TDBGridEh *grid)
+{
+    return grid && grid->property(kUserWidths).toBool();
+}
+
+void SetUserSizedColumns(TDBGridEh *grid, bool on)
+{
+    if (grid)
+        grid->setProperty(kUserWidths, on);
+}
+
 
 void DBGridEhSum(TDBGridEh *grid, const QString &titles, FooterKind kind)
 {
@@ -66,6 +123,9 @@ void SaveDBGridCol(const QString &appPath, const QString &name, TDBGridEh *grid)
         QHeaderView *h = grid->horizontalHeader();
         IniFile ini(GridLayoutFile(appPath, name));
         ini.writeInteger(kSection, QStringLiteral("ColumnCount"), ds->columnCount());
+        // Widths the user set are kept; otherwise the next open fits them
+        // to the data again.
+        ini.writeInteger(kSection, QStringLiteral("UserWidths"), UserSizedColumns(grid) ? 1 : 0);
         for (int c = 0; c < ds->columnCount(); ++c) {
             const QString entry = QStringLiteral("%1;%2;%3;%4")
                                       .arg(ds->columnField(c))
@@ -87,13 +147,17 @@ void GetDBGridCol(const QString &appPath, const QString &name, TDBGridEh *grid)
     TGridDataSet *ds = grid->dataSet();
     const QString file = GridLayoutFile(appPath, name);
     QHeaderView *h = grid->horizontalHeader();
+    watchUserWidths(grid);
     if (!QFile::exists(file)) {
-        for (int c = 0; c < ds->columnCount(); ++c)
-            grid->setColumnWidth(c, 100);
+        SetUserSizedColumns(grid, false);
+        FitColumnsToData(grid);
         return;
     }
     const IniFile ini(file);
     const int saved = ini.readInteger(kSection, QStringLiteral("ColumnCount"), 0);
+    // Layouts saved before the flag existed hold widths someone chose.
+    const bool userWidths = ini.readInteger(kSection, QStringLiteral("UserWidths"), 1) == 1;
+    SetUserSizedColumns(grid, userWidths);
     // Saved entries matched to the columns by field name (then by position).
     QMap<int, int> visualOf; // saved visual index -> column
     QVector<bool> used(ds->columnCount(), false);
@@ -113,7 +177,7 @@ void GetDBGridCol(const QString &appPath, const QString &name, TDBGridEh *grid)
         used[col] = true;
         bool ok = false;
         const int width = parts[2].toInt(&ok);
-        if (ok && width > 0)
+        if (userWidths && ok && width > 0)
             grid->setColumnWidth(col, width);
         grid->setColumnHidden(col, parts[3].trimmed() == QLatin1String("0"));
         const int visual = parts[1].toInt(&ok);
@@ -127,6 +191,8 @@ void GetDBGridCol(const QString &appPath, const QString &name, TDBGridEh *grid)
         if (from != target && from >= 0 && target < h->count())
             h->moveSection(from, target);
     }
+    if (!userWidths)
+        FitColumnsToData(grid);
 }
 
 // --- spreadsheet export ------------------------------------------------------------------

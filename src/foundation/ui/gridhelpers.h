@@ -22,6 +22,12 @@ void SaveDBGridCol(const QString &appPath, const QString &name, TDBGridEh *grid)
 // exists, otherwise every column gets width 100.
 void GetDBGridCol(Tdm &dm, const QString &name, TDBGridEh *grid);
 void GetDBGridCol(const QString &appPath, const QString &name, TDBGridEh *grid);
+// Column widths: until the user sets widths himself (drags or double-clicks
+// a divider of the titles), the layout restore fits every column to its
+// data (FitColumnsToData), so names and dates are not cut off; from then on
+// the saved widths stay.
+bool UserSizedColumns(const TDBGridEh *grid);
+void SetUserSizedColumns(TDBGridEh *grid, bool on);
 
 // Writes every row of the grid as it shows them (shown columns in their
 // order, titles in the first row, numbers as numbers with their mask) to an

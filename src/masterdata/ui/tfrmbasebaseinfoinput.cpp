@@ -5,8 +5,16 @@
 #include "foundation/tdm.h"
 #include "foundation/ui/formhelpers.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+
+MasterRecordEvents &MasterRecordEvents::instance()
+{
+    static MasterRecordEvents events;
+    return events;
+}
 
 TfrmBaseBaseInfoInput::TfrmBaseBaseInfoInput(Tdm &dm, QWidget *parent) : TfrmBaseInput(dm, parent)
 {
@@ -63,6 +71,12 @@ void TfrmBaseBaseInfoInput::PrepareNextRecord()
     btnAdd->setEnabled(false);
 }
 
+void TfrmBaseBaseInfoInput::showEvent(QShowEvent *event)
+{
+    OrderFocusByLayout({formLayout(), buttonRow()});
+    TfrmBaseInput::showEvent(event);
+}
+
 void TfrmBaseBaseInfoInput::ShowStoreFailure(const QString &text)
 {
     ShowWarning(QStringLiteral("提示：") + text, CaptionWarning);
@@ -70,7 +84,20 @@ void TfrmBaseBaseInfoInput::ShowStoreFailure(const QString &text)
 
 void TfrmBaseBaseInfoInput::Save()
 {
-    if (!CheckRecord())
+    // The checks read the database (duplicate codes): a failure there, such as
+    // a dropped server connection, is shown and the inputs stay.
+    bool checked = false;
+    try {
+        checked = CheckRecord();
+    } catch (const std::exception &e) {
+        const auto *db = dynamic_cast<const DbError *>(&e);
+        const QString text = db ? db->message() : QString::fromUtf8(e.what());
+        ShowError((FOpt == otEdit ? QStringLiteral("修改失败，错误信息：") : QStringLiteral("保存失败，错误信息："))
+                      + text,
+                  CaptionError);
+        return;
+    }
+    if (!checked)
         return;
     switch (FOpt) {
     case otAdd: {
@@ -86,6 +113,8 @@ void TfrmBaseBaseInfoInput::Save()
         }
         if (!stored)
             return;
+        if (!m_dataSet)
+            emit MasterRecordEvents::instance().recordAdded(QString::fromLatin1(metaObject()->className()));
         ShowTip(QStringLiteral("保存成功，可继续录入下笔记录。"), CaptionTip);
         try {
             PrepareNextRecord();

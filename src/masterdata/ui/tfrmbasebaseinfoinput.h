@@ -9,6 +9,17 @@ class TGridDataSet;
 
 enum TOpType { otAdd, otEdit, otView };
 
+// Tells open list pages that an editor without a list (a quick add from a
+// picker) stored a new record, so the page of that kind shows it at once.
+class MasterRecordEvents : public QObject {
+    Q_OBJECT
+public:
+    static MasterRecordEvents &instance();
+signals:
+    // editorClass: class name of the editor that stored the record.
+    void recordAdded(const QString &editorClass);
+};
+
 class TfrmBaseBaseInfoInput : public TfrmBaseInput {
     Q_OBJECT
 public:
@@ -46,6 +57,8 @@ public:
     TOpType FOpt = otAdd;
 
 protected:
+    // Tab and Enter follow the boxes as they appear, then the buttons.
+    void showEvent(QShowEvent *event) override;
     // "提示：" + text (caption "系统警告"): what a store failure shows.
     static void ShowStoreFailure(const QString &text);
 

@@ -45,6 +45,25 @@ TfrmBaseBaseInfoManager::TfrmBaseBaseInfoManager(Tdm &dm, ScreenHost *host, QWid
 
 TfrmBaseBaseInfoManager::~TfrmBaseBaseInfoManager() = default;
 
+void TfrmBaseBaseInfoManager::refreshOnRecordsAddedBy(const char *editorClass)
+{
+    const QString wanted = QString::fromLatin1(editorClass);
+    connect(&MasterRecordEvents::instance(), &MasterRecordEvents::recordAdded, this, [this, wanted](const QString &by) {
+        if (by != wanted || !m_dataSet->isOpen())
+            return;
+        const int row = currentRow();
+        try {
+            m_dataSet->open(dm(), m_dataSet->commandText());
+            ApplyDisplayFormats();
+        } catch (const DbError &e) {
+            ShowError(e.message(), CaptionError);
+            return;
+        }
+        if (row >= 0 && row < m_dataSet->recordCount())
+            DBGrid->setCurrentRow(row);
+    });
+}
+
 void TfrmBaseBaseInfoManager::buildToolbar()
 {
     TListToolBar tools(this, m_layout);

@@ -126,6 +126,11 @@ protected:
     void DeleteRecordAt(int row, const std::function<bool()> &inUse, const QString &inUseMessage,
                         const QString &askMessage, const std::function<void()> &remove);
 
+    // Requeries the list (same statement, the current row kept where it can
+    // be) whenever an editor of editorClass stores a record outside this
+    // page, e.g. a quick add from a picker.
+    void refreshOnRecordsAddedBy(const char *editorClass);
+
     QVBoxLayout *mainLayout() const { return m_layout; }
     QSplitter *body() const { return m_body; }
 

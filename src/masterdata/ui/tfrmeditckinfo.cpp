@@ -1,4 +1,5 @@
 #include "tfrmeditckinfo.h"
+#include "foundation/ui/formhelpers.h"
 #include "pickers.h"
 
 #include "foundation/griddataset.h"
@@ -41,6 +42,10 @@ TfrmEditCKInfo::TfrmEditCKInfo(Tdm &dm, QWidget *parent) : TfrmBaseBaseInfoInput
     btnDefault->setObjectName(QStringLiteral("btnDefault"));
     g->addWidget(btnDefault, 6, 1);
     g->setColumnMinimumWidth(1, 260);
+    LimitToColumns(QStringLiteral("ZlCKInfo"),
+                   {{edtCode, QStringLiteral("CKName")}, {edtCKMan, QStringLiteral("CKMan")},
+                    {edtLinkman, QStringLiteral("CKLinkMan")}, {edtPhone, QStringLiteral("CKPhone")},
+                    {edtAddr, QStringLiteral("CKAddr")}, {edtNote, QStringLiteral("CKNote")}});
     connect(edtCKMan, &TButtonEdit::buttonClicked, this, [this] { pickEmployee(edtCKMan); });
     connect(edtLinkman, &TButtonEdit::buttonClicked, this, [this] { pickEmployee(edtLinkman); });
 }

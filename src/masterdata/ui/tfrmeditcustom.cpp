@@ -1,4 +1,5 @@
 #include "tfrmeditcustom.h"
+#include "foundation/ui/formhelpers.h"
 
 #include "foundation/griddataset.h"
 #include "foundation/pinyin.h"
@@ -53,6 +54,13 @@ TfrmEditCustom::TfrmEditCustom(Tdm &dm, QWidget *parent)
     g->setColumnMinimumWidth(1, 200);
     g->setColumnMinimumWidth(3, 200);
 
+    LimitToColumns(QStringLiteral("ZlCustom"),
+                   {{edtCode, QStringLiteral("CusCode")}, {edtName, QStringLiteral("CusName")},
+                    {edtMan, QStringLiteral("CusMan")}, {edtPhone, QStringLiteral("CusPhone")},
+                    {edtAddr, QStringLiteral("CusAddr")}, {edtFax, QStringLiteral("CusFax")},
+                    {edtEmail, QStringLiteral("CusEmail")}, {edtUrl, QStringLiteral("CusUrl")},
+                    {edtBank, QStringLiteral("CusBank")}, {edtAcc, QStringLiteral("CusAccNo")},
+                    {edtTax, QStringLiteral("CusTaxNo")}, {edtRemark, QStringLiteral("CusNote")}});
     setTabOrder(edtCode, edtName);
     connect(edtName, &QLineEdit::textChanged, this, [this](const QString &t) { edtIMCode->setText(GetPYCode(t)); });
 }

@@ -1,4 +1,5 @@
 #include "tfrmeditemployee.h"
+#include "foundation/ui/formhelpers.h"
 
 #include "foundation/griddataset.h"
 #include "foundation/pinyin.h"
@@ -59,6 +60,9 @@ TfrmEditEmployee::TfrmEditEmployee(Tdm &dm, QWidget *parent)
     g->setColumnMinimumWidth(1, 180);
     g->setColumnMinimumWidth(3, 180);
 
+    LimitToColumns(QStringLiteral("ZlEmployee"),
+                   {{edtCode, QStringLiteral("EmpCode")}, {edtName, QStringLiteral("EmpName")},
+                    {edtPhone, QStringLiteral("EmpPhone")}, {edtAddr, QStringLiteral("EmpAddr")}});
     setTabOrder(edtCode, edtName);
     connect(edtName, &QLineEdit::textChanged, this, [this](const QString &t) { edtIMCode->setText(GetPYCode(t)); });
 }

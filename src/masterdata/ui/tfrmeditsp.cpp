@@ -1,4 +1,5 @@
 #include "tfrmeditsp.h"
+#include "foundation/ui/formhelpers.h"
 #include "tfrmeditspclass.h"
 #include "tfrmgroup.h"
 
@@ -144,6 +145,11 @@ TfrmEditSp::TfrmEditSp(Tdm &dm, QWidget *parent) : TfrmBaseBaseInfoInput(dm, par
     g->setColumnStretch(3, 1);
     g->setColumnMinimumWidth(2, 70);
 
+    LimitToColumns(QStringLiteral("ZlSpInfo"),
+                   {{edtCode, QStringLiteral("SpCode")}, {edtSn, QStringLiteral("SpSn")},
+                    {edtName, QStringLiteral("SpName")}, {edtKG, QStringLiteral("SpKg")},
+                    {cbbPinpai, QStringLiteral("SpPinPai")}, {edtDW, QStringLiteral("SpDw")},
+                    {edtRemark, QStringLiteral("SpNote")}, {cbbState, QStringLiteral("SpState")}});
     setTabOrder(edtCode, edtSn);
     setTabOrder(edtSn, edtName);
     setTabOrder(edtName, edtKG);
@@ -267,7 +273,9 @@ bool TfrmEditSp::CheckRecord()
         edtOutPrice->setText(QStringLiteral("0"));
     if (edtPrice->text().trimmed().isEmpty())
         edtPrice->setText(QStringLiteral("0"));
-    if (FOpt == otAdd && ProductCodeExists(dm(), edtCode->text().trimmed())) {
+    // An automatic code is issued afresh when the record is stored, so only a
+    // typed code can collide (the previewed one may be taken meanwhile).
+    if (FOpt == otAdd && !dm().vars().AutoSpCode && ProductCodeExists(dm(), edtCode->text().trimmed())) {
         ShowWarning(QStringLiteral("注：货品编号具有唯一性，不能重复。系统已存在了相同的货品资料编号，重新录入。"),
                     CaptionWarning);
         edtCode->setFocus();

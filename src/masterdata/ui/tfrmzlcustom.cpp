@@ -13,6 +13,7 @@ const QString CodeColumn = QStringLiteral("CusCode");
 TfrmZlCustom::TfrmZlCustom(Tdm &dm, ScreenHost *host, QWidget *parent) : TfrmBasePinyinListManager(dm, host, parent)
 {
     setObjectName(QStringLiteral("frmZlCustom"));
+    refreshOnRecordsAddedBy(TfrmEditCustom::staticMetaObject.className());
     setWindowTitle(QStringLiteral("提/供货方资料管理"));
     dataSet()->setCommandText(PartnerListSql);
     dataSet()->setColumns({{QStringLiteral("CusCode"), QStringLiteral("编码")},

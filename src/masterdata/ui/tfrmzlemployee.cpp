@@ -15,6 +15,7 @@ TfrmZlEmployee::TfrmZlEmployee(Tdm &dm, ScreenHost *host, QWidget *parent)
     : TfrmBasePinyinListManager(dm, host, parent)
 {
     setObjectName(QStringLiteral("frmZlEmployee"));
+    refreshOnRecordsAddedBy(TfrmEditEmployee::staticMetaObject.className());
     setWindowTitle(QStringLiteral("员工资料管理"));
     dataSet()->setCommandText(EmployeeListSql);
     TGridColumn ifDefault{QStringLiteral("IfDefault"), QStringLiteral("是否默认")};

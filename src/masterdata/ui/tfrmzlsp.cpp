@@ -57,6 +57,7 @@ QList<TGridColumn> productColumns()
 TfrmZlSp::TfrmZlSp(Tdm &dm, ScreenHost *host, QWidget *parent) : TfrmBaseBaseInfoLeftManager(dm, host, parent)
 {
     setObjectName(QStringLiteral("TfrmZlSp"));
+    refreshOnRecordsAddedBy(TfrmEditSp::staticMetaObject.className());
     setWindowTitle(QStringLiteral("货品资料管理"));
     dataSet()->setColumns(productColumns());
     dataSet()->setCommandText(ProductListSql);

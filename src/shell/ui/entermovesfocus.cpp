@@ -1,6 +1,5 @@
 #include "entermovesfocus.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -35,11 +34,9 @@ bool EnterMovesFocus::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w)
         return false;
-    if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-        if (b->isEnabled())
-            b->click();
-        return true;
-    }
+    // A focused button is not pressed by Enter either: the focus moves on,
+    // so a second Enter typed too quickly never acts by surprise. Space
+    // presses it.
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QApplication::sendEvent(w, &tab);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Enter in a form moves the focus to the next control in tab order instead
-// of reaching the control; a focused button is pressed. Controls that give
+// of reaching the control, also on a focused button (Space presses it).
+// Controls that give
 // Enter an action of their own are left out.
 #include <QList>
 #include <QObject>

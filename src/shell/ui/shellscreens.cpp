@@ -1,4 +1,5 @@
 #include "shellscreens.h"
+#include "settingsscreens.h"
 #include "tfrmlock.h"
 #include "tfrmlogin.h"
 #include "tfrmmodpassword.h"
@@ -51,6 +52,7 @@ void RegisterShellAccountScreens()
     });
     r.add(QStringLiteral("mmModPas"), [](ScreenHost &host) { RunModPassword(host.dm(), host.window()); });
     r.add(QStringLiteral("mmModWenTi"), [](ScreenHost &host) { RunModQuestion(host.dm(), host.window()); });
+    RegisterSettingsScreens();
     r.add(QStringLiteral("mmLock"), [](ScreenHost &host) {
         if (RunLock(host.dm(), host.window()))
             return;

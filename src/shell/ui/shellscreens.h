@@ -19,5 +19,6 @@ void RunModQuestion(Tdm &dm, QWidget *parent);
 // The page "操作员权限管理" (its windowTitle); it asks host.closePage(page)
 // when it closes through 退出.
 QWidget *CreateOperatorsPage(ScreenHost &host);
-// Registers mmOperMan, mmModPas, mmModWenTi and mmLock in ScreenRegistry.
+// Registers mmOperMan, mmModPas, mmModWenTi, mmLock, and the settings
+// dialogs mmSysSet and mmNetConne in ScreenRegistry.
 void RegisterShellAccountScreens();

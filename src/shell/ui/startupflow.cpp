@@ -1,12 +1,15 @@
 #include "startupflow.h"
 
 #include "accountsets/accountsetmaintenance.h"
+#include "accountsets/firststart.h"
 #include "accountsets/ui/tfrmprogress.h"
 #include "accountsets/ui/tfrmselectdb.h"
 #include "foundation/apppath.h"
 #include "foundation/prompter.h"
 #include "shell/startup.h"
+#include "foundation/ui/dialogs.h"
 #include "shell/ui/shellscreens.h"
+#include "shell/ui/tfrmservercfg.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -66,6 +69,8 @@ void SetupApplication(QApplication &app)
     font.setPointSize(10);
     app.setFont(font);
     SetProcessFormats();
+    // Window titles and message boxes name the program, not its file.
+    app.setApplicationDisplayName(ProgramTitle);
     app.installEventFilter(new DateFormatFilter(&app));
     // Qt's own texts (standard buttons, the print and file dialogs) in Chinese.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
@@ -80,12 +85,14 @@ void SetServerConnectionDialog(ServerDialogFn dialog)
     g_serverDialog = std::move(dialog);
 }
 
-void ShowServerConnectionDialog(QWidget *parent)
+void ShowServerConnectionDialog(const RuntimeVars &vars, QWidget *parent)
 {
-    if (g_serverDialog)
-        g_serverDialog(parent);
-    else
-        ShowUnderConstruction();
+    if (g_serverDialog) {
+        g_serverDialog(vars, parent);
+        return;
+    }
+    TfrmServerCfg dlg(vars, parent);
+    ExecDialog(&dlg);
 }
 
 StartupResult RunStartup(const StartupOptions &options)
@@ -97,8 +104,25 @@ StartupResult RunStartup(const StartupOptions &options)
     const StartupSettings settings = ReadStartupSettings(appPath);
     RuntimeVars vars = InitialRuntimeVars(appPath, settings);
 
+    // A home without any account set (the first start, or the user's data
+    // folder when the program folder is not writable) gets its default set.
+    try {
+        PrepareFirstStart(vars, DefaultAccountSetName);
+    } catch (const DbError &e) {
+        ShowError(e.message());
+        result.outcome = StartupResult::Outcome::ConnectFailed;
+        return result;
+    }
+
     if (settings.showChooser()) {
-        if (!TfrmSelectDB::Execute(vars, nullptr, &ShowServerConnectionDialog)) {
+        // The chooser fails on the registry database: that is what a trial
+        // connection from there has to reach.
+        RuntimeVars registryVars = vars;
+        registryVars.CurDBName = QStringLiteral("MutilDB");
+        const auto serverDialog = [&registryVars](QWidget *parent) {
+            ShowServerConnectionDialog(registryVars, parent);
+        };
+        if (!TfrmSelectDB::Execute(vars, nullptr, serverDialog)) {
             result.outcome = StartupResult::Outcome::ChooserClosed;
             return result;
         }
@@ -123,7 +147,7 @@ StartupResult RunStartup(const StartupOptions &options)
                 ShowError(e.lookupMessage);
             ShowError(e.message());
             if (vars.IsNetworkMode())
-                ShowServerConnectionDialog(nullptr);
+                ShowServerConnectionDialog(vars, nullptr);
             result.outcome = StartupResult::Outcome::ConnectFailed;
             return result;
         }

@@ -34,8 +34,10 @@ void SetupApplication(QApplication &app);
 
 StartupResult RunStartup(const StartupOptions &options);
 
-// The server connection dialog, shown after the server cannot be reached.
-// Until a dialog is installed, a tip says that it is not available yet.
-using ServerDialogFn = std::function<void(QWidget *parent)>;
+// The server connection dialog ("服务器配置程序") on the settings of vars,
+// shown from the menu and after the server cannot be reached at start; its
+// 测试连接 opens the account set vars.CurDBName. Tests may put another
+// dialog in its place.
+using ServerDialogFn = std::function<void(const RuntimeVars &vars, QWidget *parent)>;
 void SetServerConnectionDialog(ServerDialogFn dialog);
-void ShowServerConnectionDialog(QWidget *parent);
+void ShowServerConnectionDialog(const RuntimeVars &vars, QWidget *parent);

@@ -1,4 +1,5 @@
 #include "tfrmedituser.h"
+#include "foundation/ui/formhelpers.h"
 #include "entermovesfocus.h"
 #include "showoutcome.h"
 
@@ -23,10 +24,8 @@ TfrmEditUser::TfrmEditUser(Tdm &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
 
     edtCode = new QLineEdit(this);
     edtCode->setObjectName(QStringLiteral("edtCode"));
-    edtCode->setMaxLength(10);
     edtName = new QLineEdit(this);
     edtName->setObjectName(QStringLiteral("edtName"));
-    edtName->setMaxLength(20);
     edtPassWord = new QLineEdit(this);
     edtPassWord->setObjectName(QStringLiteral("edtPassWord"));
     edtPassWord2 = new QLineEdit(this);
@@ -43,14 +42,16 @@ TfrmEditUser::TfrmEditUser(Tdm &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     cbbWenTi->setEditable(true);
     cbbWenTi->setInsertPolicy(QComboBox::NoInsert);
     cbbWenTi->addItems(RecoveryQuestions());
-    cbbWenTi->lineEdit()->setMaxLength(50);
     edtDaan = new QLineEdit(this);
     edtDaan->setObjectName(QStringLiteral("edtDaan"));
     edtDaan->setMaxLength(50);
     edtNote = new QLineEdit(this);
     edtNote->setObjectName(QStringLiteral("edtNote"));
-    edtNote->setMaxLength(255);
 
+    LimitToColumns(QStringLiteral("ZlUserInfo"), {{edtCode, QStringLiteral("UserCode")},
+                                                  {edtName, QStringLiteral("UserName")},
+                                                  {cbbWenTi, QStringLiteral("UserWenTi")},
+                                                  {edtNote, QStringLiteral("UserNote")}});
     btnSave = new QPushButton(QStringLiteral("保存(&S)"), this);
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnClose = new QPushButton(QStringLiteral("退出(&E)"), this);

@@ -365,7 +365,7 @@ void TfrmMain::RunMenuItem(const QString &name)
         } else if (MenuCommand cmd = ScreenRegistry::instance().find(name)) {
             cmd(*this);
         } else if (is(name, "mmNetConne")) {
-            ShowServerConnectionDialog(this);
+            ShowServerConnectionDialog(m_dm.vars(), this);
         } else {
             ShowUnderConstruction();
         }

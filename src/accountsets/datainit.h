@@ -1,0 +1,46 @@
+#pragma once
+// Data initialization: emptying chosen tables of the current account set to
+// start it afresh. Each entry of the list empties its table together with
+// the tables whose rows must not outlive it (bill lines with their headers,
+// records derived from the stock table with it), in one transaction per
+// entry; entries stand alone, so a failing one leaves the others done.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Tdm;
+struct RuntimeVars;
+
+struct InitEntry {
+    QString table;       // the table the entry names
+    QString description; // what the list shows ("清空职员资料")
+    // Emptied in the same transaction, before the table itself.
+    QStringList alsoEmptied;
+};
+
+// The list in the order it is shown and run. Tables added to the account
+// set later that depend on one of these belong in its alsoEmptied.
+const QList<InitEntry> &InitSysEntries();
+
+inline const QString InitDoneText = QStringLiteral("已清除");
+inline const QString InitFailedText = QStringLiteral("已失败");
+
+struct InitEntryOutcome {
+    bool ok = false;
+    QString error; // the engine's text when it failed
+};
+// Empties one entry's tables in one transaction.
+InitEntryOutcome EmptyInitEntry(Tdm &dm, const InitEntry &entry);
+
+// Runs the checked entries in list order; before each entry (checked or not)
+// `before` is called with its index, after each checked one `after` with its
+// outcome. Unchecked entries are skipped.
+void RunInitSys(Tdm &dm, const QList<bool> &checked, const std::function<void(int)> &before,
+                const std::function<void(int, const InitEntryOutcome &)> &after);
+
+// The backup made before initializing a local account set: the backup
+// folder (created when missing), named "yyyy-mm-dd hh_mm_ss" with the
+// account-set extension; a name already taken gets "-2", "-3", ... .
+QString InitBackupFile(const RuntimeVars &vars, const QDateTime &now);
