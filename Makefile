@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 HOME_DIR ?= $(CURDIR)/home
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench manual clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -23,6 +23,10 @@ test: build
 
 bench: build
 	bash scripts/run-bench.sh $(BUILD)
+
+# Takes the manual's pictures of the real screens on the demonstration set.
+manual: build
+	$(BUILD)/src/app/manual/kucun-manualshots --out resources/help/images
 
 clean:
 	rm -rf $(BUILD)

@@ -349,11 +349,14 @@ void TestMainWindow::welcomeTipOnceAndNeverAgain()
     });
     TfrmMain w(ts.dm());
     QList<QUrl> opened;
-    w.openUrl = [&](const QUrl &u) { opened << u; return true; };
+    w.showHelp = [&](const QUrl &u) { opened << u; };
     w.OpenHomePage();
     w.show();
     QTRY_COMPARE(script.opened, QStringList{QStringLiteral("frmWelcomeTip")});
-    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(ts.home() + QStringLiteral("help/index.html"))});
+    // The welcome tip opens the manual at its first chapter.
+    QUrl start = QUrl::fromLocalFile(ts.home() + QStringLiteral("help/index.html"));
+    start.setFragment(QStringLiteral("start"));
+    QCOMPARE(opened, QList<QUrl>{start});
     IniFile ini(ts.dm().vars().SysSetPath());
     QCOMPARE(ini.readInteger(kSysSet, QStringLiteral("FirstRun"), 0), 1);
     // Shown at most once per run.
@@ -517,7 +520,7 @@ void TestMainWindow::commandsOfTheMainWindow()
     TfrmMain w(ts.dm());
     w.OpenHomePage();
     QList<QUrl> opened;
-    w.openUrl = [&](const QUrl &u) { opened << u; return true; };
+    w.showHelp = [&](const QUrl &u) { opened << u; };
 
     // An item without a screen yet, through the menu and through its tile.
     w.menuItem(QStringLiteral("mmSXCH"))->trigger();

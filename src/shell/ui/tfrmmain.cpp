@@ -1,5 +1,6 @@
 #include "tfrmmain.h"
 #include "startupflow.h"
+#include "helpwindow.h"
 #include "tfrmabout.h"
 #include "tfrmhomepage.h"
 #include "tfrmwelcometip.h"
@@ -11,6 +12,7 @@
 #include "foundation/tdm.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/rights.h"
+#include "shell/helpchapters.h"
 #include "shell/startup.h"
 #include "shell/ui/shellscreens.h"
 
@@ -129,6 +131,7 @@ TfrmMain::TfrmMain(Tdm &dm, QWidget *parent) : QMainWindow(parent), m_dm(dm)
                    + QStringLiteral("】"));
 
     openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    showHelp = [this](const QUrl &url) { HelpWindow::open(this, url); };
     startProgram = [](const QString &program, const QStringList &args) {
         return QProcess::startDetached(program, args);
     };
@@ -404,15 +407,16 @@ void TfrmMain::ShowAbout()
     ExecDialog(&about);
 }
 
-void TfrmMain::OpenHelp()
+void TfrmMain::OpenHelp(const QString &chapter)
 {
     const QString file = m_dm.vars().HelpFile;
     if (!QFileInfo(file).isFile()) {
         ShowWarning(QStringLiteral("没有找到操作手册：") + QDir::toNativeSeparators(file), CaptionWarning);
         return;
     }
-    if (openUrl)
-        openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    if (showHelp)
+        showHelp(chapter.isEmpty() ? QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath())
+                                   : HelpChapterUrl(file, chapter));
 }
 
 void TfrmMain::ShowWelcomeTipIfDue()
@@ -427,7 +431,7 @@ void TfrmMain::ShowWelcomeTipIfDue()
         IniFile::writeValue(v.SysSetPath(), QStringLiteral("SysSet"), QStringLiteral("FirstRun"), QStringLiteral("1"));
     v.FirstRun = true;
     if (choice == TfrmWelcomeTip::ChoseHelp)
-        OpenHelp();
+        OpenHelp(QStringLiteral("start"));
 }
 
 void TfrmMain::showEvent(QShowEvent *event)

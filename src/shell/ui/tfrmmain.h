@@ -58,11 +58,14 @@ public:
     void Restart();
     // Shows the welcome tip when FirstRun is 0 and it was not shown in this run.
     void ShowWelcomeTipIfDue();
-    // Opens the manual.
-    void OpenHelp();
+    // Opens the manual at a chapter (see shell/helpchapters.h; empty for the
+    // table of contents) in the help window.
+    void OpenHelp(const QString &chapter = QString());
 
     // Seams for tests and other platforms.
     std::function<bool(const QUrl &)> openUrl;
+    // Shows a page of the manual (the help window by default).
+    std::function<void(const QUrl &)> showHelp;
     std::function<bool(const QString &program, const QStringList &args)> startProgram;
 
 signals:
