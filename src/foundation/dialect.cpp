@@ -46,8 +46,12 @@ public:
         // Write-ahead logging: a commit appends to the -wal file instead of
         // rewriting pages through a rollback journal, and readers (reports,
         // kucunctl) keep reading while a bill posts. The mode is stored in
-        // the file; a read-only file keeps its mode.
-        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // the file; a read-only file keeps its mode. An empty file is left
+        // as it is (it may be a file the user picked by mistake and is
+        // refused unchanged); it switches on the first open after its
+        // tables exist.
+        if (q.exec(QStringLiteral("PRAGMA page_count")) && q.next() && q.value(0).toLongLong() > 0)
+            q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         // FULL: every commit is synced to the -wal file before it returns, so
         // a posting reported as done survives a power cut as well as a
         // crash. NORMAL would only survive a crash of the program; in WAL

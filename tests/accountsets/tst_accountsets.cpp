@@ -539,10 +539,10 @@ void TestAccountSets::maintenanceRefusedWhileOpenElsewhere()
     prompter.clear();
     prompter.answers << true;
     RunCompactCommand(host);
-    QCOMPARE(prompter.texts().last(), QStringLiteral("系统维护成功，请重新启动本软件。"));
+    QVERIFY(prompter.texts().contains(QStringLiteral("系统维护成功，请重新启动本软件。")));
     prompter.fileNames << saved;
     RunRestoreCommand(host);
-    QCOMPARE(prompter.last(), QStringLiteral("数据恢复成功，请重新启动本软件。"));
+    QVERIFY(prompter.texts().contains(QStringLiteral("数据恢复成功，请重新启动本软件。")));
     QCOMPARE(countRows(ts.dm(), QStringLiteral("ZlDW WHERE DWName='另一程序'")), 0);
     QCOMPARE(HeldAccountSetLock(ts.dm())->mode(), AccountSetLock::Mode::Shared);
     QVERIFY(AccountSetLock::isInUse(file));

@@ -222,11 +222,11 @@ void TestWalFiles::restoreAndCompactionWaitForOtherPrograms()
 
         QString error;
         QVERIFY(!RestoreAccountSet(dm, backup, &error));
-        QVERIFY(!error.isEmpty());
+        QVERIFY(error.isEmpty()); // refused before any copy: the "in use" message
         QCOMPARE(units(dm, QStringLiteral("最新%")), 20);
         const CompressResult r = CompressDB(dm, file);
         QVERIFY(!r.ok);
-        QVERIFY(!r.error.isEmpty());
+        QVERIFY(r.inUse);
         QCOMPARE(units(dm, QStringLiteral("最新%")), 20);
         QCOMPARE(units(*other, QStringLiteral("最新%")), 20);
     }

@@ -249,7 +249,7 @@ int main(int argc, char **argv)
     }
     // The server connection dialog (network mode's settings).
     dialogImage = QStringLiteral("server");
-    ShowServerConnectionDialog(&w);
+    ShowServerConnectionDialog(dm.vars(), &w);
     settle();
     dialogImage.clear();
     w.CloseAllPages();
