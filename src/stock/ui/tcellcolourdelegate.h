@@ -26,8 +26,10 @@ protected:
             option->palette.setColor(QPalette::Text, t);
             option->palette.setColor(QPalette::HighlightedText, t);
         }
+        // The selection's highlight wins over a cell's background, so the
+        // current row reads as one bar across coloured columns.
         const QColor b = backgroundColour(index.row(), index.column());
-        if (b.isValid())
+        if (b.isValid() && !(option->state & QStyle::State_Selected))
             option->backgroundBrush = b;
     }
 

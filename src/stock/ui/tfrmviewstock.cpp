@@ -129,7 +129,7 @@ TfrmViewStock::TfrmViewStock(Tdm &dm, ScreenHost *host, QWidget *parent)
     tvSpClass->setObjectName(QStringLiteral("tvSpClass"));
     tvSpClass->setHeaderHidden(true);
     tvSpClass->setMinimumWidth(150);
-    tvSpClass->setMaximumWidth(260);
+    tvSpClass->setMaximumWidth(220);
     body()->insertWidget(0, tvSpClass);
     body()->setStretchFactor(0, 0);
     body()->setStretchFactor(1, 1);
