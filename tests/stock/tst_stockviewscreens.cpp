@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 using namespace stockfx;
 
@@ -124,11 +125,15 @@ Fixture fill(Tdm &dm)
 
 class TestStockViewScreens : public QObject {
     Q_OBJECT
+
+    // Exported files are not opened.
+    std::optional<TfrmBaseManager::FileOpenerScope> opener;
+
 private slots:
     void initTestCase()
     {
         RegisterStockScreens();
-        TfrmBaseManager::setFileOpener([](const QString &) {});
+        opener.emplace([](const QString &) {});
     }
     void menuCommandsAndJournal_data() { testdb::addEngines(); }
     void menuCommandsAndJournal();
