@@ -3,13 +3,13 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 HOME_DIR ?= $(CURDIR)/home
 
-.PHONY: deps build run test bench manual clean
+.PHONY: deps build run test bench manual clean format check-format test-sanitize
 
 deps:
 	@bash scripts/install-deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -27,6 +27,20 @@ bench: build
 # Takes the manual's pictures of the real screens on the demonstration set.
 manual: build
 	$(BUILD)/src/app/manual/kucun-manualshots --out resources/help/images
+
+# Applies the house style of .clang-format to every C++ file.
+format: deps
+	git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' | xargs clang-format --style=file -i
+
+check-format: deps
+	bash scripts/check-format.sh
+
+# Every test on a build with the address and undefined-behaviour sanitizers
+# (slower; run before a submission).
+test-sanitize: deps
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKUCUN_SANITIZE=ON $(CMAKE_ARGS)
+	cmake --build build-sanitize -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 bash scripts/run-tests.sh build-sanitize
 
 clean:
 	rm -rf $(BUILD)
