@@ -47,15 +47,17 @@ void fillStock(Tdm &dm)
 {
     DbTransaction tx(dm);
     if (dm.IsNetworkMode()) {
-        dm.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpKg, SpDW, SpCount, SpMoney, SpCosQty) "
-                               "SELECT %1 + (g % 4), 'S' || lpad(g::text, 6, '0'), '货品' || g, '规格', '个', 100, 2.5, 0 "
-                               "FROM generate_series(0, %2) AS g")
-                    .arg(Warehouse)
-                    .arg(StockRows - 1));
+        dm.exec(
+            QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpKg, SpDW, SpCount, SpMoney, SpCosQty) "
+                           "SELECT %1 + (g % 4), 'S' || lpad(g::text, 6, '0'), '货品' || g, '规格', '个', 100, 2.5, 0 "
+                           "FROM generate_series(0, %2) AS g")
+                .arg(Warehouse)
+                .arg(StockRows - 1));
     } else {
         QSqlQuery q(dm.ADOCon());
-        check(q, q.prepare(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpKg, SpDW, SpCount, SpMoney, "
-                                          "SpCosQty) VALUES (?, ?, ?, '规格', '个', 100, 2.5, 0)")));
+        check(q,
+              q.prepare(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpKg, SpDW, SpCount, SpMoney, "
+                                       "SpCosQty) VALUES (?, ?, ?, '规格', '个', 100, 2.5, 0)")));
         for (int g = 0; g < StockRows; ++g) {
             q.bindValue(0, Warehouse + g % 4);
             q.bindValue(1, productCode(g));
@@ -71,7 +73,8 @@ void fillStock(Tdm &dm)
 void storeBill(Tdm &dm, const QString &billCode, int billType)
 {
     const SqlDialect &d = dm.dialect();
-    dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES (:sCode, :t, :dDate, :iID, :b)"),
+    dm.exec(QStringLiteral(
+                "INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES (:sCode, :t, :dDate, :iID, :b)"),
             {{QStringLiteral(":sCode"), billCode},
              {QStringLiteral(":t"), billType},
              {QStringLiteral(":dDate"), d.dateValue(QDate(2026, 3, 1))},
@@ -103,7 +106,8 @@ void floorPosting(Tdm &dm, const QString &billCode, bool receipt, bool approve)
     check(tx, tx.exec(d.beginTransaction()));
     {
         QSqlQuery h(db);
-        check(h, h.prepare(QStringLiteral("SELECT BillType, CKID, IsSH FROM SXCH WHERE BillCode=:sCode") + d.forUpdate()));
+        check(h,
+              h.prepare(QStringLiteral("SELECT BillType, CKID, IsSH FROM SXCH WHERE BillCode=:sCode") + d.forUpdate()));
         h.bindValue(QStringLiteral(":sCode"), billCode);
         check(h, h.exec());
         h.next();
@@ -141,7 +145,8 @@ void floorPosting(Tdm &dm, const QString &billCode, bool receipt, bool approve)
 
         QSqlQuery s(db);
         s.setForwardOnly(true);
-        check(s, s.prepare(QStringLiteral("SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE StockID=:iID AND SpCode IN (%1)")
+        check(s, s.prepare(QStringLiteral(
+                               "SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE StockID=:iID AND SpCode IN (%1)")
                                .arg(marks.join(QLatin1Char(',')))
                            + d.forUpdate()));
         s.bindValue(QStringLiteral(":iID"), ckid);
@@ -154,10 +159,11 @@ void floorPosting(Tdm &dm, const QString &billCode, bool receipt, bool approve)
         s.finish();
 
         QSqlQuery w(db);
-        check(w, w.prepare(receipt ? QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, SpCount=:c, "
-                                                    "SpMoney=:m WHERE StockID=:iID AND SpCode=:sCode")
-                                   : QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, SpCount=:c "
-                                                    "WHERE StockID=:iID AND SpCode=:sCode")));
+        check(w, w.prepare(receipt
+                               ? QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, SpCount=:c, "
+                                                "SpMoney=:m WHERE StockID=:iID AND SpCode=:sCode")
+                               : QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, SpCount=:c "
+                                                "WHERE StockID=:iID AND SpCode=:sCode")));
         QStringList values;
         QList<QVariantList> journal;
         for (const L &line : lines) {
@@ -177,16 +183,26 @@ void floorPosting(Tdm &dm, const QString &billCode, bool receipt, bool approve)
             w.bindValue(QStringLiteral(":sCode"), line.code);
             check(w, w.exec());
             values << QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?)");
-            journal << QVariantList{billCode, receipt ? 2 : 1, line.sh, ckid, line.code, approve ? 1 : 2,
-                                    d.moneyValue(row.count - before.count), d.moneyValue(before.count),
-                                    d.moneyValue(before.cost), d.moneyValue(row.count), d.moneyValue(row.cost),
-                                    QStringLiteral("超级管理员"), d.dateTimeValue(QDateTime::currentDateTime())};
+            journal << QVariantList{billCode,
+                                    receipt ? 2 : 1,
+                                    line.sh,
+                                    ckid,
+                                    line.code,
+                                    approve ? 1 : 2,
+                                    d.moneyValue(row.count - before.count),
+                                    d.moneyValue(before.count),
+                                    d.moneyValue(before.cost),
+                                    d.moneyValue(row.count),
+                                    d.moneyValue(row.cost),
+                                    QStringLiteral("超级管理员"),
+                                    d.dateTimeValue(QDateTime::currentDateTime())};
         }
         QSqlQuery j(db);
-        check(j, j.prepare(QStringLiteral("INSERT INTO StockJournal (BillCode, BillKind, SH, StockID, SpCode, Direction, "
-                                          "QtyChange, CountBefore, CostBefore, CountAfter, CostAfter, OperMan, OperTime) "
-                                          "VALUES %1")
-                               .arg(values.join(QLatin1Char(',')))));
+        check(j,
+              j.prepare(QStringLiteral("INSERT INTO StockJournal (BillCode, BillKind, SH, StockID, SpCode, Direction, "
+                                       "QtyChange, CountBefore, CostBefore, CountAfter, CostAfter, OperMan, OperTime) "
+                                       "VALUES %1")
+                            .arg(values.join(QLatin1Char(',')))));
         int pos = 0;
         for (const QVariantList &row : journal)
             for (const QVariant &v : row)
@@ -268,8 +284,8 @@ void runConfig(const Config &c, int runs, QTextStream &out)
         }
         const int bills = per * rounds * 2;
         out << c.name << '\t' << k.name << '\t' << StockRows << '\t' << Lines << '\t' << bills << '\t'
-            << QString::number(t.postingMs / bills, 'f', 3) << '\t' << QString::number(t.floorMs / bills, 'f', 3) << '\t'
-            << QString::number(t.postingMs / t.floorMs, 'f', 2) << '\n';
+            << QString::number(t.postingMs / bills, 'f', 3) << '\t' << QString::number(t.floorMs / bills, 'f', 3)
+            << '\t' << QString::number(t.postingMs / t.floorMs, 'f', 2) << '\n';
         out.flush();
     }
 }

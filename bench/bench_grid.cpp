@@ -23,7 +23,7 @@ void report(const char *what, qint64 ms)
     std::printf("%-44s %7lld ms\n", what, static_cast<long long>(ms));
     std::fflush(stdout);
 }
-}
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -37,8 +37,9 @@ int main(int argc, char **argv)
     {
         DbTransaction tr(dm);
         QSqlQuery q(dm.ADOCon());
-        q.prepare(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpKg, SpClass, SpDw, SpPrice, SpOutPrice, SpState, "
-                                 "IMCode, OperMan, InputDate, LastModDate) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
+        q.prepare(
+            QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpKg, SpClass, SpDw, SpPrice, SpOutPrice, SpState, "
+                           "IMCode, OperMan, InputDate, LastModDate) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
         const QStringList names{QStringLiteral("六角螺丝"), QStringLiteral("平垫片"), QStringLiteral("深沟球轴承"),
                                 QStringLiteral("活动扳手"), QStringLiteral("Cable tie")};
         for (int i = 0; i < n; ++i) {

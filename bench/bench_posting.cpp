@@ -43,15 +43,17 @@ void fillStock(Tdm &dm)
     t.start();
     DbTransaction tx(dm);
     if (dm.IsNetworkMode()) {
-        dm.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpKg, SpDW, SpCount, SpMoney, SpCosQty) "
-                               "SELECT %1 + (g % 4), 'S' || lpad(g::text, 6, '0'), '货品' || g, '规格', '个', 100, 2.5, 0 "
-                               "FROM generate_series(0, %2) AS g")
-                    .arg(Warehouse)
-                    .arg(StockRows - 1));
+        dm.exec(
+            QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpKg, SpDW, SpCount, SpMoney, SpCosQty) "
+                           "SELECT %1 + (g % 4), 'S' || lpad(g::text, 6, '0'), '货品' || g, '规格', '个', 100, 2.5, 0 "
+                           "FROM generate_series(0, %2) AS g")
+                .arg(Warehouse)
+                .arg(StockRows - 1));
     } else {
         QSqlQuery q(dm.ADOCon());
-        check(q, q.prepare(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpKg, SpDW, SpCount, SpMoney, SpCosQty) "
-                                          "VALUES (?, ?, ?, '规格', '个', 100, 2.5, 0)")));
+        check(q, q.prepare(QStringLiteral(
+                     "INSERT INTO StockInfo (StockID, SpCode, SpName, SpKg, SpDW, SpCount, SpMoney, SpCosQty) "
+                     "VALUES (?, ?, ?, '规格', '个', 100, 2.5, 0)")));
         for (int g = 0; g < StockRows; ++g) {
             q.bindValue(0, Warehouse + g % 4);
             q.bindValue(1, productCode(g));
@@ -72,11 +74,12 @@ void fillStock(Tdm &dm)
 void storeBill(Tdm &dm)
 {
     const SqlDialect &d = dm.dialect();
-    dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES (:sCode, 2, :dDate, :iID, :b)"),
-            {{QStringLiteral(":sCode"), BillCode},
-             {QStringLiteral(":dDate"), d.dateValue(QDate(2026, 3, 1))},
-             {QStringLiteral(":iID"), Warehouse},
-             {QStringLiteral(":b"), d.boolValue(false)}});
+    dm.exec(
+        QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES (:sCode, 2, :dDate, :iID, :b)"),
+        {{QStringLiteral(":sCode"), BillCode},
+         {QStringLiteral(":dDate"), d.dateValue(QDate(2026, 3, 1))},
+         {QStringLiteral(":iID"), Warehouse},
+         {QStringLiteral(":b"), d.boolValue(false)}});
     std::mt19937 gen(42);
     for (int i = 0; i < Lines; ++i) {
         const int product = int(gen() % (StockRows / 4)) * 4; // warehouse 1 holds every fourth code
@@ -106,7 +109,8 @@ void floorPosting(Tdm &dm, bool approve)
     check(tx, tx.exec(d.beginTransaction()));
     {
         QSqlQuery h(db);
-        check(h, h.prepare(QStringLiteral("SELECT BillType, CKID, IsSH FROM SXCH WHERE BillCode=:sCode") + d.forUpdate()));
+        check(h,
+              h.prepare(QStringLiteral("SELECT BillType, CKID, IsSH FROM SXCH WHERE BillCode=:sCode") + d.forUpdate()));
         h.bindValue(QStringLiteral(":sCode"), BillCode);
         check(h, h.exec());
         h.next();
@@ -124,7 +128,10 @@ void floorPosting(Tdm &dm, bool approve)
         check(l, l.prepare(QStringLiteral("SELECT * FROM SXCH_2 WHERE BillCode=:sCode ORDER BY SH")));
         l.bindValue(QStringLiteral(":sCode"), BillCode);
         check(l, l.exec());
-        struct L { QString code; double q, m; };
+        struct L {
+            QString code;
+            double q, m;
+        };
         QList<L> lines;
         const QSqlRecord rec = l.record();
         const int ic = rec.indexOf(QStringLiteral("SpCode")), iq = rec.indexOf(QStringLiteral("SpQty")),
@@ -138,8 +145,10 @@ void floorPosting(Tdm &dm, bool approve)
 
         QSqlQuery s(db);
         s.setForwardOnly(true);
-        check(s, s.prepare(QStringLiteral("SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE StockID=:iID AND SpCode IN (%1)")
-                               .arg(marks.join(QLatin1Char(','))) + d.forUpdate()));
+        check(s, s.prepare(QStringLiteral(
+                               "SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE StockID=:iID AND SpCode IN (%1)")
+                               .arg(marks.join(QLatin1Char(',')))
+                           + d.forUpdate()));
         s.bindValue(QStringLiteral(":iID"), ckid);
         for (int i = 0; i < lines.size(); ++i)
             s.bindValue(marks[i], lines[i].code);
@@ -150,8 +159,9 @@ void floorPosting(Tdm &dm, bool approve)
         s.finish();
 
         QSqlQuery w(db);
-        check(w, w.prepare(QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, SpCount=:c, SpMoney=:m "
-                                          "WHERE StockID=:iID AND SpCode=:sCode")));
+        check(w, w.prepare(
+                     QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, SpCount=:c, SpMoney=:m "
+                                    "WHERE StockID=:iID AND SpCode=:sCode")));
         for (const L &line : lines) {
             auto &row = stock[line.code];
             const double c1 = approve ? row.first + line.q : row.first - line.q;

@@ -67,7 +67,8 @@ int embedded(Tdm &dm, const Case &c)
         g.field = rc.field;
         g.title = rc.title;
         g.visible = rc.visible;
-        g.mask = rc.format == ReportFormat::Plain || rc.format == ReportFormat::Check ? QString() : QStringLiteral("0.00");
+        g.mask =
+            rc.format == ReportFormat::Plain || rc.format == ReportFormat::Check ? QString() : QStringLiteral("0.00");
         g.check = rc.format == ReportFormat::Check;
         cols << g;
     }
@@ -135,7 +136,8 @@ void runEngine(bool network, int lines, int runs)
             bare(dm, c);
             best[1] = std::min(best[1], t.nsecsElapsed() / 1e6);
         }
-        std::printf("%-20s %9d %12.1f %12.1f%s\n", c.name, rows, best[0], best[1], best[0] > 1000 ? "  (over 1 s)" : "");
+        std::printf("%-20s %9d %12.1f %12.1f%s\n", c.name, rows, best[0], best[1],
+                    best[0] > 1000 ? "  (over 1 s)" : "");
         std::fflush(stdout);
     }
 }

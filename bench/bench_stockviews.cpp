@@ -69,8 +69,8 @@ void run(bool network, int lines, int runs)
     // The totals are kept by the triggers while the generator writes.
     const movementgen::Result g = movementgen::Fill(dm, o);
     const int totals = dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockMoveTotals")).toInt();
-    std::printf("\n%s: %d lines in %d bills, %d rows of totals, generated in %.1f s\n",
-                network ? "postgres" : "sqlite", g.lines, g.bills, totals, g.seconds);
+    std::printf("\n%s: %d lines in %d bills, %d rows of totals, generated in %.1f s\n", network ? "postgres" : "sqlite",
+                g.lines, g.bills, totals, g.seconds);
 
     const int w = 3;
     const QString product = QStringLiteral("S00010");

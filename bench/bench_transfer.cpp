@@ -49,14 +49,16 @@ void fillStock(Tdm &dm)
     t.start();
     DbTransaction tx(dm);
     if (dm.IsNetworkMode()) {
-        dm.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpKg, SpDW, SpCount, SpMoney, SpCosQty) "
-                               "SELECT 1 + (g % 4), 'S' || lpad(g::text, 6, '0'), '货品' || g, '规格', '个', 100, 2.5, 0 "
-                               "FROM generate_series(0, %1) AS g")
-                    .arg(StockRows - 1));
+        dm.exec(
+            QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpKg, SpDW, SpCount, SpMoney, SpCosQty) "
+                           "SELECT 1 + (g % 4), 'S' || lpad(g::text, 6, '0'), '货品' || g, '规格', '个', 100, 2.5, 0 "
+                           "FROM generate_series(0, %1) AS g")
+                .arg(StockRows - 1));
     } else {
         QSqlQuery q(dm.ADOCon());
-        check(q, q.prepare(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpKg, SpDW, SpCount, SpMoney, SpCosQty) "
-                                          "VALUES (?, ?, ?, '规格', '个', 100, 2.5, 0)")));
+        check(q, q.prepare(QStringLiteral(
+                     "INSERT INTO StockInfo (StockID, SpCode, SpName, SpKg, SpDW, SpCount, SpMoney, SpCosQty) "
+                     "VALUES (?, ?, ?, '规格', '个', 100, 2.5, 0)")));
         for (int g = 0; g < StockRows; ++g) {
             q.bindValue(0, 1 + g % 4);
             q.bindValue(1, productCode(g));
@@ -74,7 +76,8 @@ void fillStock(Tdm &dm)
 void storeBill(Tdm &dm)
 {
     const SqlDialect &d = dm.dialect();
-    dm.exec(QStringLiteral("INSERT INTO CKDB (BillCode, dDate, OutCK, InCK, IsSH) VALUES (:sCode, :dDate, :iOut, :iIn, :b)"),
+    dm.exec(QStringLiteral(
+                "INSERT INTO CKDB (BillCode, dDate, OutCK, InCK, IsSH) VALUES (:sCode, :dDate, :iOut, :iIn, :b)"),
             {{QStringLiteral(":sCode"), BillCode},
              {QStringLiteral(":dDate"), d.dateValue(QDate(2026, 3, 1))},
              {QStringLiteral(":iOut"), Source},
@@ -131,7 +134,10 @@ void floorPosting(Tdm &dm, bool approve)
         check(l, l.prepare(QStringLiteral("SELECT * FROM CKDB_2 WHERE BillCode=:sCode ORDER BY SH")));
         l.bindValue(QStringLiteral(":sCode"), BillCode);
         check(l, l.exec());
-        struct L { QString code; double q, p, m; };
+        struct L {
+            QString code;
+            double q, p, m;
+        };
         QList<L> lines;
         const QSqlRecord rec = l.record();
         const int ic = rec.indexOf(QStringLiteral("SpCode")), iq = rec.indexOf(QStringLiteral("SpQty")),
@@ -147,26 +153,32 @@ void floorPosting(Tdm &dm, bool approve)
         for (int id : {in, out}) {
             QSqlQuery s(db);
             s.setForwardOnly(true);
-            check(s, s.prepare(QStringLiteral("SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE StockID=:iID AND SpCode IN (%1)")
-                                   .arg(marks.join(QLatin1Char(','))) + d.forUpdate()));
+            check(s,
+                  s.prepare(QStringLiteral(
+                                "SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE StockID=:iID AND SpCode IN (%1)")
+                                .arg(marks.join(QLatin1Char(',')))
+                            + d.forUpdate()));
             s.bindValue(QStringLiteral(":iID"), id);
             for (int i = 0; i < lines.size(); ++i)
                 s.bindValue(marks[i], lines[i].code);
             check(s, s.exec());
             while (s.next())
-                stock.insert(QString::number(id) + QLatin1Char('/') + s.value(0).toString(), {s.value(1).toDouble(), s.value(2).toDouble()});
+                stock.insert(QString::number(id) + QLatin1Char('/') + s.value(0).toString(),
+                             {s.value(1).toDouble(), s.value(2).toDouble()});
             s.finish();
         }
 
         QSqlQuery wt(db), ws(db);
-        check(wt, wt.prepare(QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, SpCount=:c, SpMoney=:m "
-                                            "WHERE StockID=:iID AND SpCode=:sCode")));
+        check(wt, wt.prepare(
+                      QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, SpCount=:c, SpMoney=:m "
+                                     "WHERE StockID=:iID AND SpCode=:sCode")));
         check(ws, ws.prepare(QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, SpCount=:c "
                                             "WHERE StockID=:iID AND SpCode=:sCode")));
         for (const L &line : lines) {
             auto &t = stock[QString::number(in) + QLatin1Char('/') + line.code];
             const double c1 = approve ? t.first + line.q : t.first - line.q;
-            const double k1 = t.first == 0 ? line.p : (c1 != 0 ? (t.second * t.first + (approve ? line.m : -line.m)) / c1 : t.second);
+            const double k1 =
+                t.first == 0 ? line.p : (c1 != 0 ? (t.second * t.first + (approve ? line.m : -line.m)) / c1 : t.second);
             t = {c1, k1};
             for (QSqlQuery *w : {&wt, &ws}) {
                 w->bindValue(QStringLiteral(":sName"), QStringLiteral("货品"));
@@ -270,8 +282,9 @@ int main(int argc, char **argv)
     for (const Engine &e : engines) {
         const Timing t = run(e.network, e.noSync, runs);
         const int bills = (runs / 6) * 6 * 2;
-        out << e.name << '\t' << StockRows << '\t' << Lines << '\t' << bills << '\t' << QString::number(t.postingMs, 'f', 3)
-            << '\t' << QString::number(t.floorMs, 'f', 3) << '\t' << QString::number(t.postingMs / t.floorMs, 'f', 2) << '\n';
+        out << e.name << '\t' << StockRows << '\t' << Lines << '\t' << bills << '\t'
+            << QString::number(t.postingMs, 'f', 3) << '\t' << QString::number(t.floorMs, 'f', 3) << '\t'
+            << QString::number(t.postingMs / t.floorMs, 'f', 2) << '\n';
         out.flush();
     }
     return 0;

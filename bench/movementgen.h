@@ -104,62 +104,69 @@ inline Result Fill(Tdm &dm, const Options &o = Options())
     };
     // Kind of bill b: k = b % 20; 0..8 receipts, 9..17 issues, 18 transfer, 19 stocktake.
     const QString dayOfBill = f.day(o.first, QStringLiteral("g * %1 / %2").arg(o.days).arg(bills));
-    const QString sxchCode = QStringLiteral("CASE WHEN g % 20 < 9 THEN 'RK.' ELSE 'CK.' END || ") + f.pad(QStringLiteral("g"), 8);
+    const QString sxchCode =
+        QStringLiteral("CASE WHEN g % 20 < 9 THEN 'RK.' ELSE 'CK.' END || ") + f.pad(QStringLiteral("g"), 8);
 
     DbTransaction tx(dm);
     dm.exec(f.insert(QStringLiteral("ZlSpClass (MainID, ParentID, ClsName)"),
-                     QStringLiteral("g + 1, CASE WHEN g < 10 THEN 0 ELSE 1 + g % 10 END, '类别' || ") + f.text(QStringLiteral("g + 1")),
+                     QStringLiteral("g + 1, CASE WHEN g < 10 THEN 0 ELSE 1 + g % 10 END, '类别' || ")
+                         + f.text(QStringLiteral("g + 1")),
                      o.categories));
     dm.exec(f.insert(QStringLiteral("ZlCKInfo (ID, CKName)"),
                      QStringLiteral("g + 1, '仓库' || ") + f.text(QStringLiteral("g + 1")), o.warehouses));
     dm.exec(f.insert(QStringLiteral("ZlCustom (CusCode, CusName, CusState)"),
-                     QStringLiteral("'K' || %1, '往来单位' || %2, '启用'").arg(f.pad(QStringLiteral("g"), 5), f.text(QStringLiteral("g"))),
+                     QStringLiteral("'K' || %1, '往来单位' || %2, '启用'")
+                         .arg(f.pad(QStringLiteral("g"), 5), f.text(QStringLiteral("g"))),
                      o.partners));
     dm.exec(f.insert(QStringLiteral("ZlEmployee (EmpCode, EmpName, EmpState)"),
-                     QStringLiteral("'E' || %1, '经手人' || %2, '在职'").arg(f.pad(QStringLiteral("g"), 5), f.text(QStringLiteral("g"))),
+                     QStringLiteral("'E' || %1, '经手人' || %2, '在职'")
+                         .arg(f.pad(QStringLiteral("g"), 5), f.text(QStringLiteral("g"))),
                      o.employees));
-    dm.exec(f.insert(QStringLiteral("ZlSpInfo (SpCode, SpName, SpKg, SpDw, SpClass, SpPrice, SpOutPrice, SpState)"),
-                     QStringLiteral("'S' || %1, '货品' || %2, '规格' || %3, '个', 1 + g % %4, 1 + g % 97, 2 + g % 97, '启用'")
-                         .arg(f.pad(QStringLiteral("g"), 5), f.text(QStringLiteral("g")), f.text(QStringLiteral("g % 7")))
-                         .arg(o.categories),
-                     o.products));
+    dm.exec(f.insert(
+        QStringLiteral("ZlSpInfo (SpCode, SpName, SpKg, SpDw, SpClass, SpPrice, SpOutPrice, SpState)"),
+        QStringLiteral("'S' || %1, '货品' || %2, '规格' || %3, '个', 1 + g % %4, 1 + g % 97, 2 + g % 97, '启用'")
+            .arg(f.pad(QStringLiteral("g"), 5), f.text(QStringLiteral("g")), f.text(QStringLiteral("g % 7")))
+            .arg(o.categories),
+        o.products));
     note("master data");
 
     // Receipt and issue headers.
-    dm.exec(f.insert(QStringLiteral("SXCH (BillCode, BillType, dDate, InOutType, CKID, SXMan, UnitCode, TheUnit, IsSH, "
-                                    "BillMoney, YsMoney, GetedMoney, YhMoney)"),
-                     QStringLiteral("%1, CASE WHEN g % 20 < 9 THEN 2 ELSE 1 END, %2, "
-                                    "CASE WHEN g % 20 < 9 THEN '采购入库' ELSE '销售出库' END, 1 + g % %3, '经手人' || %4, "
-                                    "'K' || %5, '往来单位' || %6, %7, 0, 100 + g % 50, g % 3 * 50, 0")
-                         .arg(sxchCode, dayOfBill)
-                         .arg(o.warehouses)
-                         .arg(f.text(QStringLiteral("g % %1").arg(o.employees)),
-                              f.pad(QStringLiteral("g % %1").arg(o.partners), 5),
-                              f.text(QStringLiteral("g % %1").arg(o.partners)), f.boolean(QStringLiteral("g % 10 <> 0"))),
-                     bills, QStringLiteral("g % 20 < 18")));
+    dm.exec(f.insert(
+        QStringLiteral("SXCH (BillCode, BillType, dDate, InOutType, CKID, SXMan, UnitCode, TheUnit, IsSH, "
+                       "BillMoney, YsMoney, GetedMoney, YhMoney)"),
+        QStringLiteral("%1, CASE WHEN g % 20 < 9 THEN 2 ELSE 1 END, %2, "
+                       "CASE WHEN g % 20 < 9 THEN '采购入库' ELSE '销售出库' END, 1 + g % %3, '经手人' || %4, "
+                       "'K' || %5, '往来单位' || %6, %7, 0, 100 + g % 50, g % 3 * 50, 0")
+            .arg(sxchCode, dayOfBill)
+            .arg(o.warehouses)
+            .arg(f.text(QStringLiteral("g % %1").arg(o.employees)), f.pad(QStringLiteral("g % %1").arg(o.partners), 5),
+                 f.text(QStringLiteral("g % %1").arg(o.partners)), f.boolean(QStringLiteral("g % 10 <> 0"))),
+        bills, QStringLiteral("g % 20 < 18")));
     note("receipt and issue headers");
     // Their lines.
     const QString lineBill = QStringLiteral("(g / %1)").arg(L);
     // (g * 7919) % products, formed without overflowing 32-bit integers.
     const QString lineProduct = QStringLiteral("((g % %1) * 7919 % %1)").arg(o.products);
-    dm.exec(f.insert(QStringLiteral("SXCH_2 (BillCode, SH, SpCode, SpName, SpKg, SpDW, SpQty, SpPrice, SpMoney)"),
-                     QStringLiteral("CASE WHEN %1 % 20 < 9 THEN 'RK.' ELSE 'CK.' END || %2, g % %3 + 1, 'S' || %4, "
-                                    "'货品' || %5, '规格' || %6, '个', 1 + g % 10, 1 + g % 97, (1 + g % 10) * (1 + g % 97)")
-                         .arg(lineBill, f.pad(lineBill, 8))
-                         .arg(L)
-                         .arg(f.pad(lineProduct, 5), f.text(lineProduct), f.text(lineProduct + QStringLiteral(" % 7"))),
-                     o.lines, QStringLiteral("%1 % 20 < 18").arg(lineBill)));
+    dm.exec(
+        f.insert(QStringLiteral("SXCH_2 (BillCode, SH, SpCode, SpName, SpKg, SpDW, SpQty, SpPrice, SpMoney)"),
+                 QStringLiteral("CASE WHEN %1 % 20 < 9 THEN 'RK.' ELSE 'CK.' END || %2, g % %3 + 1, 'S' || %4, "
+                                "'货品' || %5, '规格' || %6, '个', 1 + g % 10, 1 + g % 97, (1 + g % 10) * (1 + g % 97)")
+                     .arg(lineBill, f.pad(lineBill, 8))
+                     .arg(L)
+                     .arg(f.pad(lineProduct, 5), f.text(lineProduct), f.text(lineProduct + QStringLiteral(" % 7"))),
+                 o.lines, QStringLiteral("%1 % 20 < 18").arg(lineBill)));
     note("receipt and issue lines");
 
     // Transfers: from warehouse 1 + b % W to the next one.
-    dm.exec(f.insert(QStringLiteral("CKDB (BillCode, dDate, OutCK, InCK, OutCKName, InCKName, DBMan, IsSH)"),
-                     QStringLiteral("'DB.' || %1, %2, 1 + g % %3, 1 + (g + 1) % %3, '仓库' || %4, '仓库' || %5, '经手人' || %6, %7")
-                         .arg(f.pad(QStringLiteral("g"), 8), dayOfBill)
-                         .arg(o.warehouses)
-                         .arg(f.text(QStringLiteral("1 + g % %1").arg(o.warehouses)),
-                              f.text(QStringLiteral("1 + (g + 1) % %1").arg(o.warehouses)),
-                              f.text(QStringLiteral("g % %1").arg(o.employees)), f.boolean(QStringLiteral("g % 10 <> 0"))),
-                     bills, QStringLiteral("g % 20 = 18")));
+    dm.exec(f.insert(
+        QStringLiteral("CKDB (BillCode, dDate, OutCK, InCK, OutCKName, InCKName, DBMan, IsSH)"),
+        QStringLiteral("'DB.' || %1, %2, 1 + g % %3, 1 + (g + 1) % %3, '仓库' || %4, '仓库' || %5, '经手人' || %6, %7")
+            .arg(f.pad(QStringLiteral("g"), 8), dayOfBill)
+            .arg(o.warehouses)
+            .arg(f.text(QStringLiteral("1 + g % %1").arg(o.warehouses)),
+                 f.text(QStringLiteral("1 + (g + 1) % %1").arg(o.warehouses)),
+                 f.text(QStringLiteral("g % %1").arg(o.employees)), f.boolean(QStringLiteral("g % 10 <> 0"))),
+        bills, QStringLiteral("g % 20 = 18")));
     dm.exec(f.insert(QStringLiteral("CKDB_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty, SpPrice, SpMoney)"),
                      QStringLiteral("'DB.' || %1, g % %2 + 1, 'S' || %3, '货品' || %4, '规格' || %5, '个', 1 + g % 10, "
                                     "1 + g % 97, (1 + g % 10) * (1 + g % 97)")
@@ -168,29 +175,33 @@ inline Result Fill(Tdm &dm, const Options &o = Options())
                          .arg(f.pad(lineProduct, 5), f.text(lineProduct), f.text(lineProduct + QStringLiteral(" % 7"))),
                      o.lines, QStringLiteral("%1 % 20 = 18").arg(lineBill)));
     // Stocktakes.
-    dm.exec(f.insert(QStringLiteral("KCPD (BillCode, dDate, CKid, PDMan, IsSH)"),
-                     QStringLiteral("'PD.' || %1, %2, 1 + g % %3, '经手人' || %4, %5")
-                         .arg(f.pad(QStringLiteral("g"), 8), dayOfBill)
-                         .arg(o.warehouses)
-                         .arg(f.text(QStringLiteral("g % %1").arg(o.employees)), f.boolean(QStringLiteral("g % 10 <> 0"))),
-                     bills, QStringLiteral("g % 20 = 19")));
-    dm.exec(f.insert(QStringLiteral("KCPD_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpPDQty, SpSysQty, SpQty)"),
-                     QStringLiteral("'PD.' || %1, g % %2 + 1, 'S' || %3, '货品' || %4, '规格' || %5, '个', 10 + g % 5, 12, g % 5 - 2")
-                         .arg(f.pad(lineBill, 8))
-                         .arg(L)
-                         .arg(f.pad(lineProduct, 5), f.text(lineProduct), f.text(lineProduct + QStringLiteral(" % 7"))),
-                     o.lines, QStringLiteral("%1 % 20 = 19").arg(lineBill)));
+    dm.exec(
+        f.insert(QStringLiteral("KCPD (BillCode, dDate, CKid, PDMan, IsSH)"),
+                 QStringLiteral("'PD.' || %1, %2, 1 + g % %3, '经手人' || %4, %5")
+                     .arg(f.pad(QStringLiteral("g"), 8), dayOfBill)
+                     .arg(o.warehouses)
+                     .arg(f.text(QStringLiteral("g % %1").arg(o.employees)), f.boolean(QStringLiteral("g % 10 <> 0"))),
+                 bills, QStringLiteral("g % 20 = 19")));
+    dm.exec(
+        f.insert(QStringLiteral("KCPD_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpPDQty, SpSysQty, SpQty)"),
+                 QStringLiteral(
+                     "'PD.' || %1, g % %2 + 1, 'S' || %3, '货品' || %4, '规格' || %5, '个', 10 + g % 5, 12, g % 5 - 2")
+                     .arg(f.pad(lineBill, 8))
+                     .arg(L)
+                     .arg(f.pad(lineProduct, 5), f.text(lineProduct), f.text(lineProduct + QStringLiteral(" % 7"))),
+                 o.lines, QStringLiteral("%1 % 20 = 19").arg(lineBill)));
     note("transfers and stocktakes");
 
     if (o.stockRows) {
         const qint64 rows = qint64(o.products) * o.warehouses;
-        dm.exec(f.insert(QStringLiteral("StockInfo (StockID, SpCode, SpName, SpKg, SpDW, SpCount, SpMoney)"),
-                         QStringLiteral("1 + g / %1, 'S' || %2, '货品' || %3, '规格' || %4, '个', g % 200 - 20, 1 + g % 97")
-                             .arg(o.products)
-                             .arg(f.pad(QStringLiteral("g % %1").arg(o.products), 5),
-                                  f.text(QStringLiteral("g % %1").arg(o.products)),
-                                  f.text(QStringLiteral("g % %1 % 7").arg(o.products))),
-                         rows));
+        dm.exec(
+            f.insert(QStringLiteral("StockInfo (StockID, SpCode, SpName, SpKg, SpDW, SpCount, SpMoney)"),
+                     QStringLiteral("1 + g / %1, 'S' || %2, '货品' || %3, '规格' || %4, '个', g % 200 - 20, 1 + g % 97")
+                         .arg(o.products)
+                         .arg(f.pad(QStringLiteral("g % %1").arg(o.products), 5),
+                              f.text(QStringLiteral("g % %1").arg(o.products)),
+                              f.text(QStringLiteral("g % %1 % 7").arg(o.products))),
+                     rows));
         note("stock rows");
     }
     tx.commit();

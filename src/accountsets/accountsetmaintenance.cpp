@@ -11,7 +11,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-
 namespace {
 QAtomicInt g_maintCounter;
 
@@ -21,7 +20,7 @@ QString connName()
 }
 
 // Runs f on a private SQLite connection to file and removes the connection.
-template<typename F>
+template <typename F>
 auto withSqlite(const QString &file, bool readOnly, F f)
 {
     const QString name = connName();
@@ -76,8 +75,12 @@ public:
         if (std::uncaught_exceptions() == 0)
             m_dm.reopen();
         else
-            try { m_dm.reopen(); } catch (...) {}
+            try {
+                m_dm.reopen();
+            } catch (...) {
+            }
     }
+
 private:
     Tdm &m_dm;
 };

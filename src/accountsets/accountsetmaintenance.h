@@ -47,7 +47,7 @@ inline const QString RestoreNotAnAccountSet = QStringLiteral("所选文件不是
 
 struct CompressResult {
     bool ok = false;
-    QString error; // the engine's text when compaction itself failed
+    QString error;      // the engine's text when compaction itself failed
     bool inUse = false; // refused: another program has the set open
 };
 // Compacts the account-set file: VACUUM INTO a work file beside it, check

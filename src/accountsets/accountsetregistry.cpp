@@ -122,7 +122,8 @@ void AccountSetRegistry::add(const QString &name, const QString &password, const
             throw DbError(QStringLiteral("无法生成密码摘要。"));
     }
     run(m_db,
-        QStringLiteral("INSERT INTO MultiDBTable (DBName, DBData, DBPwd, DBNote) VALUES (:sName, :sData, :sPWD, :sNote)"),
+        QStringLiteral(
+            "INSERT INTO MultiDBTable (DBName, DBData, DBPwd, DBNote) VALUES (:sName, :sData, :sPWD, :sNote)"),
         {{QStringLiteral(":sName"), name.trimmed()},
          {QStringLiteral(":sData"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
          {QStringLiteral(":sPWD"), stored},
@@ -131,7 +132,8 @@ void AccountSetRegistry::add(const QString &name, const QString &password, const
 
 void AccountSetRegistry::remove(const QString &name)
 {
-    run(m_db, QStringLiteral("DELETE FROM MultiDBTable WHERE DBName=:sName"), {{QStringLiteral(":sName"), name.trimmed()}});
+    run(m_db, QStringLiteral("DELETE FROM MultiDBTable WHERE DBName=:sName"),
+        {{QStringLiteral(":sName"), name.trimmed()}});
 }
 
 bool IsValidAccountSetName(const QString &name)

@@ -33,8 +33,11 @@ public:
     int range(int lo, int hi) { return lo + int(next() % uint64_t(hi - lo + 1)); }
     // True with probability percent/100.
     bool chance(int percent) { return range(1, 100) <= percent; }
-    template<typename T>
-    const T &pick(const std::vector<T> &v) { return v[size_t(range(0, int(v.size()) - 1))]; }
+    template <typename T>
+    const T &pick(const std::vector<T> &v)
+    {
+        return v[size_t(range(0, int(v.size()) - 1))];
+    }
 
 private:
     uint64_t m_state;
@@ -140,22 +143,32 @@ struct Partner {
 
 // The first ten deliver goods, the others take them.
 const Partner kPartners[] = {
-    {"广州恒达电子科技有限公司", "陈志强", "广州市天河区岗顶电脑城A座508", "020-87654321", "020-87654322", "中国工商银行广州岗顶支行"},
-    {"深圳市联创数码有限公司", "李晓东", "深圳市福田区华强北路1002号", "0755-83216543", "0755-83216544", "招商银行深圳华强北支行"},
+    {"广州恒达电子科技有限公司", "陈志强", "广州市天河区岗顶电脑城A座508", "020-87654321", "020-87654322",
+     "中国工商银行广州岗顶支行"},
+    {"深圳市联创数码有限公司", "李晓东", "深圳市福田区华强北路1002号", "0755-83216543", "0755-83216544",
+     "招商银行深圳华强北支行"},
     {"东莞市宏图文具有限公司", "张丽", "东莞市南城区宏图路66号", "0769-22881234", "", "中国农业银行东莞南城支行"},
-    {"广州市白云区联华日用品批发部", "周建华", "广州市白云区三元里大道88号", "020-86321456", "", "中国建设银行广州三元里支行"},
-    {"中山市美佳电器有限公司", "梁伟明", "中山市小榄镇工业园12号", "0760-22556789", "0760-22556790", "中国银行中山小榄支行"},
-    {"广州粮丰粮油贸易有限公司", "黄永康", "广州市荔湾区芳村大道中200号", "020-81502233", "", "广州农村商业银行芳村支行"},
+    {"广州市白云区联华日用品批发部", "周建华", "广州市白云区三元里大道88号", "020-86321456", "",
+     "中国建设银行广州三元里支行"},
+    {"中山市美佳电器有限公司", "梁伟明", "中山市小榄镇工业园12号", "0760-22556789", "0760-22556790",
+     "中国银行中山小榄支行"},
+    {"广州粮丰粮油贸易有限公司", "黄永康", "广州市荔湾区芳村大道中200号", "020-81502233", "",
+     "广州农村商业银行芳村支行"},
     {"江门市鸿运食品有限公司", "吴美玲", "江门市蓬江区建设路35号", "0750-3356677", "", "中国工商银行江门分行"},
-    {"惠州市光明照明电器有限公司", "罗振华", "惠州市惠城区演达大道9号", "0752-2345678", "0752-2345679", "中国建设银行惠州分行"},
-    {"佛山市南海顺发五金制品厂", "何国平", "佛山市南海区大沥镇工业大道18号", "0757-85512345", "", "佛山农村商业银行大沥支行"},
-    {"珠海市金鼎工具有限公司", "郑海涛", "珠海市香洲区南屏科技园3栋", "0756-8612345", "0756-8612346", "交通银行珠海分行"},
+    {"惠州市光明照明电器有限公司", "罗振华", "惠州市惠城区演达大道9号", "0752-2345678", "0752-2345679",
+     "中国建设银行惠州分行"},
+    {"佛山市南海顺发五金制品厂", "何国平", "佛山市南海区大沥镇工业大道18号", "0757-85512345", "",
+     "佛山农村商业银行大沥支行"},
+    {"珠海市金鼎工具有限公司", "郑海涛", "珠海市香洲区南屏科技园3栋", "0756-8612345", "0756-8612346",
+     "交通银行珠海分行"},
     {"广州市天河区万家福超市", "刘芳", "广州市天河区棠下村荷光路12号", "020-85561234", "", ""},
     {"广州市越秀区新世纪办公用品店", "林小燕", "广州市越秀区文德路56号", "020-83334567", "", ""},
-    {"广州开发区科创信息技术有限公司", "王磊", "广州市黄埔区科学大道182号", "020-32290011", "020-32290012", "招商银行广州科学城支行"},
+    {"广州开发区科创信息技术有限公司", "王磊", "广州市黄埔区科学大道182号", "020-32290011", "020-32290012",
+     "招商银行广州科学城支行"},
     {"番禺区洛浦好邻居便利店", "冯国强", "广州市番禺区洛浦街丽江路8号", "13902234567", "", ""},
     {"广州市海珠区顺心五金店", "蔡德明", "广州市海珠区工业大道中301号", "13711567890", "", ""},
-    {"广州星辰物业管理有限公司", "谢婷", "广州市天河区珠江新城花城大道7号", "020-38456789", "020-38456780", "中国银行广州珠江新城支行"},
+    {"广州星辰物业管理有限公司", "谢婷", "广州市天河区珠江新城花城大道7号", "020-38456789", "020-38456780",
+     "中国银行广州珠江新城支行"},
     {"广州市花都区惠民百货商行", "邓志勇", "广州市花都区新华路99号", "020-86812345", "", ""},
     {"佛山市禅城区优品生活馆", "许晓琳", "佛山市禅城区祖庙路21号", "0757-83301234", "", ""},
     {"广州育才实验学校", "孙丽华", "广州市越秀区东风东路829号", "020-87621234", "", "中国工商银行广州东风支行"},
@@ -227,9 +240,9 @@ struct Bill {
 // A stocktake (KCPD) or transfer (CKDB) bill of the demonstration.
 struct StockLine {
     int product = 0;
-    Money qty;              // transfer: quantity moved; stocktake: counted minus on record
-    Money price, amount;    // transfer only
-    Money system, counted;  // stocktake only
+    Money qty;             // transfer: quantity moved; stocktake: counted minus on record
+    Money price, amount;   // transfer only
+    Money system, counted; // stocktake only
     QString note;
 };
 
@@ -270,7 +283,10 @@ struct StockEvent {
     Money delta;
 };
 
-QString u(const char *s) { return QString::fromUtf8(s); }
+QString u(const char *s)
+{
+    return QString::fromUtf8(s);
+}
 
 // EAN-13 check digit of twelve digits.
 QChar ean13Check(const QString &twelve)
@@ -283,7 +299,10 @@ QChar ean13Check(const QString &twelve)
     return QChar(u'0' + (10 - sum % 10) % 10);
 }
 
-Money cents(int64_t c) { return Money::fromRaw(c * (Money::Scale / 100)); }
+Money cents(int64_t c)
+{
+    return Money::fromRaw(c * (Money::Scale / 100));
+}
 
 // Purchase price of a brand variant, rounded to ten cents.
 int64_t brandPrice(int baseCents, int brand)
@@ -354,8 +373,7 @@ public:
             if (b.approve)
                 order.push_back({EventKey{b.date, b.stocktake ? 2 : 1, int(i)}, b.code});
         }
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         for (const auto &o : order)
             approve(o.second);
     }
@@ -380,7 +398,8 @@ private:
             {QStringLiteral(":e"), QStringLiteral("sales@hexu-trade.example.com")},
             {QStringLiteral(":y"), QStringLiteral("510620")},
             {QStringLiteral(":u"), QStringLiteral("www.hexu-trade.example.com")},
-            {QStringLiteral(":t"), QStringLiteral("电脑配件、办公用品、日用百货、食品饮料、五金工具及家用电器批发零售")},
+            {QStringLiteral(":t"),
+             QStringLiteral("电脑配件、办公用品、日用百货、食品饮料、五金工具及家用电器批发零售")},
         };
         const int changed = m_dm.execCount(
             QStringLiteral("UPDATE ZlCompany SET CompanyName=:n, CompanyAddr=:a, CompanyMan=:m, CompanyPhone=:p, "
@@ -406,7 +425,8 @@ private:
             if (have.contains(n))
                 continue;
             have.insert(n);
-            m_dm.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (:n)").arg(table, column), {{QStringLiteral(":n"), n}});
+            m_dm.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (:n)").arg(table, column),
+                      {{QStringLiteral(":n"), n}});
         }
     }
 
@@ -439,20 +459,21 @@ private:
         int n = 0;
         for (const Warehouse &w : kWarehouses) {
             const QDateTime t = setupTime(n++);
-            m_dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (CKName, CKMan, CKLinkMan, CKPhone, CKAddr, CKNote, IfDefault, "
-                                     "OperMan, InputDate, LastDate) VALUES (:n, :m, :l, :p, :a, :t, :d, :o, :i, :i)"),
-                      {{QStringLiteral(":n"), u(w.name)},
-                       {QStringLiteral(":m"), u(w.man)},
-                       {QStringLiteral(":l"), u(w.linkMan)},
-                       {QStringLiteral(":p"), u(w.phone)},
-                       {QStringLiteral(":a"), u(w.addr)},
-                       {QStringLiteral(":t"), u(w.note)},
-                       {QStringLiteral(":d"), d().boolValue(false)},
-                       {QStringLiteral(":o"), m_oper},
-                       {QStringLiteral(":i"), moment(t)}});
-            m_warehouseIds.push_back(
-                m_dm.scalar(QStringLiteral("SELECT ID FROM ZlCKInfo WHERE CKName=:n"), {{QStringLiteral(":n"), u(w.name)}})
-                    .toInt());
+            m_dm.exec(
+                QStringLiteral("INSERT INTO ZlCKInfo (CKName, CKMan, CKLinkMan, CKPhone, CKAddr, CKNote, IfDefault, "
+                               "OperMan, InputDate, LastDate) VALUES (:n, :m, :l, :p, :a, :t, :d, :o, :i, :i)"),
+                {{QStringLiteral(":n"), u(w.name)},
+                 {QStringLiteral(":m"), u(w.man)},
+                 {QStringLiteral(":l"), u(w.linkMan)},
+                 {QStringLiteral(":p"), u(w.phone)},
+                 {QStringLiteral(":a"), u(w.addr)},
+                 {QStringLiteral(":t"), u(w.note)},
+                 {QStringLiteral(":d"), d().boolValue(false)},
+                 {QStringLiteral(":o"), m_oper},
+                 {QStringLiteral(":i"), moment(t)}});
+            m_warehouseIds.push_back(m_dm.scalar(QStringLiteral("SELECT ID FROM ZlCKInfo WHERE CKName=:n"),
+                                                 {{QStringLiteral(":n"), u(w.name)}})
+                                         .toInt());
         }
     }
 
@@ -505,24 +526,25 @@ private:
         int n = 0;
         for (const Product &p : m_products) {
             const QDateTime t = setupTime(10 + n++);
-            m_dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpPinPai, SpKg, SpSn, SpClass, SpDw, SpPrice, "
-                                     "SpOutPrice, SpNote, SpCount, SpState, IMCode, OperMan, InputDate, LastModDate) "
-                                     "VALUES (:c, :n, :b, :k, :s, :cls, :dw, :p, :op, :note, :cnt, :st, :im, :o, :i, :i)"),
-                      {{QStringLiteral(":c"), p.code},
-                       {QStringLiteral(":n"), p.name},
-                       {QStringLiteral(":b"), p.brand},
-                       {QStringLiteral(":k"), p.spec},
-                       {QStringLiteral(":s"), p.barcode},
-                       {QStringLiteral(":cls"), p.classId},
-                       {QStringLiteral(":dw"), p.unit},
-                       {QStringLiteral(":p"), money(p.price)},
-                       {QStringLiteral(":op"), money(p.outPrice)},
-                       {QStringLiteral(":note"), p.active ? QString() : QStringLiteral("厂家停产")},
-                       {QStringLiteral(":cnt"), money(Money())},
-                       {QStringLiteral(":st"), p.active ? QStringLiteral("启用") : QStringLiteral("停用")},
-                       {QStringLiteral(":im"), GetPYCode(p.name)},
-                       {QStringLiteral(":o"), m_oper},
-                       {QStringLiteral(":i"), moment(t)}});
+            m_dm.exec(
+                QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpPinPai, SpKg, SpSn, SpClass, SpDw, SpPrice, "
+                               "SpOutPrice, SpNote, SpCount, SpState, IMCode, OperMan, InputDate, LastModDate) "
+                               "VALUES (:c, :n, :b, :k, :s, :cls, :dw, :p, :op, :note, :cnt, :st, :im, :o, :i, :i)"),
+                {{QStringLiteral(":c"), p.code},
+                 {QStringLiteral(":n"), p.name},
+                 {QStringLiteral(":b"), p.brand},
+                 {QStringLiteral(":k"), p.spec},
+                 {QStringLiteral(":s"), p.barcode},
+                 {QStringLiteral(":cls"), p.classId},
+                 {QStringLiteral(":dw"), p.unit},
+                 {QStringLiteral(":p"), money(p.price)},
+                 {QStringLiteral(":op"), money(p.outPrice)},
+                 {QStringLiteral(":note"), p.active ? QString() : QStringLiteral("厂家停产")},
+                 {QStringLiteral(":cnt"), money(Money())},
+                 {QStringLiteral(":st"), p.active ? QStringLiteral("启用") : QStringLiteral("停用")},
+                 {QStringLiteral(":im"), GetPYCode(p.name)},
+                 {QStringLiteral(":o"), m_oper},
+                 {QStringLiteral(":i"), moment(t)}});
         }
     }
 
@@ -534,27 +556,30 @@ private:
             const QString code = QStringLiteral("K%1").arg(n, 5, 10, QLatin1Char('0'));
             const QString name = u(c.name);
             const QDateTime t = setupTime(300 + n);
-            m_dm.exec(QStringLiteral("INSERT INTO ZlCustom (CusCode, CusName, CusMan, CusAddr, CusPhone, CusEmail, CusUrl, "
-                                     "CusFax, CusNote, CusBank, CusAccNo, CusTaxNo, CusType, CusState, YsMoney, YfMoney, "
-                                     "IMCode, OperMan, InputDate, LastModDate) VALUES (:c, :n, :m, :a, :p, :e, '', :f, "
-                                     ":note, :bank, :acc, :tax, :type, :st, :zero, :zero, :im, :o, :i, :i)"),
-                      {{QStringLiteral(":c"), code},
-                       {QStringLiteral(":n"), name},
-                       {QStringLiteral(":m"), u(c.man)},
-                       {QStringLiteral(":a"), u(c.addr)},
-                       {QStringLiteral(":p"), u(c.phone)},
-                       {QStringLiteral(":e"), QStringLiteral("k%1@example.com").arg(n, 3, 10, QLatin1Char('0'))},
-                       {QStringLiteral(":f"), u(c.fax)},
-                       {QStringLiteral(":note"), n <= kSuppliers ? QStringLiteral("供应商") : QStringLiteral("客户")},
-                       {QStringLiteral(":bank"), u(c.bank)},
-                       {QStringLiteral(":acc"), *c.bank ? QStringLiteral("62220236%1").arg(n * 7919 + 100000, 11, 10, QLatin1Char('0')) : QString()},
-                       {QStringLiteral(":tax"), *c.bank ? QStringLiteral("91440%1").arg(n * 104729 + 1000000, 13, 10, QLatin1Char('0')) : QString()},
-                       {QStringLiteral(":type"), QStringLiteral("我的客户")},
-                       {QStringLiteral(":st"), QStringLiteral("启用")},
-                       {QStringLiteral(":zero"), money(Money())},
-                       {QStringLiteral(":im"), GetPYCode(name)},
-                       {QStringLiteral(":o"), m_oper},
-                       {QStringLiteral(":i"), moment(t)}});
+            m_dm.exec(
+                QStringLiteral("INSERT INTO ZlCustom (CusCode, CusName, CusMan, CusAddr, CusPhone, CusEmail, CusUrl, "
+                               "CusFax, CusNote, CusBank, CusAccNo, CusTaxNo, CusType, CusState, YsMoney, YfMoney, "
+                               "IMCode, OperMan, InputDate, LastModDate) VALUES (:c, :n, :m, :a, :p, :e, '', :f, "
+                               ":note, :bank, :acc, :tax, :type, :st, :zero, :zero, :im, :o, :i, :i)"),
+                {{QStringLiteral(":c"), code},
+                 {QStringLiteral(":n"), name},
+                 {QStringLiteral(":m"), u(c.man)},
+                 {QStringLiteral(":a"), u(c.addr)},
+                 {QStringLiteral(":p"), u(c.phone)},
+                 {QStringLiteral(":e"), QStringLiteral("k%1@example.com").arg(n, 3, 10, QLatin1Char('0'))},
+                 {QStringLiteral(":f"), u(c.fax)},
+                 {QStringLiteral(":note"), n <= kSuppliers ? QStringLiteral("供应商") : QStringLiteral("客户")},
+                 {QStringLiteral(":bank"), u(c.bank)},
+                 {QStringLiteral(":acc"),
+                  *c.bank ? QStringLiteral("62220236%1").arg(n * 7919 + 100000, 11, 10, QLatin1Char('0')) : QString()},
+                 {QStringLiteral(":tax"),
+                  *c.bank ? QStringLiteral("91440%1").arg(n * 104729 + 1000000, 13, 10, QLatin1Char('0')) : QString()},
+                 {QStringLiteral(":type"), QStringLiteral("我的客户")},
+                 {QStringLiteral(":st"), QStringLiteral("启用")},
+                 {QStringLiteral(":zero"), money(Money())},
+                 {QStringLiteral(":im"), GetPYCode(name)},
+                 {QStringLiteral(":o"), m_oper},
+                 {QStringLiteral(":i"), moment(t)}});
             m_partnerCodes << code;
         }
     }
@@ -566,9 +591,10 @@ private:
             ++n;
             const QString name = u(e.name);
             const QDateTime t = setupTime(400 + n);
-            m_dm.exec(QStringLiteral("INSERT INTO ZlEmployee (EmpCode, EmpName, EmpSex, EmpPhone, EmpAddr, EmpInDate, EmpNote, "
-                                     "EmpState, IfDefault, IMCode, OperMan, InputDate, LastModDate) VALUES (:c, :n, :s, :p, "
-                                     ":a, :in, :note, :st, :def, :im, :o, :i, :i)"),
+            m_dm.exec(QStringLiteral(
+                          "INSERT INTO ZlEmployee (EmpCode, EmpName, EmpSex, EmpPhone, EmpAddr, EmpInDate, EmpNote, "
+                          "EmpState, IfDefault, IMCode, OperMan, InputDate, LastModDate) VALUES (:c, :n, :s, :p, "
+                          ":a, :in, :note, :st, :def, :im, :o, :i, :i)"),
                       {{QStringLiteral(":c"), QStringLiteral("E%1").arg(n, 5, 10, QLatin1Char('0'))},
                        {QStringLiteral(":n"), name},
                        {QStringLiteral(":s"), u(e.sex)},
@@ -746,10 +772,11 @@ private:
                 total += l.amount;
                 qty += l.qty;
             }
-            m_dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, InOutType, CKID, SXMan, UnitCode, TheUnit, "
-                                     "UnitAddr, UnitPhone, UnitMan, SxNote, BillMoney, BillQty, IsSH, SHMan, OperMan, "
-                                     "InputDate, LastDate) VALUES (:c, :t, :d, :io, :ck, :man, :uc, :un, :ua, :up, :um, "
-                                     ":note, :money, :qty, :sh, '', :o, :i, :i)"),
+            m_dm.exec(QStringLiteral(
+                          "INSERT INTO SXCH (BillCode, BillType, dDate, InOutType, CKID, SXMan, UnitCode, TheUnit, "
+                          "UnitAddr, UnitPhone, UnitMan, SxNote, BillMoney, BillQty, IsSH, SHMan, OperMan, "
+                          "InputDate, LastDate) VALUES (:c, :t, :d, :io, :ck, :man, :uc, :un, :ua, :up, :um, "
+                          ":note, :money, :qty, :sh, '', :o, :i, :i)"),
                       {{QStringLiteral(":c"), b.code},
                        {QStringLiteral(":t"), b.type},
                        {QStringLiteral(":d"), d().dateValue(b.date)},
@@ -770,17 +797,18 @@ private:
             int sh = 0;
             for (const Line &l : b.lines) {
                 const Product &p = m_products[size_t(l.product)];
-                m_dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpKg, SpDW, SpQty, SpPrice, "
-                                         "SpMoney, SpNote) VALUES (:c, :sh, :sp, :n, :k, :dw, :q, :p, :m, '')"),
-                          {{QStringLiteral(":c"), b.code},
-                           {QStringLiteral(":sh"), ++sh},
-                           {QStringLiteral(":sp"), p.code},
-                           {QStringLiteral(":n"), p.name},
-                           {QStringLiteral(":k"), p.spec},
-                           {QStringLiteral(":dw"), p.unit},
-                           {QStringLiteral(":q"), money(l.qty)},
-                           {QStringLiteral(":p"), money(l.price)},
-                           {QStringLiteral(":m"), money(l.amount)}});
+                m_dm.exec(
+                    QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpKg, SpDW, SpQty, SpPrice, "
+                                   "SpMoney, SpNote) VALUES (:c, :sh, :sp, :n, :k, :dw, :q, :p, :m, '')"),
+                    {{QStringLiteral(":c"), b.code},
+                     {QStringLiteral(":sh"), ++sh},
+                     {QStringLiteral(":sp"), p.code},
+                     {QStringLiteral(":n"), p.name},
+                     {QStringLiteral(":k"), p.spec},
+                     {QStringLiteral(":dw"), p.unit},
+                     {QStringLiteral(":q"), money(l.qty)},
+                     {QStringLiteral(":p"), money(l.price)},
+                     {QStringLiteral(":m"), money(l.amount)}});
             }
         }
     }
@@ -904,7 +932,8 @@ private:
             else if (b.warehouse == 2)
                 b.note = QStringLiteral("门市滞销货品退回%1").arg(u(kWarehouses[b.target].name));
             else
-                b.note = QStringLiteral("%1调往%2").arg(u(kWarehouses[b.warehouse].name), u(kWarehouses[b.target].name));
+                b.note =
+                    QStringLiteral("%1调往%2").arg(u(kWarehouses[b.warehouse].name), u(kWarehouses[b.target].name));
             const EventKey key{b.date, 1, int(m_stockBills.size())};
             const std::vector<int> candidates = stockedAt(b.warehouse, key);
             if (candidates.empty())
@@ -948,8 +977,9 @@ private:
             if (end < m_start.addDays(first) || end >= m_today)
                 continue;
             for (int w = 0; w < int(std::size(kWarehouses)); ++w)
-                planStocktake(rng, end, w, true,
-                              QStringLiteral("%1年%2月月末盘点").arg(end.year()).arg(end.month(), 2, 10, QLatin1Char('0')));
+                planStocktake(
+                    rng, end, w, true,
+                    QStringLiteral("%1年%2月月末盘点").arg(end.year()).arg(end.month(), 2, 10, QLatin1Char('0')));
         }
         planStocktake(rng, m_today, 2, false, QStringLiteral("门市仓库抽盘"));
     }
@@ -1007,27 +1037,29 @@ private:
         for (const StockBill &b : m_stockBills) {
             const QString handler = u(kEmployees[b.handler].name);
             if (b.stocktake) {
-                m_dm.exec(QStringLiteral("INSERT INTO KCPD (BillCode, dDate, CKid, PDMan, PDRemark, PDNote, IsSH, SHMan, "
-                                         "OperMan, InputDate, LastDate) VALUES (:c, :d, :ck, :man, :remark, :note, :sh, '', "
-                                         ":o, :i, :i)"),
-                          {{QStringLiteral(":c"), b.code},
-                           {QStringLiteral(":d"), d().dateValue(b.date)},
-                           {QStringLiteral(":ck"), m_warehouseIds[size_t(b.warehouse)]},
-                           {QStringLiteral(":man"), handler},
-                           {QStringLiteral(":remark"), b.remark},
-                           {QStringLiteral(":note"), b.note},
-                           {QStringLiteral(":sh"), d().boolValue(false)},
-                           {QStringLiteral(":o"), m_oper},
-                           {QStringLiteral(":i"), moment(b.input)}});
+                m_dm.exec(
+                    QStringLiteral("INSERT INTO KCPD (BillCode, dDate, CKid, PDMan, PDRemark, PDNote, IsSH, SHMan, "
+                                   "OperMan, InputDate, LastDate) VALUES (:c, :d, :ck, :man, :remark, :note, :sh, '', "
+                                   ":o, :i, :i)"),
+                    {{QStringLiteral(":c"), b.code},
+                     {QStringLiteral(":d"), d().dateValue(b.date)},
+                     {QStringLiteral(":ck"), m_warehouseIds[size_t(b.warehouse)]},
+                     {QStringLiteral(":man"), handler},
+                     {QStringLiteral(":remark"), b.remark},
+                     {QStringLiteral(":note"), b.note},
+                     {QStringLiteral(":sh"), d().boolValue(false)},
+                     {QStringLiteral(":o"), m_oper},
+                     {QStringLiteral(":i"), moment(b.input)}});
             } else {
                 Money total, qty;
                 for (const StockLine &l : b.lines) {
                     total += l.amount;
                     qty += l.qty;
                 }
-                m_dm.exec(QStringLiteral("INSERT INTO CKDB (BillCode, dDate, OutCK, InCK, OutCKName, InCKName, DBMan, DBNote, "
-                                         "BillMoney, BillQty, IsSH, SHMan, OperMan, InputDate, LastDate) VALUES (:c, :d, "
-                                         ":out, :in, :outName, :inName, :man, :note, :money, :qty, :sh, '', :o, :i, :i)"),
+                m_dm.exec(QStringLiteral(
+                              "INSERT INTO CKDB (BillCode, dDate, OutCK, InCK, OutCKName, InCKName, DBMan, DBNote, "
+                              "BillMoney, BillQty, IsSH, SHMan, OperMan, InputDate, LastDate) VALUES (:c, :d, "
+                              ":out, :in, :outName, :inName, :man, :note, :money, :qty, :sh, '', :o, :i, :i)"),
                           {{QStringLiteral(":c"), b.code},
                            {QStringLiteral(":d"), d().dateValue(b.date)},
                            {QStringLiteral(":out"), m_warehouseIds[size_t(b.warehouse)]},
@@ -1045,26 +1077,24 @@ private:
             int sh = 0;
             for (const StockLine &l : b.lines) {
                 const Product &p = m_products[size_t(l.product)];
-                SqlParams params = {{QStringLiteral(":c"), b.code},
-                                    {QStringLiteral(":sh"), ++sh},
-                                    {QStringLiteral(":sp"), p.code},
-                                    {QStringLiteral(":n"), p.name},
-                                    {QStringLiteral(":k"), p.spec},
-                                    {QStringLiteral(":dw"), p.unit},
-                                    {QStringLiteral(":q"), money(l.qty)},
-                                    {QStringLiteral(":note"), l.note}};
+                SqlParams params = {{QStringLiteral(":c"), b.code},       {QStringLiteral(":sh"), ++sh},
+                                    {QStringLiteral(":sp"), p.code},      {QStringLiteral(":n"), p.name},
+                                    {QStringLiteral(":k"), p.spec},       {QStringLiteral(":dw"), p.unit},
+                                    {QStringLiteral(":q"), money(l.qty)}, {QStringLiteral(":note"), l.note}};
                 if (b.stocktake) {
                     params << qMakePair(QStringLiteral(":pd"), money(l.counted))
                            << qMakePair(QStringLiteral(":sys"), money(l.system));
-                    m_dm.exec(QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpPDQty, SpSysQty, "
-                                             "SpQty, SpNote) VALUES (:c, :sh, :sp, :n, :k, :dw, :pd, :sys, :q, :note)"),
+                    m_dm.exec(QStringLiteral(
+                                  "INSERT INTO KCPD_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpPDQty, SpSysQty, "
+                                  "SpQty, SpNote) VALUES (:c, :sh, :sp, :n, :k, :dw, :pd, :sys, :q, :note)"),
                               params);
                 } else {
                     params << qMakePair(QStringLiteral(":p"), money(l.price))
                            << qMakePair(QStringLiteral(":m"), money(l.amount));
-                    m_dm.exec(QStringLiteral("INSERT INTO CKDB_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty, SpPrice, "
-                                             "SpMoney, SpNote) VALUES (:c, :sh, :sp, :n, :k, :dw, :q, :p, :m, :note)"),
-                              params);
+                    m_dm.exec(
+                        QStringLiteral("INSERT INTO CKDB_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty, SpPrice, "
+                                       "SpMoney, SpNote) VALUES (:c, :sh, :sp, :n, :k, :dw, :q, :p, :m, :note)"),
+                        params);
                 }
             }
         }

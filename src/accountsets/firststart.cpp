@@ -22,7 +22,8 @@ bool PrepareFirstStart(const RuntimeVars &vars, const QString &defaultName)
         return false;
     const QString data = v.AppPath + QStringLiteral("data");
     if (!QDir().mkpath(data))
-        throw DbError(QStringLiteral("不能建立账套文件夹“%1”，请检查该位置是否可写。").arg(QDir::toNativeSeparators(data)));
+        throw DbError(
+            QStringLiteral("不能建立账套文件夹“%1”，请检查该位置是否可写。").arg(QDir::toNativeSeparators(data)));
     try {
         EnsureRegistry(v);
         CreateEmptyAccountSet(v, defaultName);

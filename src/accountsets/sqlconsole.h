@@ -11,7 +11,7 @@ QStringList SqlScriptLines(const QString &script);
 
 struct SqlScriptOutcome {
     bool ok = true;
-    int done = 0;       // lines run successfully before a failure (or all)
+    int done = 0;        // lines run successfully before a failure (or all)
     int failedLine = -1; // index into SqlScriptLines of the failing line
     QString error;       // the engine's text
 };

@@ -217,7 +217,8 @@ BillCheck CheckSxchBill(int billType, const QString &code, const QString &emp, c
             return fail(QStringLiteral("请选择提货方。"), QStringLiteral("edtCustomName"));
     }
     if (blank(warehouseText))
-        return fail(receipt ? QStringLiteral("请选择收货仓。") : QStringLiteral("请选择发货仓。"), QStringLiteral("cbbStock"));
+        return fail(receipt ? QStringLiteral("请选择收货仓。") : QStringLiteral("请选择发货仓。"),
+                    QStringLiteral("cbbStock"));
     if (!LinesComplete(rows))
         return fail(QStringLiteral("表格中的货品资料填写不完整。如：数量、单价等货品信息"), QStringLiteral("strGrid"));
     return {};

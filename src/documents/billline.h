@@ -16,17 +16,17 @@ enum BillKind { BillIssue = 1, BillReceipt = 2, BillStocktake = 3, BillTransfer 
 // One line of a bill, as stored in SXCH_2, KCPD_2 or CKDB_2. Values are the
 // stored ones, exact to four decimals; nothing here is display text.
 struct BillLine {
-    int sh = 0;          // line number, 1-based, unique within the bill
-    QString code;        // SpCode
-    QString name;        // SpName
-    QString kg;          // SpKg (specification)
-    QString dw;          // SpDW (unit)
-    Money qty;           // SpQty: quantity; for a stocktake the difference (counted - on record)
-    Money price;         // SpPrice (receipt, issue, transfer)
-    Money amount;        // SpMoney (receipt, issue, transfer)
-    Money countedQty;    // SpPDQty: stocktake only, the counted quantity
-    Money systemQty;     // SpSysQty: stocktake only, the quantity on record when the line was filled
-    QString note;        // SpNote
+    int sh = 0;       // line number, 1-based, unique within the bill
+    QString code;     // SpCode
+    QString name;     // SpName
+    QString kg;       // SpKg (specification)
+    QString dw;       // SpDW (unit)
+    Money qty;        // SpQty: quantity; for a stocktake the difference (counted - on record)
+    Money price;      // SpPrice (receipt, issue, transfer)
+    Money amount;     // SpMoney (receipt, issue, transfer)
+    Money countedQty; // SpPDQty: stocktake only, the counted quantity
+    Money systemQty;  // SpSysQty: stocktake only, the quantity on record when the line was filled
+    QString note;     // SpNote
     bool isLine() const { return !code.trimmed().isEmpty(); }
 };
 
@@ -35,10 +35,10 @@ struct BillHeader {
     QString billCode;
     BillKind kind = BillReceipt;
     QDate date;
-    QString man;           // SXMan / PDMan / DBMan: the handler
-    QString note;          // SxNote / PDNote / DBNote
-    QString remark;        // PDRemark (stocktake)
-    int ckId = 0;          // warehouse of a receipt, issue or stocktake
+    QString man;    // SXMan / PDMan / DBMan: the handler
+    QString note;   // SxNote / PDNote / DBNote
+    QString remark; // PDRemark (stocktake)
+    int ckId = 0;   // warehouse of a receipt, issue or stocktake
     // receipt and issue
     QString inOutType;
     QString unitCode;

@@ -10,7 +10,7 @@ QString iso(const QDate &d)
 {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
-}
+} // namespace
 
 TSearchObj DefaultSearch(const QDate &today)
 {
@@ -58,8 +58,8 @@ QString SearchWhere(const SqlDialect &d, const TSearchObj &s)
 
 QString SxchListSql(const SqlDialect &d, int billType, const TSearchObj &s)
 {
-    return QStringLiteral("SELECT * FROM SXCH") + SearchWhere(d, s) + QStringLiteral(" AND BillType = %1").arg(billType == 2 ? 2 : 1)
-        + QStringLiteral(" ORDER BY BillCode");
+    return QStringLiteral("SELECT * FROM SXCH") + SearchWhere(d, s)
+           + QStringLiteral(" AND BillType = %1").arg(billType == 2 ? 2 : 1) + QStringLiteral(" ORDER BY BillCode");
 }
 
 QString SxchLinesSql()
@@ -87,12 +87,18 @@ bool ApplyYearEntry(TSearchObj &s, const QString &entry, const QDate &today)
     const int y0 = s.beginDate().isValid() ? s.beginDate().year() : today.year();
     const int yn = today.year();
     int y = 0;
-    if (entry == QStringLiteral("今年")) y = yn;
-    else if (entry == QStringLiteral("去年")) y = yn - 1;
-    else if (entry == QStringLiteral("前年")) y = yn - 2;
-    else if (entry == QStringLiteral("上一年")) y = y0 - 1;
-    else if (entry == QStringLiteral("下一年")) y = y0 + 1;
-    else return false;
+    if (entry == QStringLiteral("今年"))
+        y = yn;
+    else if (entry == QStringLiteral("去年"))
+        y = yn - 1;
+    else if (entry == QStringLiteral("前年"))
+        y = yn - 2;
+    else if (entry == QStringLiteral("上一年"))
+        y = y0 - 1;
+    else if (entry == QStringLiteral("下一年"))
+        y = y0 + 1;
+    else
+        return false;
     s.FBeginDate = iso(QDate(y, 1, 1));
     s.FEndDate = iso(QDate(y, 12, 31));
     return true;

@@ -54,7 +54,8 @@ QList<BillLine> ReadSxchLines(Tdm &dm, const QString &billCode)
 
 std::optional<ProductInfo> FindProduct(Tdm &dm, const QString &code, bool caseInsensitive)
 {
-    auto r = dm.rows(QStringLiteral("SELECT * FROM ZlSpInfo WHERE SpCode=:sCode"), {{QStringLiteral(":sCode"), code.trimmed()}});
+    auto r = dm.rows(QStringLiteral("SELECT * FROM ZlSpInfo WHERE SpCode=:sCode"),
+                     {{QStringLiteral(":sCode"), code.trimmed()}});
     if (r.isEmpty() && caseInsensitive)
         r = dm.rows(QStringLiteral("SELECT * FROM ZlSpInfo WHERE UPPER(SpCode)=UPPER(:sCode) ORDER BY SpCode"),
                     {{QStringLiteral(":sCode"), code.trimmed()}});
@@ -69,10 +70,11 @@ BillQuery ProductGridSearchQuery(const SqlDialect &d, const QString &text)
     BillQuery q;
     // Any case and the text taken literally on both engines; the code
     // matches whatever its case.
-    q.sql = QStringLiteral("SELECT * FROM ZLSpInfo WHERE ") + ContainsCondition(d, QStringLiteral("IMCode"), QStringLiteral(":sKey1"))
-        + QStringLiteral(" OR ") + ContainsCondition(d, QStringLiteral("SpName"), QStringLiteral(":sKey2")) + QStringLiteral(" OR ")
-        + ContainsCondition(d, QStringLiteral("SpKg"), QStringLiteral(":sKey3"))
-        + QStringLiteral(" OR UPPER(SpCode) = UPPER(:sCode)");
+    q.sql = QStringLiteral("SELECT * FROM ZLSpInfo WHERE ")
+            + ContainsCondition(d, QStringLiteral("IMCode"), QStringLiteral(":sKey1")) + QStringLiteral(" OR ")
+            + ContainsCondition(d, QStringLiteral("SpName"), QStringLiteral(":sKey2")) + QStringLiteral(" OR ")
+            + ContainsCondition(d, QStringLiteral("SpKg"), QStringLiteral(":sKey3"))
+            + QStringLiteral(" OR UPPER(SpCode) = UPPER(:sCode)");
     const QString pattern = ContainsPattern(t);
     q.params = {{QStringLiteral(":sKey1"), pattern},
                 {QStringLiteral(":sKey2"), pattern},
@@ -84,7 +86,8 @@ BillQuery ProductGridSearchQuery(const SqlDialect &d, const QString &text)
 QList<ProductInfo> FindProductsByBarcode(Tdm &dm, const QString &barcode)
 {
     QList<ProductInfo> out;
-    const auto r = dm.rows(QStringLiteral("SELECT * FROM ZLSpInfo WHERE SpSn=:sSN"), {{QStringLiteral(":sSN"), barcode.trimmed()}});
+    const auto r = dm.rows(QStringLiteral("SELECT * FROM ZLSpInfo WHERE SpSn=:sSN"),
+                           {{QStringLiteral(":sSN"), barcode.trimmed()}});
     for (const auto &row : r)
         out << productFrom(row);
     return out;
@@ -124,12 +127,15 @@ void SxchStore::writeHeader(const BillHeader &h, const QString &code, bool inser
     if (insert) {
         p << qMakePair(QStringLiteral(":sOper"), QVariant(m_dm.vars().CurUserName.trimmed()))
           << qMakePair(QStringLiteral(":dInput"), now) << qMakePair(QStringLiteral(":bSH"), d.boolValue(false));
-        m_dm.exec(QStringLiteral(
-                      "INSERT INTO SXCH (BillCode, BillType, dDate, SXMan, InOutType, UnitCode, TheUnit, UnitAddr, UnitPhone, "
-                      "UnitMan, CKID, SxNote, LastDate, OperMan, InputDate, IsSH, BillMoney, BillQty) VALUES (:sCode, :iType, "
-                      ":dDate, :sMan, :sInOut, :sUnitCode, :sUnit, :sAddr, :sPhone, :sLink, :iCK, :sNote, :dLast, :sOper, "
-                      ":dInput, :bSH, 0, 0)"),
-                  p);
+        m_dm.exec(
+            QStringLiteral(
+                "INSERT INTO SXCH (BillCode, BillType, dDate, SXMan, InOutType, UnitCode, TheUnit, UnitAddr, "
+                "UnitPhone, "
+                "UnitMan, CKID, SxNote, LastDate, OperMan, InputDate, IsSH, BillMoney, BillQty) VALUES (:sCode, "
+                ":iType, "
+                ":dDate, :sMan, :sInOut, :sUnitCode, :sUnit, :sAddr, :sPhone, :sLink, :iCK, :sNote, :dLast, :sOper, "
+                ":dInput, :bSH, 0, 0)"),
+            p);
     } else {
         const int n = m_dm.execCount(
             QStringLiteral("UPDATE SXCH SET BillType=:iType, dDate=:dDate, SXMan=:sMan, InOutType=:sInOut, "
@@ -167,9 +173,10 @@ void SxchStore::writeLines(const QString &code, const QList<BillLine> &lines, bo
             if (n > 0)
                 continue;
         }
-        m_dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty, SpPrice, SpMoney, "
-                                 "SpNote) VALUES (:sCode, :iSH, :sSp, :sName, :sKg, :sDw, :nQty, :nPrice, :nMoney, :sNote)"),
-                  p);
+        m_dm.exec(
+            QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty, SpPrice, SpMoney, "
+                           "SpNote) VALUES (:sCode, :iSH, :sSp, :sName, :sKg, :sDw, :nQty, :nPrice, :nMoney, :sNote)"),
+            p);
     }
 }
 
@@ -288,7 +295,8 @@ void SxchStore::deleteBill(const QString &billCode)
 
 void SxchStore::deleteLine(const QString &table, const QString &billCode, int sh)
 {
-    static const QStringList lineTables = {QStringLiteral("SXCH_2"), QStringLiteral("KCPD_2"), QStringLiteral("CKDB_2")};
+    static const QStringList lineTables = {QStringLiteral("SXCH_2"), QStringLiteral("KCPD_2"),
+                                           QStringLiteral("CKDB_2")};
     QString t;
     for (const QString &name : lineTables)
         if (name.compare(table.trimmed(), Qt::CaseInsensitive) == 0)
@@ -301,8 +309,9 @@ void SxchStore::deleteLine(const QString &table, const QString &billCode, int sh
     // approval state is read under the header's lock. A stored receipt,
     // issue or transfer keeps its totals equal to its lines.
     DbTransaction tr(m_dm);
-    const auto r = m_dm.rows(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode=:sCode").arg(header) + m_dm.dialect().forUpdate(),
-                             {{QStringLiteral(":sCode"), code}});
+    const auto r =
+        m_dm.rows(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode=:sCode").arg(header) + m_dm.dialect().forUpdate(),
+                  {{QStringLiteral(":sCode"), code}});
     if (!r.isEmpty() && r.first().value(QStringLiteral("issh")).toBool())
         throw DbError(TextApprovedNoEdit);
     m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode=:sCode AND SH=:iSH").arg(t),
@@ -311,9 +320,11 @@ void SxchStore::deleteLine(const QString &table, const QString &billCode, int sh
         if (header == QLatin1String("SXCH"))
             refreshTotals(m_dm, code);
         else if (header == QLatin1String("CKDB"))
-            m_dm.exec(QStringLiteral("UPDATE CKDB SET BillQty=COALESCE((SELECT SUM(SpQty) FROM CKDB_2 WHERE CKDB_2.BillCode=CKDB.BillCode),0), "
-                                     "BillMoney=COALESCE((SELECT SUM(SpMoney) FROM CKDB_2 WHERE CKDB_2.BillCode=CKDB.BillCode),0) "
-                                     "WHERE BillCode=:sCode"),
+            m_dm.exec(QStringLiteral(
+                          "UPDATE CKDB SET BillQty=COALESCE((SELECT SUM(SpQty) FROM CKDB_2 WHERE "
+                          "CKDB_2.BillCode=CKDB.BillCode),0), "
+                          "BillMoney=COALESCE((SELECT SUM(SpMoney) FROM CKDB_2 WHERE CKDB_2.BillCode=CKDB.BillCode),0) "
+                          "WHERE BillCode=:sCode"),
                       {{QStringLiteral(":sCode"), code}});
     }
     tr.commit();

@@ -13,7 +13,6 @@
 #include <functional>
 #include <optional>
 
-
 // Prefix of the bill numbers of a kind: "RK." or "CK.".
 QString SxchPrefix(int billType);
 

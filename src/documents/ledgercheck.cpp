@@ -159,9 +159,10 @@ private:
         for (const StockJournalRow &r : rows) {
             const StockState before{r.countBefore, r.costBefore};
             const StockState after{r.countAfter, r.costAfter};
-            const QString where = r.billCode.isEmpty()
-                ? JournalDirectionText(r.direction)
-                : QStringLiteral("%1 %2 第%3行").arg(JournalDirectionText(r.direction), r.billCode).arg(r.sh);
+            const QString where =
+                r.billCode.isEmpty()
+                    ? JournalDirectionText(r.direction)
+                    : QStringLiteral("%1 %2 第%3行").arg(JournalDirectionText(r.direction), r.billCode).arg(r.sh);
             if (r.direction == JournalOpening) {
                 // Only the first row of a stock row may record how it stood
                 // before the journal knew it.
@@ -187,7 +188,8 @@ private:
         }
         if (k.inStock) {
             if (k.stock.count != state.count)
-                add(key, QStringLiteral("库存数量与成本变动记录不符"), state.count.toString(), k.stock.count.toString());
+                add(key, QStringLiteral("库存数量与成本变动记录不符"), state.count.toString(),
+                    k.stock.count.toString());
             if (k.stock.cost != state.cost)
                 add(key, QStringLiteral("成本均价与成本变动记录不符"), state.cost.toString(), k.stock.cost.toString());
         } else if (!state.count.isZero()) {
@@ -298,8 +300,8 @@ QStringList LedgerFindingRow(const LedgerFinding &f)
 QString LedgerSummary(const LedgerCheckResult &r)
 {
     const int faults = r.faults();
-    QString text = faults == 0 ? QStringLiteral("数据一致，未发现差异。")
-                               : QStringLiteral("发现 %1 处数据差异。").arg(faults);
+    QString text =
+        faults == 0 ? QStringLiteral("数据一致，未发现差异。") : QStringLiteral("发现 %1 处数据差异。").arg(faults);
     if (r.notes() > 0)
         text += QStringLiteral("另有 %1 条手工录入的库存记录。").arg(r.notes());
     return text;

@@ -20,13 +20,13 @@
 class Tdm;
 
 struct LedgerFinding {
-    int stockId = 0;      // 0 for findings about the whole database
-    QString warehouse;    // "3)主仓库", or the ID when the warehouse is gone
+    int stockId = 0;   // 0 for findings about the whole database
+    QString warehouse; // "3)主仓库", or the ID when the warehouse is gone
     QString spCode;
-    QString what;         // what differs
+    QString what; // what differs
     QString expected;
     QString found;
-    bool fault = true;    // false: a note (stock entered by hand)
+    bool fault = true; // false: a note (stock entered by hand)
 };
 
 struct LedgerCheckResult {

@@ -36,7 +36,6 @@ const QString TextEditorFailed = QStringLiteral("提示：");
 // most 50 lines, so this is one statement in practice.
 constexpr int LockChunk = 400;
 
-
 PostOutcome outcome(bool ok, PostOutcome::Kind kind, const QString &text, const QString &caption)
 {
     PostOutcome o;
@@ -67,17 +66,10 @@ Posting::StockState Posting::receiptLine(StockState before, Money q, Money p, Mo
 void Posting::ShowOutcome(const PostOutcome &o)
 {
     switch (o.kind) {
-    case PostOutcome::Kind::None:
-        break;
-    case PostOutcome::Kind::Tip:
-        ShowTip(o.text, o.caption);
-        break;
-    case PostOutcome::Kind::Warning:
-        ShowWarning(o.text, o.caption);
-        break;
-    case PostOutcome::Kind::Error:
-        ShowError(o.text, o.caption);
-        break;
+    case PostOutcome::Kind::None: break;
+    case PostOutcome::Kind::Tip: ShowTip(o.text, o.caption); break;
+    case PostOutcome::Kind::Warning: ShowWarning(o.text, o.caption); break;
+    case PostOutcome::Kind::Error: ShowError(o.text, o.caption); break;
     }
 }
 
@@ -188,14 +180,14 @@ PostOutcome Posting::postOnce(const Request &req)
             if (billType != req.billType)
                 throw Refusal{noBill()};
             if (isSH == req.approve) {
-                const QString text = req.approve ? TextAlreadyApproved
-                                                 : (receipt ? TextReceiptAlreadyDraft : TextIssueAlreadyDraft);
+                const QString text =
+                    req.approve ? TextAlreadyApproved : (receipt ? TextReceiptAlreadyDraft : TextIssueAlreadyDraft);
                 throw Refusal{outcome(false, PostOutcome::Kind::Warning, text, CaptionWarning)};
             }
         } else {
             if (billType != req.billType)
-                throw DbError(QStringLiteral("单据%1不是%2。").arg(req.billCode, receipt ? QStringLiteral("入库单")
-                                                                                       : QStringLiteral("出库单")));
+                throw DbError(QStringLiteral("单据%1不是%2。")
+                                  .arg(req.billCode, receipt ? QStringLiteral("入库单") : QStringLiteral("出库单")));
             // Approved meanwhile (by another workstation or from the list):
             // posting it again would count its lines twice.
             if (isSH)
@@ -317,10 +309,11 @@ void Posting::writeStockRow(PostTx &tx, const StockWrite &w)
     const SqlDialect &d = m_dm.dialect();
     // Issues and stocktakes change the quantity only; the cost is written by
     // receipts and the receiving side of transfers.
-    Stmt &write = tx.cached(w.writeCost ? QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, "
-                                                        "SpCount=:nCount, SpMoney=:nMoney WHERE StockID=:iID AND SpCode=:sCode")
-                                        : QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, "
-                                                        "SpCount=:nCount WHERE StockID=:iID AND SpCode=:sCode"));
+    Stmt &write =
+        tx.cached(w.writeCost ? QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, "
+                                               "SpCount=:nCount, SpMoney=:nMoney WHERE StockID=:iID AND SpCode=:sCode")
+                              : QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, "
+                                               "SpCount=:nCount WHERE StockID=:iID AND SpCode=:sCode"));
     write.bind(QStringLiteral(":sName"), w.name)
         .bind(QStringLiteral(":sKg"), w.kg)
         .bind(QStringLiteral(":sDW"), w.dw)

@@ -32,7 +32,6 @@ struct PostOutcome {
     QString caption;
 };
 
-
 class Posting {
 public:
     explicit Posting(Tdm &dm);
@@ -69,7 +68,6 @@ public:
     // success; otherwise the outcome carries the kind's message.
     PostOutcome ApproveStockBill(BillKind kind, const QString &billCode, bool addMode);
 
-
     // Attempts of one posting when the server aborts it with a serialization
     // failure or deadlock (or the local file stays busy).
     int maxAttempts = 5;
@@ -88,8 +86,8 @@ public:
     struct StockWrite {
         QString billCode;
         BillKind kind = BillReceipt;
-        int sh = 0;            // line number
-        bool approve = true;   // false: the reversal of an unapproval
+        int sh = 0;          // line number
+        bool approve = true; // false: the reversal of an unapproval
         int warehouseId = 0;
         QString code, name, kg, dw; // the line's product, copied into the row
         StockState before;

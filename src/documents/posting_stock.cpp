@@ -37,12 +37,20 @@ struct KindTexts {
 KindTexts textsOf(BillKind kind)
 {
     if (kind == BillTransfer)
-        return {QStringLiteral("CKDB"), QStringLiteral("CKDB_2"), QStringLiteral("当前没有仓库调拨单据。"),
-                QStringLiteral("单据已经处于去核状态，不需再执行此操作。"), QStringLiteral("单据去核成功。"),
-                QStringLiteral("单据去核失败。"), QStringLiteral("单据尚未保存，不能执行审核操作。")};
-    return {QStringLiteral("KCPD"), QStringLiteral("KCPD_2"), QStringLiteral("当前没有商品库存盘点单据。"),
-            QStringLiteral("单据已经处于未审核状态，不需执行此操作。"), QStringLiteral("单据去审成功。"),
-            QStringLiteral("单据审核失败。"), QStringLiteral("本单据尚未保存，不能执行审核操作。")};
+        return {QStringLiteral("CKDB"),
+                QStringLiteral("CKDB_2"),
+                QStringLiteral("当前没有仓库调拨单据。"),
+                QStringLiteral("单据已经处于去核状态，不需再执行此操作。"),
+                QStringLiteral("单据去核成功。"),
+                QStringLiteral("单据去核失败。"),
+                QStringLiteral("单据尚未保存，不能执行审核操作。")};
+    return {QStringLiteral("KCPD"),
+            QStringLiteral("KCPD_2"),
+            QStringLiteral("当前没有商品库存盘点单据。"),
+            QStringLiteral("单据已经处于未审核状态，不需执行此操作。"),
+            QStringLiteral("单据去审成功。"),
+            QStringLiteral("单据审核失败。"),
+            QStringLiteral("本单据尚未保存，不能执行审核操作。")};
 }
 
 using posting_detail::Stmt;
@@ -84,12 +92,13 @@ PostOutcome Posting::ApproveStockBill(BillKind kind, const QString &billCode, bo
 {
     const KindTexts t = textsOf(kind);
     try {
-        if (billCode.trimmed().isEmpty() || (addMode && !m_dm.HaveValue(t.table, QStringLiteral("BillCode"), billCode.trimmed())))
+        if (billCode.trimmed().isEmpty()
+            || (addMode && !m_dm.HaveValue(t.table, QStringLiteral("BillCode"), billCode.trimmed())))
             return outcome(false, PostOutcome::Kind::Warning, t.notSaved, CaptionWarning);
     } catch (const DbError &e) {
         return kind == BillTransfer
-            ? outcome(false, PostOutcome::Kind::Warning, QStringLiteral("提示：") + e.message(), CaptionWarning)
-            : outcome(false, PostOutcome::Kind::Error, QStringLiteral("错误：") + e.message(), CaptionError);
+                   ? outcome(false, PostOutcome::Kind::Warning, QStringLiteral("提示：") + e.message(), CaptionWarning)
+                   : outcome(false, PostOutcome::Kind::Error, QStringLiteral("错误：") + e.message(), CaptionError);
     }
     return stockBillPost(kind, billCode, true, true);
 }
@@ -121,8 +130,9 @@ PostOutcome Posting::stockBillPost(BillKind kind, const QString &billCode, bool 
     } catch (const DbError &e) {
         if (editorRoad) {
             return kind == BillTransfer
-                ? outcome(false, PostOutcome::Kind::Warning, QStringLiteral("提示：") + e.message(), CaptionWarning)
-                : outcome(false, PostOutcome::Kind::Error, QStringLiteral("错误：") + e.message(), CaptionError);
+                       ? outcome(false, PostOutcome::Kind::Warning, QStringLiteral("提示：") + e.message(),
+                                 CaptionWarning)
+                       : outcome(false, PostOutcome::Kind::Error, QStringLiteral("错误：") + e.message(), CaptionError);
         }
         return outcome(false, PostOutcome::Kind::Error, (approve ? TextApproveFailed : t.unapproveFailed) + e.message(),
                        CaptionError);
@@ -150,8 +160,9 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
     // same bill waits here and then sees the new state.
     int ckId = 0, inCk = 0, outCk = 0;
     {
-        Stmt &head = tx.prepare(transfer ? QStringLiteral("SELECT IsSH, InCK, OutCK FROM CKDB WHERE BillCode=:sCode") + lock
-                                         : QStringLiteral("SELECT IsSH, CKid FROM KCPD WHERE BillCode=:sCode") + lock);
+        Stmt &head =
+            tx.prepare(transfer ? QStringLiteral("SELECT IsSH, InCK, OutCK FROM CKDB WHERE BillCode=:sCode") + lock
+                                : QStringLiteral("SELECT IsSH, CKid FROM KCPD WHERE BillCode=:sCode") + lock);
         QSqlQuery &q = head.bind(QStringLiteral(":sCode"), code).run();
         if (!q.next()) {
             q.finish();
@@ -170,8 +181,8 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
         if (isSH == approve) {
             // Approving an approved bill (also one approved meanwhile on
             // another workstation) would count its lines twice.
-            throw StockRefusal{outcome(false, PostOutcome::Kind::Warning, approve ? TextAlreadyApproved : t.alreadyDraft,
-                                       CaptionWarning)};
+            throw StockRefusal{outcome(false, PostOutcome::Kind::Warning,
+                                       approve ? TextAlreadyApproved : t.alreadyDraft, CaptionWarning)};
         }
         // A transfer into the warehouse it comes from is no transfer; it is
         // refused whichever road approves it. Unapproving one that was
@@ -228,7 +239,8 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
         for (const StockLine &l : lines)
             codes << l.code;
         std::map<int, std::map<QString, StockState>> stock;
-        const QList<int> warehouses = transfer ? QList<int>{std::min(inCk, outCk), std::max(inCk, outCk)} : QList<int>{ckId};
+        const QList<int> warehouses =
+            transfer ? QList<int>{std::min(inCk, outCk), std::max(inCk, outCk)} : QList<int>{ckId};
         for (int id : warehouses)
             if (stock.find(id) == stock.end())
                 stock[id] = lockStockRows(tx, id, codes);

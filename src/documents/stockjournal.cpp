@@ -30,7 +30,8 @@ void insertRows(Tdm &dm, const QList<StockJournalEntry> &rows)
         for (qsizetype i = 0; i < n; ++i)
             values << QStringLiteral("(:b%1,:k%1,:h%1,:w%1,:c%1,:d%1,:q%1,:n0%1,:m0%1,:n1%1,:m1%1,:o%1,:t%1)").arg(i);
         QSqlQuery q(dm.ADOCon());
-        if (!q.prepare(QStringLiteral("INSERT INTO StockJournal (%1) VALUES %2").arg(Columns, values.join(QLatin1Char(',')))))
+        if (!q.prepare(
+                QStringLiteral("INSERT INTO StockJournal (%1) VALUES %2").arg(Columns, values.join(QLatin1Char(',')))))
             ThrowSqlError(q.lastError(), d);
         for (qsizetype i = 0; i < n; ++i) {
             const StockJournalEntry &e = rows[from + i];
@@ -67,9 +68,10 @@ std::set<QString> codesWithHistory(Tdm &dm, int stockId, const QStringList &code
             marks << QStringLiteral(":c%1").arg(i);
             params << qMakePair(marks.last(), QVariant(part[i]));
         }
-        QSqlQuery q = dm.exec(QStringLiteral("SELECT DISTINCT SpCode FROM StockJournal WHERE StockID=:iID AND SpCode IN (%1)")
-                                  .arg(marks.join(QLatin1Char(','))),
-                              params);
+        QSqlQuery q =
+            dm.exec(QStringLiteral("SELECT DISTINCT SpCode FROM StockJournal WHERE StockID=:iID AND SpCode IN (%1)")
+                        .arg(marks.join(QLatin1Char(','))),
+                    params);
         while (q.next())
             found.insert(q.value(0).toString());
         q.finish();
@@ -138,9 +140,9 @@ void RecordStockHandChange(Tdm &dm, int stockId, const QString &spCode, Money co
 QList<StockJournalRow> LoadStockJournal(Tdm &dm, int stockId, const QString &spCode)
 {
     QList<StockJournalRow> out;
-    QSqlQuery q = dm.exec(QStringLiteral("SELECT ID, %1 FROM StockJournal WHERE StockID=:iID AND SpCode=:sCode ORDER BY ID")
-                              .arg(Columns),
-                          {{QStringLiteral(":iID"), stockId}, {QStringLiteral(":sCode"), spCode.trimmed()}});
+    QSqlQuery q = dm.exec(
+        QStringLiteral("SELECT ID, %1 FROM StockJournal WHERE StockID=:iID AND SpCode=:sCode ORDER BY ID").arg(Columns),
+        {{QStringLiteral(":iID"), stockId}, {QStringLiteral(":sCode"), spCode.trimmed()}});
     while (q.next()) {
         StockJournalRow r;
         r.id = q.value(0).toLongLong();
@@ -166,14 +168,10 @@ QList<StockJournalRow> LoadStockJournal(Tdm &dm, int stockId, const QString &spC
 QString JournalDirectionText(int direction)
 {
     switch (direction) {
-    case JournalApprove:
-        return QStringLiteral("审核");
-    case JournalUnapprove:
-        return QStringLiteral("去审");
-    case JournalOpening:
-        return QStringLiteral("期初");
-    case JournalHand:
-        return QStringLiteral("手工调整");
+    case JournalApprove: return QStringLiteral("审核");
+    case JournalUnapprove: return QStringLiteral("去审");
+    case JournalOpening: return QStringLiteral("期初");
+    case JournalHand: return QStringLiteral("手工调整");
     }
     return QString::number(direction);
 }
@@ -181,22 +179,18 @@ QString JournalDirectionText(int direction)
 QString JournalBillKindText(int billKind)
 {
     switch (billKind) {
-    case BillIssue:
-        return QStringLiteral("出库单");
-    case BillReceipt:
-        return QStringLiteral("入库单");
-    case BillStocktake:
-        return QStringLiteral("盘点单");
-    case BillTransfer:
-        return QStringLiteral("调拨单");
+    case BillIssue: return QStringLiteral("出库单");
+    case BillReceipt: return QStringLiteral("入库单");
+    case BillStocktake: return QStringLiteral("盘点单");
+    case BillTransfer: return QStringLiteral("调拨单");
     }
     return QString();
 }
 
 QStringList StockJournalTitles()
 {
-    return {QStringLiteral("变动时间"), QStringLiteral("单据编号"), QStringLiteral("单据类型"),
-            QStringLiteral("行号"),     QStringLiteral("操作"),     QStringLiteral("数量变动"),
+    return {QStringLiteral("变动时间"),   QStringLiteral("单据编号"),   QStringLiteral("单据类型"),
+            QStringLiteral("行号"),       QStringLiteral("操作"),       QStringLiteral("数量变动"),
             QStringLiteral("变动前数量"), QStringLiteral("变动前成本"), QStringLiteral("变动后数量"),
             QStringLiteral("变动后成本"), QStringLiteral("操作员")};
 }

@@ -22,7 +22,10 @@ qintptr openLockFile(const QString &path)
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<qintptr>(h);
 }
-void closeLockFile(qintptr h) { CloseHandle(reinterpret_cast<HANDLE>(h)); }
+void closeLockFile(qintptr h)
+{
+    CloseHandle(reinterpret_cast<HANDLE>(h));
+}
 bool lockFile(qintptr h, bool exclusive)
 {
     OVERLAPPED ov = {};
@@ -42,7 +45,10 @@ qintptr openLockFile(const QString &path)
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
-void closeLockFile(qintptr h) { ::close(static_cast<int>(h)); }
+void closeLockFile(qintptr h)
+{
+    ::close(static_cast<int>(h));
+}
 bool lockFile(qintptr h, bool exclusive)
 {
     int rc;

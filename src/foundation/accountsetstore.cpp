@@ -22,7 +22,7 @@ QString tempConnName()
 }
 
 // Runs f on a connection to a server database and closes it afterwards.
-template<typename F>
+template <typename F>
 void withServerDb(const RuntimeVars &vars, const QString &db, F f)
 {
     const QString conn = tempConnName();
@@ -115,7 +115,10 @@ void CreateEmptyAccountSet(const RuntimeVars &vars, const QString &name)
     try {
         fillNewDatabase(vars, name);
     } catch (...) {
-        try { DropAccountSet(vars, name); } catch (...) {}
+        try {
+            DropAccountSet(vars, name);
+        } catch (...) {
+        }
         throw;
     }
 }
@@ -200,9 +203,11 @@ bool RegisterAccountSet(const RuntimeVars &vars, const QString &name, const QStr
             q.finish();
             if (!listed) {
                 QSqlQuery ins(db);
-                ins.prepare(QStringLiteral("INSERT INTO MultiDBTable (DBName, DBData, DBPwd, DBNote) VALUES (:n, :d, :p, :t)"));
+                ins.prepare(
+                    QStringLiteral("INSERT INTO MultiDBTable (DBName, DBData, DBPwd, DBNote) VALUES (:n, :d, :p, :t)"));
                 ins.bindValue(QStringLiteral(":n"), name.trimmed());
-                ins.bindValue(QStringLiteral(":d"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+                ins.bindValue(QStringLiteral(":d"),
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
                 ins.bindValue(QStringLiteral(":p"), passwordHash);
                 ins.bindValue(QStringLiteral(":t"), note);
                 added = ins.exec();

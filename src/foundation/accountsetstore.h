@@ -18,5 +18,4 @@ void CopyAccountSet(const RuntimeVars &vars, const QString &from, const QString 
 // table when missing; returns true when it created it.
 bool EnsureRegistry(const RuntimeVars &vars);
 // Adds a row to the registry unless the name is listed; true when added.
-bool RegisterAccountSet(const RuntimeVars &vars, const QString &name, const QString &note,
-                        const QString &passwordHash);
+bool RegisterAccountSet(const RuntimeVars &vars, const QString &name, const QString &note, const QString &passwordHash);

@@ -20,8 +20,9 @@ const QHash<QString, int> &widths()
         }
         static const QRegularExpression table(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)"),
                                               QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression column(QStringLiteral("^\\s*(\\w+)\\s+(?:varchar|character\\s+varying|char)\\s*\\(\\s*(\\d+)\\s*\\)"),
-                                               QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression column(
+            QStringLiteral("^\\s*(\\w+)\\s+(?:varchar|character\\s+varying|char)\\s*\\(\\s*(\\d+)\\s*\\)"),
+            QRegularExpression::CaseInsensitiveOption);
         QString current;
         for (const QString &line : script.split(QLatin1Char('\n'))) {
             const auto t = table.match(line);
@@ -57,7 +58,10 @@ QString TooLongFieldMessage(const QString &table, const QList<TextFieldValue> &f
         // Counted as the engines count: characters, not UTF-16 units.
         const int length = int(f.value.toUcs4().size());
         if (width > 0 && length > width)
-            return QStringLiteral("“%1”最多只能输入%2个字符（现有%3个），请修改。").arg(f.caption).arg(width).arg(length);
+            return QStringLiteral("“%1”最多只能输入%2个字符（现有%3个），请修改。")
+                .arg(f.caption)
+                .arg(width)
+                .arg(length);
     }
     return QString();
 }

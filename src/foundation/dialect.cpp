@@ -67,7 +67,7 @@ public:
     {
         const QString code = err.nativeErrorCode();
         return (code == QLatin1String("19") || code == QLatin1String("2067") || code == QLatin1String("1555"))
-            && err.text().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
+               && err.text().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
     }
 };
 
@@ -105,10 +105,7 @@ public:
     }
     QString year(const QString &column) const override { return QStringLiteral("to_char(%1,'YYYY')").arg(column); }
     QString likeCI() const override { return QStringLiteral("ILIKE"); }
-    QString checkedCount(const QString &column) const override
-    {
-        return QStringLiteral("COALESCE(%1,0)").arg(column);
-    }
+    QString checkedCount(const QString &column) const override { return QStringLiteral("COALESCE(%1,0)").arg(column); }
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
     QString beginTransaction() const override { return QStringLiteral("BEGIN"); }
     QVariant moneyValue(const Money &m) const override { return m.toString(); }

@@ -34,8 +34,8 @@ int gbkSequenceLength(const char *in, size_t left)
 
 // Converts with iconv; every input sequence that cannot be converted is
 // replaced by `replacement` and skipped (skip tells how many bytes it has).
-QByteArray convert(const char *to, const char *from, const QByteArray &input,
-                   const QByteArray &replacement, int (*skip)(const char *, size_t))
+QByteArray convert(const char *to, const char *from, const QByteArray &input, const QByteArray &replacement,
+                   int (*skip)(const char *, size_t))
 {
     QByteArray result;
     if (input.isEmpty())
@@ -100,8 +100,7 @@ QByteArray ToGbk(const QString &text)
 
 QString FromGbk(const QByteArray &bytes)
 {
-    return QString::fromUtf8(
-        convert("UTF-8", "GBK", bytes, QByteArrayLiteral("\xEF\xBF\xBD"), gbkSequenceLength));
+    return QString::fromUtf8(convert("UTF-8", "GBK", bytes, QByteArrayLiteral("\xEF\xBF\xBD"), gbkSequenceLength));
 }
 
 int GbkLength(const QString &text)

@@ -19,8 +19,8 @@ struct TGridDataSet::Field {
     bool integer = false;
     bool boolean = false;
     std::vector<double> num;
-    std::vector<uint8_t> nul; // Number: 1 = null
-    std::vector<QString> str; // Text: null QString = null
+    std::vector<uint8_t> nul;  // Number: 1 = null
+    std::vector<QString> str;  // Text: null QString = null
     std::vector<QVariant> var; // Other (and the load buffer)
     mutable std::vector<QByteArray> gbk;
     mutable bool gbkValid = false;
@@ -40,12 +40,18 @@ namespace {
 bool isIntegralType(int id)
 {
     switch (id) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return true;
+    default: return false;
     }
 }
 
@@ -56,15 +62,14 @@ bool isNumberType(int id)
 
 bool isTextType(int id)
 {
-    return id == QMetaType::QString || id == QMetaType::QDate || id == QMetaType::QDateTime
-        || id == QMetaType::QTime || id == QMetaType::QChar;
+    return id == QMetaType::QString || id == QMetaType::QDate || id == QMetaType::QDateTime || id == QMetaType::QTime
+           || id == QMetaType::QChar;
 }
 
 QString textOf(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QDateTime: {
         // Business dates come back from the server as moments at midnight;
         // show them as the dates they are, as the local engine does.
@@ -73,10 +78,8 @@ QString textOf(const QVariant &v)
             return dt.toString(QStringLiteral("yyyy-MM-dd"));
         return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     }
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
-    default:
-        return v.toString();
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    default: return v.toString();
     }
 }
 
@@ -271,12 +274,8 @@ void TGridDataSet::load(QSqlQuery &query)
                 f.num.push_back(0);
                 f.nul.push_back(1);
                 break;
-            case Field::Text:
-                f.str.emplace_back();
-                break;
-            default:
-                f.var.push_back(v);
-                continue;
+            case Field::Text: f.str.emplace_back(); break;
+            default: f.var.push_back(v); continue;
             }
             if (v.isNull())
                 continue;
@@ -433,10 +432,8 @@ QVariant TGridDataSet::storedValue(const Field &f, size_t slot) const
         if (f.integer)
             return qlonglong(f.num[slot]);
         return f.num[slot];
-    case Field::Text:
-        return f.str[slot].isNull() ? QVariant() : QVariant(f.str[slot]);
-    default:
-        return f.var[slot];
+    case Field::Text: return f.str[slot].isNull() ? QVariant() : QVariant(f.str[slot]);
+    default: return f.var[slot];
     }
 }
 
@@ -466,10 +463,8 @@ QString TGridDataSet::text(int row, const QString &field) const
         if (f.boolean)
             return f.num[slot] != 0.0 ? QStringLiteral("1") : QStringLiteral("0");
         return plainNumber(f.num[slot], f.integer);
-    case Field::Text:
-        return f.str[slot];
-    default:
-        return textOf(f.var[slot]);
+    case Field::Text: return f.str[slot];
+    default: return textOf(f.var[slot]);
     }
 }
 
@@ -508,7 +503,8 @@ QString TGridDataSet::displayText(int row, int column) const
         if (c.check) {
             const QString &s = f.str[slot];
             return (s == QLatin1String("1") || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-                ? QStringLiteral("√") : QString();
+                       ? QStringLiteral("√")
+                       : QString();
         }
         if (!c.mask.isEmpty() && !f.str[slot].isEmpty()) {
             bool ok = false;
@@ -584,7 +580,10 @@ int TGridDataSet::appendRecord(const QVariantMap &values)
     for (Field *f : m_fields) {
         f->gbkValid = false;
         switch (f->kind) {
-        case Field::Number: f->num.push_back(0); f->nul.push_back(1); break;
+        case Field::Number:
+            f->num.push_back(0);
+            f->nul.push_back(1);
+            break;
         case Field::Text: f->str.emplace_back(); break;
         default: f->var.emplace_back(); break;
         }
@@ -740,10 +739,8 @@ QVariant TGridDataSet::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return displayText(index.row(), index.column());
-    case Qt::EditRole:
-        return value(index.row(), m_colField[size_t(index.column())]);
+    case Qt::DisplayRole: return displayText(index.row(), index.column());
+    case Qt::EditRole: return value(index.row(), m_colField[size_t(index.column())]);
     case Qt::TextAlignmentRole: {
         const TGridColumn &c = m_cols[index.column()];
         if (c.check)
@@ -752,8 +749,7 @@ QVariant TGridDataSet::data(const QModelIndex &index, int role) const
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -125,7 +125,7 @@ private:
     std::vector<Field *> m_fields;
     std::vector<size_t> m_order; // shown row -> storage slot
     size_t m_slots = 0;
-    QList<TGridColumn> m_cols;   // as defined (or derived from the fields)
+    QList<TGridColumn> m_cols; // as defined (or derived from the fields)
     bool m_colsDefined = false;
     std::vector<int> m_colField; // column -> field index (-1 when the result lacks it)
     QString m_sql;

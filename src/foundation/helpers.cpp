@@ -141,9 +141,8 @@ QString SmallToBig(double amount)
         QChar(0x4F0D), QChar(0x9646), QChar(0x67D2), QChar(0x634C), QChar(0x7396),
     }; // 零壹贰叁肆伍陆柒捌玖
     static const QChar units[14] = {
-        QChar(0x5206), QChar(0x89D2), QChar(0x5143), QChar(0x62FE), QChar(0x4F70),
-        QChar(0x4EDF), QChar(0x4E07), QChar(0x62FE), QChar(0x4F70), QChar(0x4EDF),
-        QChar(0x4EBF), QChar(0x62FE), QChar(0x4F70), QChar(0x4EDF),
+        QChar(0x5206), QChar(0x89D2), QChar(0x5143), QChar(0x62FE), QChar(0x4F70), QChar(0x4EDF), QChar(0x4E07),
+        QChar(0x62FE), QChar(0x4F70), QChar(0x4EDF), QChar(0x4EBF), QChar(0x62FE), QChar(0x4F70), QChar(0x4EDF),
     }; // 分角元拾佰仟万拾佰仟亿拾佰仟
 
     // "0.00" text of the rounded amount without its point: at least three

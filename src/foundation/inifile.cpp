@@ -8,8 +8,7 @@
 // Lines that are neither a section header nor a key (comments, stray text)
 // are kept in place as entries with an empty key; lookups skip them.
 
-IniFile::IniFile(const QString &path)
-    : m_path(path)
+IniFile::IniFile(const QString &path) : m_path(path)
 {
     QFile file(path);
     if (!file.exists())
@@ -84,7 +83,7 @@ auto findEntry(Entries &entries, const QString &key) -> decltype(&entries[0])
     }
     return nullptr;
 }
-}
+} // namespace
 
 bool IniFile::hasKey(const QString &section, const QString &key) const
 {

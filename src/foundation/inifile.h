@@ -31,8 +31,14 @@ public:
     static bool writeValue(const QString &path, const QString &section, const QString &key, const QString &value);
 
 private:
-    struct Entry { QString key; QString value; };
-    struct Section { QString name; QList<Entry> entries; };
+    struct Entry {
+        QString key;
+        QString value;
+    };
+    struct Section {
+        QString name;
+        QList<Entry> entries;
+    };
     Section *findSection(const QString &name);
     const Section *findSection(const QString &name) const;
 

@@ -10,10 +10,15 @@ using i128 = __int128;
 // short of non-zero digits, so an apparent half is in fact above it.
 i128 divRoundEven(i128 num, i128 den, bool sticky = false)
 {
-    if (den < 0) { num = -num; den = -den; }
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
     i128 q = num / den;
     i128 r = num % den;
-    if (r < 0) { r = -r; }
+    if (r < 0) {
+        r = -r;
+    }
     i128 twice = r * 2;
     if (twice > den || (twice == den && (sticky || q % 2 != 0))) {
         q += (num < 0) ? -1 : 1;
@@ -24,10 +29,15 @@ i128 divRoundEven(i128 num, i128 den, bool sticky = false)
 // Divide rounding to nearest, halves away from zero.
 i128 divRoundAway(i128 num, i128 den)
 {
-    if (den < 0) { num = -num; den = -den; }
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
     i128 q = num / den;
     i128 r = num % den;
-    if (r < 0) { r = -r; }
+    if (r < 0) {
+        r = -r;
+    }
     if (r * 2 >= den)
         q += (num < 0) ? -1 : 1;
     return q;
@@ -42,7 +52,7 @@ Money fitted(i128 v)
         throw MoneyOverflow();
     return Money::fromRaw(int64_t(v));
 }
-}
+} // namespace
 
 Money Money::fromDouble(double v)
 {
@@ -59,7 +69,8 @@ Money Money::fromDouble(double v)
 
 Money Money::fromString(const QString &input, bool *ok)
 {
-    if (ok) *ok = false;
+    if (ok)
+        *ok = false;
     QString t = input.trimmed();
     t.remove(QLatin1Char(','));
     t.remove(QChar(0xFFE5)); // ￥
@@ -88,7 +99,8 @@ Money Money::fromString(const QString &input, bool *ok)
                 continue;
             }
             mant = mant * 10 + (c.unicode() - '0');
-            if (seenDot) ++fracDigits;
+            if (seenDot)
+                ++fracDigits;
         } else if (c == QLatin1Char('.') && !seenDot) {
             seenDot = true;
         } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && anyDigit) {
@@ -117,7 +129,8 @@ Money Money::fromString(const QString &input, bool *ok)
     if (shift >= 0) {
         // Stop as soon as the value leaves the range, before the 128-bit
         // product can overflow.
-        for (int k = 0; k < shift && v <= INT64_MAX; ++k) v *= 10;
+        for (int k = 0; k < shift && v <= INT64_MAX; ++k)
+            v *= 10;
     } else if (-shift > 32) {
         // The mantissa stays below 10^32, so the value is below half of the
         // last place: it rounds to 0.
@@ -130,24 +143,24 @@ Money Money::fromString(const QString &input, bool *ok)
     }
     if (v > INT64_MAX)
         return {};
-    if (ok) *ok = true;
+    if (ok)
+        *ok = true;
     return fromRaw(neg ? -int64_t(v) : int64_t(v));
 }
 
 Money Money::fromVariant(const QVariant &v, bool *ok)
 {
-    if (ok) *ok = true;
+    if (ok)
+        *ok = true;
     if (!v.isValid() || v.isNull())
         return {};
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return fromInt(v.toLongLong());
+    case QMetaType::ULongLong: return fromInt(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return fromDouble(v.toDouble());
+    case QMetaType::Float: return fromDouble(v.toDouble());
     default: {
         QString s = v.toString().trimmed();
         if (s.isEmpty())
@@ -183,7 +196,8 @@ Money Money::rounded(int decimals) const
     if (decimals < 0)
         decimals = 0;
     i128 den = 1;
-    for (int k = decimals; k < 4; ++k) den *= 10;
+    for (int k = decimals; k < 4; ++k)
+        den *= 10;
     return fromRaw(int64_t(divRoundEven(m_raw, den) * den));
 }
 
@@ -194,7 +208,8 @@ Money MoneyRoundedAway(Money m, int decimals)
     if (decimals < 0)
         decimals = 0;
     i128 den = 1;
-    for (int k = decimals; k < 4; ++k) den *= 10;
+    for (int k = decimals; k < 4; ++k)
+        den *= 10;
     const i128 v = divRoundAway(m.raw(), den) * den;
     // The largest values cannot be rounded up in range; they are shown as
     // they are.

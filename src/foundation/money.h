@@ -12,7 +12,12 @@ public:
     static constexpr int64_t Scale = 10000;
 
     constexpr Money() = default;
-    static constexpr Money fromRaw(int64_t raw) { Money m; m.m_raw = raw; return m; }
+    static constexpr Money fromRaw(int64_t raw)
+    {
+        Money m;
+        m.m_raw = raw;
+        return m;
+    }
     static constexpr Money fromInt(int64_t units) { return fromRaw(units * Scale); }
     // Nearest four-decimal value, halves to even.
     static Money fromDouble(double v);
@@ -39,8 +44,16 @@ public:
     Money operator-() const { return fromRaw(-m_raw); }
     Money operator+(Money o) const { return fromRaw(m_raw + o.m_raw); }
     Money operator-(Money o) const { return fromRaw(m_raw - o.m_raw); }
-    Money &operator+=(Money o) { m_raw += o.m_raw; return *this; }
-    Money &operator-=(Money o) { m_raw -= o.m_raw; return *this; }
+    Money &operator+=(Money o)
+    {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    Money &operator-=(Money o)
+    {
+        m_raw -= o.m_raw;
+        return *this;
+    }
     // Product of two values, rounded once to four decimals.
     Money operator*(Money o) const;
     // (a * b + c) / d computed exactly in 128 bits and rounded once; the

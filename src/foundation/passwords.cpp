@@ -14,9 +14,13 @@ bool sodiumReady()
 struct SecretBytes {
     QByteArray bytes;
     explicit SecretBytes(const QString &s) : bytes(s.toUtf8()) {}
-    ~SecretBytes() { if (!bytes.isEmpty()) sodium_memzero(bytes.data(), size_t(bytes.size())); }
+    ~SecretBytes()
+    {
+        if (!bytes.isEmpty())
+            sodium_memzero(bytes.data(), size_t(bytes.size()));
+    }
 };
-}
+} // namespace
 
 QString HashPassword(const QString &plain)
 {
@@ -25,7 +29,8 @@ QString HashPassword(const QString &plain)
     SecretBytes pw(plain);
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, pw.bytes.constData(), static_cast<unsigned long long>(pw.bytes.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
         return QString();
     return QString::fromLatin1(out);
 }
@@ -39,7 +44,8 @@ bool VerifyPassword(const QString &stored, const QString &plain)
         return false;
     SecretBytes pw(plain);
     return crypto_pwhash_str_verify(hash.constData(), pw.bytes.constData(),
-                                    static_cast<unsigned long long>(pw.bytes.size())) == 0;
+                                    static_cast<unsigned long long>(pw.bytes.size()))
+           == 0;
 }
 
 bool IsPasswordHash(const QString &text)

@@ -40,9 +40,8 @@ QString numberedForm(int trail)
 // Row 0xA6 of GBK: Greek letters in Latin transliteration.
 QString greekLetter(int trail)
 {
-    static const char *const names[24] = {"A", "B",  "G", "D", "E",  "Z",  "E",  "TH",
-                                          "I", "K",  "L", "M", "N",  "X",  "O",  "P",
-                                          "R", "S",  "T", "U", "PH", "KH", "PS", "O"};
+    static const char *const names[24] = {"A", "B", "G", "D", "E", "Z", "E", "TH", "I",  "K",  "L",  "M",
+                                          "N", "X", "O", "P", "R", "S", "T", "U",  "PH", "KH", "PS", "O"};
     if (trail >= 0xA1 && trail <= 0xB8)
         return QLatin1String(names[trail - 0xA1]);
     if (trail >= 0xC1 && trail <= 0xD8)
@@ -82,20 +81,14 @@ QString GetPYCode(const QString &text)
         }
         const int trail = next;
         switch (lead) {
-        case 0xA2:
-            code += trail >= 0xA1 ? numberedForm(trail) : QStringLiteral("?");
-            break;
+        case 0xA2: code += trail >= 0xA1 ? numberedForm(trail) : QStringLiteral("?"); break;
         case 0xA3:
             // Full-width ASCII, kept as typed (not upper-cased).
             if (isAsciiAlnum(trail - 0x80))
                 code += QLatin1Char(static_cast<char>(trail - 0x80));
             break;
-        case 0xA6:
-            code += greekLetter(trail);
-            break;
-        default:
-            code += readingInitial(lead, trail);
-            break;
+        case 0xA6: code += greekLetter(trail); break;
+        default: code += readingInitial(lead, trail); break;
         }
         i += 2;
     }

@@ -7,7 +7,8 @@ public:
     bool askYesNo(const QString &, const QString &) override { return false; }
     QString inputText(const QString &, const QString &, const QString &, bool, bool *ok) override
     {
-        if (ok) *ok = false;
+        if (ok)
+            *ok = false;
         return {};
     }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
@@ -17,7 +18,7 @@ public:
 
 SilentPrompter g_silent;
 Prompter *g_current = nullptr;
-}
+} // namespace
 
 Prompter &Prompter::current()
 {

@@ -13,8 +13,8 @@ public:
     virtual void message(Kind kind, const QString &text, const QString &caption) = 0;
     virtual bool askYesNo(const QString &text, const QString &caption) = 0;
     // ok=false when the user cancels.
-    virtual QString inputText(const QString &caption, const QString &label, const QString &initial,
-                              bool password, bool *ok) = 0;
+    virtual QString inputText(const QString &caption, const QString &label, const QString &initial, bool password,
+                              bool *ok) = 0;
     // Empty text when the user cancels.
     virtual QString openFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
     virtual QString saveFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
@@ -32,6 +32,7 @@ public:
     ~PrompterScope() { Prompter::install(m_prev); }
     PrompterScope(const PrompterScope &) = delete;
     PrompterScope &operator=(const PrompterScope &) = delete;
+
 private:
     Prompter *m_prev;
 };

@@ -50,8 +50,7 @@ void runInTransaction(QSqlDatabase &db, const QStringList &statements,
     }
 }
 
-void runScript(QSqlDatabase &db, const QString &name,
-               const std::function<void(QSqlDatabase &)> &after = {})
+void runScript(QSqlDatabase &db, const QString &name, const std::function<void(QSqlDatabase &)> &after = {})
 {
     runInTransaction(db, SplitSqlScript(SchemaScript(name)), after);
 }
@@ -75,7 +74,7 @@ QStringList SplitSqlScript(const QString &script)
         // A SQLite trigger body (BEGIN ... END;) and a PostgreSQL function body
         // ($$ ... $$) hold statements of their own: cut only after their end.
         const bool inTrigger = triggerHead.match(current).hasMatch() && current.contains(QStringLiteral("\nBEGIN"))
-            && line.compare(QStringLiteral("END;"), Qt::CaseInsensitive) != 0;
+                               && line.compare(QStringLiteral("END;"), Qt::CaseInsensitive) != 0;
         const bool inBody = current.count(QStringLiteral("$$")) % 2 == 1;
         if (line.endsWith(QLatin1Char(';')) && !inTrigger && !inBody) {
             current = current.trimmed();
@@ -126,8 +125,8 @@ QString stepScript(const UpgradeStep &s, const SqlDialect &d)
 
 void CreateAccountSetSchema(QSqlDatabase &db, const SqlDialect &d)
 {
-    QStringList statements = SplitSqlScript(SchemaScript(d.isNetwork() ? QStringLiteral("postgres.sql")
-                                                                       : QStringLiteral("sqlite.sql")));
+    QStringList statements =
+        SplitSqlScript(SchemaScript(d.isNetwork() ? QStringLiteral("postgres.sql") : QStringLiteral("sqlite.sql")));
     QStringList seen;
     for (const UpgradeStep &s : upgradeSteps()) {
         const QString name = stepScript(s, d);
@@ -194,13 +193,14 @@ QSet<QString> createdNames(const QString &section)
 
 QSet<QString> presentNames(QSqlDatabase &db, const SqlDialect &d)
 {
-    const QString sql = d.isNetwork()
-        ? QStringLiteral("SELECT lower(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid=c.relnamespace "
-                         "WHERE n.nspname=current_schema() AND c.relkind IN ('r','v') "
-                         "UNION SELECT lower(t.tgname) FROM pg_trigger t WHERE NOT t.tgisinternal "
-                         "UNION SELECT lower(p.proname) FROM pg_proc p JOIN pg_namespace n ON n.oid=p.pronamespace "
-                         "WHERE n.nspname=current_schema()")
-        : QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type IN ('table','view','trigger')");
+    const QString sql =
+        d.isNetwork()
+            ? QStringLiteral("SELECT lower(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid=c.relnamespace "
+                             "WHERE n.nspname=current_schema() AND c.relkind IN ('r','v') "
+                             "UNION SELECT lower(t.tgname) FROM pg_trigger t WHERE NOT t.tgisinternal "
+                             "UNION SELECT lower(p.proname) FROM pg_proc p JOIN pg_namespace n ON n.oid=p.pronamespace "
+                             "WHERE n.nspname=current_schema()")
+            : QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type IN ('table','view','trigger')");
     QSqlQuery q(db);
     if (!q.exec(sql))
         throw DbError(engineError(q.lastError()));
@@ -231,7 +231,8 @@ static void upgradeMoveTotals(QSqlDatabase &db, const SqlDialect &d)
     // Something is missing (an older account set, or a trigger dropped by
     // hand): install everything again and recount the totals, since the
     // bills may have changed while the triggers were not there.
-    runInTransaction(db, SplitSqlScript(totals) + SplitSqlScript(sectionText(script, QStringLiteral("movetotals-rebuild"))));
+    runInTransaction(db, SplitSqlScript(totals)
+                             + SplitSqlScript(sectionText(script, QStringLiteral("movetotals-rebuild"))));
 }
 
 void UpgradeAccountSetSchema(QSqlDatabase &db, const SqlDialect &d)
@@ -271,9 +272,10 @@ void ResetIdentity(QSqlDatabase &db, const SqlDialect &d, const QString &table, 
     const QString t = table.toLower();
     const QString c = column.toLower();
     QSqlQuery q(db);
-    const QString sql = QStringLiteral(
-        "SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
-        .arg(t, c);
+    const QString sql =
+        QStringLiteral(
+            "SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
+            .arg(t, c);
     if (!q.exec(sql))
         throw DbError(engineError(q.lastError()));
 }

@@ -7,7 +7,7 @@ namespace {
 const QString kSysSet = QStringLiteral("SysSet");
 const QString kFloatSet = QStringLiteral("FloatSet");
 const QString kServercfg = QStringLiteral("Servercfg");
-}
+} // namespace
 
 bool CreateDefaultSysSet(const QString &path, const QString &appPath)
 {
@@ -106,6 +106,6 @@ ServerConfig LoadServerConfig(const IniFile &ini)
 
 int ReadDBType(const IniFile &ini)
 {
-    return ini.readInteger(kSysSet, QStringLiteral("DBType"), DBTypeLocal) == DBTypeNetwork
-        ? DBTypeNetwork : DBTypeLocal;
+    return ini.readInteger(kSysSet, QStringLiteral("DBType"), DBTypeLocal) == DBTypeNetwork ? DBTypeNetwork
+                                                                                            : DBTypeLocal;
 }

@@ -13,7 +13,7 @@ inline const QString DefaultWebUrl = QStringLiteral("ip.hexu-soft.com");
 inline const QString VendorWebAddress = QStringLiteral("http://www.hexu-soft.com");
 
 struct RuntimeVars {
-    QString AppPath;   // program folder, with trailing '/'
+    QString AppPath; // program folder, with trailing '/'
     QString HelpFile;
     QString CurDBName = QStringLiteral("默认账套");
     QString CurUserCode;

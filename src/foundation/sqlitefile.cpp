@@ -24,7 +24,7 @@ QString errorText(const QSqlError &e)
 
 // Runs f on a private connection to file; the connection is closed and
 // removed afterwards. f returns the error text.
-template<typename F>
+template <typename F>
 QString withConnection(const QString &file, int busyMs, F f)
 {
     const QString name = QStringLiteral("kucun_file_%1").arg(g_fileConn.fetchAndAddRelaxed(1));
@@ -46,8 +46,8 @@ QString withConnection(const QString &file, int busyMs, F f)
 QString journalMode(QSqlDatabase &db, const QString &set, QString *error)
 {
     QSqlQuery q(db);
-    const QString sql = set.isEmpty() ? QStringLiteral("PRAGMA journal_mode")
-                                      : QStringLiteral("PRAGMA journal_mode=%1").arg(set);
+    const QString sql =
+        set.isEmpty() ? QStringLiteral("PRAGMA journal_mode") : QStringLiteral("PRAGMA journal_mode=%1").arg(set);
     if (!q.exec(sql)) {
         *error = errorText(q.lastError());
         return QString();
@@ -145,8 +145,8 @@ QString SqliteReplaceFile(const QString &work, const QString &file)
 bool IsDiskFullError(const QString &engineText)
 {
     return engineText.contains(QLatin1String("disk is full"), Qt::CaseInsensitive)
-        || engineText.contains(QLatin1String("No space left"), Qt::CaseInsensitive)
-        || engineText.contains(QLatin1String("could not extend file"), Qt::CaseInsensitive);
+           || engineText.contains(QLatin1String("No space left"), Qt::CaseInsensitive)
+           || engineText.contains(QLatin1String("could not extend file"), Qt::CaseInsensitive);
 }
 
 QString DiskFullMessage()

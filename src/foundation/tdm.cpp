@@ -36,7 +36,6 @@ QString engineText(const QSqlError &e)
     return t;
 }
 
-
 struct ServerTarget {
     QString host;
     int port = 9296;
@@ -45,8 +44,7 @@ struct ServerTarget {
     QString lookupMessage;
 };
 
-ServerTarget serverTarget(const RuntimeVars &vars, const std::function<void(const QString &)> &progress,
-                          bool registry)
+ServerTarget serverTarget(const RuntimeVars &vars, const std::function<void(const QString &)> &progress, bool registry)
 {
     IniFile ini(vars.SysSetPath());
     ServerConfig cfg = LoadServerConfig(ini);
@@ -182,8 +180,6 @@ void Tdm::DataModuleCreate()
     upgradeSchema(*this);
     InitVar();
 }
-
-
 
 void Tdm::ConnToAccess()
 {
@@ -438,9 +434,9 @@ QString Tdm::nextCode(const QString &table, const QString &column, const QString
     // PostgreSQL's does not). Bill numbers keep their exact form.
     const bool anyCase = sep.isEmpty();
     const QString col = anyCase ? QStringLiteral("UPPER(%1)").arg(column.trimmed()) : column.trimmed();
-    const QString sql = QStringLiteral("SELECT MAX(%1) AS MAXNO FROM %2 WHERE %1 LIKE %3")
-                            .arg(col, table.trimmed(),
-                                 QuotedStr((anyCase ? head.toUpper() : head) + QStringLiteral("%")));
+    const QString sql =
+        QStringLiteral("SELECT MAX(%1) AS MAXNO FROM %2 WHERE %1 LIKE %3")
+            .arg(col, table.trimmed(), QuotedStr((anyCase ? head.toUpper() : head) + QStringLiteral("%")));
     const QVariant v = scalar(sql);
     const QString maxNo = v.isNull() ? QString() : v.toString();
     if (maxNo.isEmpty())
@@ -484,11 +480,12 @@ bool Tdm::HaveValue(const QString &table, const QString &column, const QString &
 bool Tdm::CheckStock(const QString &spCode, int stockId, Money qty)
 {
     const QString count = m_dialect->checkedCount(QStringLiteral("SpCount"));
-    return exists(QStringLiteral("SELECT SpCount FROM StockInfo WHERE SpCode=:sCode AND StockID=:iID AND %1<:sQty LIMIT 1")
-                           .arg(count),
-                       {{QStringLiteral(":sCode"), spCode.trimmed()},
-                        {QStringLiteral(":iID"), stockId},
-                        {QStringLiteral(":sQty"), m_dialect->moneyValue(qty)}});
+    return exists(
+        QStringLiteral("SELECT SpCount FROM StockInfo WHERE SpCode=:sCode AND StockID=:iID AND %1<:sQty LIMIT 1")
+            .arg(count),
+        {{QStringLiteral(":sCode"), spCode.trimmed()},
+         {QStringLiteral(":iID"), stockId},
+         {QStringLiteral(":sQty"), m_dialect->moneyValue(qty)}});
 }
 
 Money Tdm::GetCosPrice(const QString &spCode, int stockId)
@@ -500,8 +497,9 @@ Money Tdm::GetCosPrice(const QString &spCode, int stockId)
 
 QString Tdm::GetSpField(const QString &spCode, const QString &column)
 {
-    const QVariant v = scalar(QStringLiteral("SELECT %1 FROM ZlSpInfo WHERE SpCode=:sCode LIMIT 1").arg(column.trimmed()),
-                              {{QStringLiteral(":sCode"), spCode.trimmed()}});
+    const QVariant v =
+        scalar(QStringLiteral("SELECT %1 FROM ZlSpInfo WHERE SpCode=:sCode LIMIT 1").arg(column.trimmed()),
+               {{QStringLiteral(":sCode"), spCode.trimmed()}});
     return v.isNull() ? QString() : v.toString();
 }
 
@@ -511,12 +509,14 @@ QString Tdm::GetDefaultCK()
                         {{QStringLiteral(":sName"), m_vars.DefaultCK}});
     if (r.isEmpty())
         return QString();
-    return IdNameText(r.first().value(QStringLiteral("id")).toInt(), r.first().value(QStringLiteral("ckname")).toString());
+    return IdNameText(r.first().value(QStringLiteral("id")).toInt(),
+                      r.first().value(QStringLiteral("ckname")).toString());
 }
 
 QString Tdm::GetCKInfo(int id)
 {
-    const auto r = rows(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo WHERE ID=:iID"), {{QStringLiteral(":iID"), id}});
+    const auto r =
+        rows(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo WHERE ID=:iID"), {{QStringLiteral(":iID"), id}});
     if (r.isEmpty())
         return QString();
     return IdNameText(r.first().value(QStringLiteral("id")).toInt(),

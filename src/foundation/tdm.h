@@ -25,6 +25,7 @@ public:
     bool uniqueViolation = false;
     // A message of the server-address lookup to show before this one.
     QString lookupMessage;
+
 private:
     QString m_msg;
 };
@@ -125,10 +126,23 @@ private:
 class DbTransaction {
 public:
     explicit DbTransaction(Tdm &dm) : m_dm(dm) { m_dm.beginTrans(); }
-    ~DbTransaction() { if (!m_done) { try { m_dm.rollbackTrans(); } catch (...) {} } }
-    void commit() { m_dm.commitTrans(); m_done = true; }
+    ~DbTransaction()
+    {
+        if (!m_done) {
+            try {
+                m_dm.rollbackTrans();
+            } catch (...) {
+            }
+        }
+    }
+    void commit()
+    {
+        m_dm.commitTrans();
+        m_done = true;
+    }
     DbTransaction(const DbTransaction &) = delete;
     DbTransaction &operator=(const DbTransaction &) = delete;
+
 private:
     Tdm &m_dm;
     bool m_done = false;

@@ -21,6 +21,7 @@ QString ContainsPattern(const QString &text)
 
 bool CodeTaken(Tdm &dm, const QString &table, const QString &column, const QString &code)
 {
-    return dm.exists(QStringLiteral("SELECT %1 FROM %2 WHERE UPPER(%1)=UPPER(:sCode) LIMIT 1").arg(column.trimmed(), table.trimmed()),
+    return dm.exists(QStringLiteral("SELECT %1 FROM %2 WHERE UPPER(%1)=UPPER(:sCode) LIMIT 1")
+                         .arg(column.trimmed(), table.trimmed()),
                      {{QStringLiteral(":sCode"), code.trimmed()}});
 }

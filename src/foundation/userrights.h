@@ -7,7 +7,7 @@
 class Tdm;
 
 struct ModuleRight {
-    QString module; // ModuleEnName: a menu item's or a control's object name
+    QString module;      // ModuleEnName: a menu item's or a control's object name
     bool allowed = true; // CanPop = 1
 };
 

@@ -3,9 +3,8 @@
 
 #include <QDateTime>
 
-QString InsertWithAutoCode(Tdm &dm, const QString &table, const QString &column, const QString &prefix,
-                           bool autoCode, const QString &manualCode,
-                           const std::function<void(const QString &code)> &insert)
+QString InsertWithAutoCode(Tdm &dm, const QString &table, const QString &column, const QString &prefix, bool autoCode,
+                           const QString &manualCode, const std::function<void(const QString &code)> &insert)
 {
     if (!autoCode) {
         insert(manualCode);

@@ -10,9 +10,8 @@ class Tdm;
 // stored that very code in the meantime, the next code is issued and the
 // insert retried (a few times). Without autoCode: insert(manualCode).
 // Returns the code stored. Throws DbError.
-QString InsertWithAutoCode(Tdm &dm, const QString &table, const QString &column, const QString &prefix,
-                           bool autoCode, const QString &manualCode,
-                           const std::function<void(const QString &code)> &insert);
+QString InsertWithAutoCode(Tdm &dm, const QString &table, const QString &column, const QString &prefix, bool autoCode,
+                           const QString &manualCode, const std::function<void(const QString &code)> &insert);
 
 // Time stamps of record keeping: now, in the engine's form.
 QVariant NowValue(Tdm &dm);

@@ -10,10 +10,14 @@
 
 QList<QPair<QString, QString>> EmployeeSearchFields()
 {
-    return {{QStringLiteral("工号"), QStringLiteral("EmpCode")},       {QStringLiteral("姓名"), QStringLiteral("EmpName")},
-            {QStringLiteral("性别"), QStringLiteral("EmpSex")},        {QStringLiteral("联系电话"), QStringLiteral("EmpPhone")},
-            {QStringLiteral("联系地址"), QStringLiteral("EmpAddr")},   {QStringLiteral("入职日期"), QStringLiteral("EmpInDate")},
-            {QStringLiteral("职员状态"), QStringLiteral("EmpState")},  {QStringLiteral("拼音简码"), QStringLiteral("IMCode")}};
+    return {{QStringLiteral("工号"), QStringLiteral("EmpCode")},
+            {QStringLiteral("姓名"), QStringLiteral("EmpName")},
+            {QStringLiteral("性别"), QStringLiteral("EmpSex")},
+            {QStringLiteral("联系电话"), QStringLiteral("EmpPhone")},
+            {QStringLiteral("联系地址"), QStringLiteral("EmpAddr")},
+            {QStringLiteral("入职日期"), QStringLiteral("EmpInDate")},
+            {QStringLiteral("职员状态"), QStringLiteral("EmpState")},
+            {QStringLiteral("拼音简码"), QStringLiteral("IMCode")}};
 }
 
 std::optional<EmployeeRecord> LoadEmployee(Tdm &dm, const QString &code)
@@ -61,14 +65,18 @@ namespace {
 SqlParams boxParams(Tdm &dm, const EmployeeRecord &rec)
 {
     const QDate in = rec.EmpInDate.isValid() ? rec.EmpInDate : QDate::currentDate();
-    return {{QStringLiteral(":sName"), rec.EmpName.trimmed()},   {QStringLiteral(":sSex"), rec.EmpSex.trimmed()},
-            {QStringLiteral(":sPhone"), rec.EmpPhone.trimmed()}, {QStringLiteral(":sAddr"), rec.EmpAddr.trimmed()},
+    return {{QStringLiteral(":sName"), rec.EmpName.trimmed()},
+            {QStringLiteral(":sSex"), rec.EmpSex.trimmed()},
+            {QStringLiteral(":sPhone"), rec.EmpPhone.trimmed()},
+            {QStringLiteral(":sAddr"), rec.EmpAddr.trimmed()},
             {QStringLiteral(":dInDate"), dm.dialect().dateValue(in)},
-            {QStringLiteral(":sState"), rec.EmpState.trimmed()}, {QStringLiteral(":sNote"), rec.EmpNote.trimmed()},
-            {QStringLiteral(":sIM"), rec.IMCode.trimmed()},      {QStringLiteral(":dMod"), NowValue(dm)},
+            {QStringLiteral(":sState"), rec.EmpState.trimmed()},
+            {QStringLiteral(":sNote"), rec.EmpNote.trimmed()},
+            {QStringLiteral(":sIM"), rec.IMCode.trimmed()},
+            {QStringLiteral(":dMod"), NowValue(dm)},
             {QStringLiteral(":sOper"), dm.vars().CurUserName}};
 }
-}
+} // namespace
 
 namespace {
 void checkEmployeeWidths(const EmployeeRecord &r, bool withCode)
@@ -87,18 +95,18 @@ void checkEmployeeWidths(const EmployeeRecord &r, bool withCode)
 QString InsertEmployee(Tdm &dm, const EmployeeRecord &rec, bool autoCode)
 {
     checkEmployeeWidths(rec, !autoCode);
-    return InsertWithAutoCode(dm, QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), QStringLiteral("E"),
-                              autoCode, rec.EmpCode.trimmed(), [&](const QString &code) {
-                                  SqlParams p = boxParams(dm, rec);
-                                  p << qMakePair(QStringLiteral(":sCode"), QVariant(code))
-                                    << qMakePair(QStringLiteral(":dIn"), NowValue(dm));
-                                  dm.exec(QStringLiteral("INSERT INTO ZlEmployee (EmpCode, EmpName, EmpSex, EmpPhone, "
-                                                         "EmpAddr, EmpInDate, EmpState, EmpNote, IMCode, InputDate, "
-                                                         "LastModDate, OperMan) VALUES (:sCode, :sName, :sSex, :sPhone, "
-                                                         ":sAddr, :dInDate, :sState, :sNote, :sIM, :dIn, :dMod, :sOper)"),
-                                          p)
-                                      .finish();
-                              });
+    return InsertWithAutoCode(
+        dm, QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), QStringLiteral("E"), autoCode,
+        rec.EmpCode.trimmed(), [&](const QString &code) {
+            SqlParams p = boxParams(dm, rec);
+            p << qMakePair(QStringLiteral(":sCode"), QVariant(code)) << qMakePair(QStringLiteral(":dIn"), NowValue(dm));
+            dm.exec(QStringLiteral("INSERT INTO ZlEmployee (EmpCode, EmpName, EmpSex, EmpPhone, "
+                                   "EmpAddr, EmpInDate, EmpState, EmpNote, IMCode, InputDate, "
+                                   "LastModDate, OperMan) VALUES (:sCode, :sName, :sSex, :sPhone, "
+                                   ":sAddr, :dInDate, :sState, :sNote, :sIM, :dIn, :dMod, :sOper)"),
+                    p)
+                .finish();
+        });
 }
 
 void UpdateEmployee(Tdm &dm, const EmployeeRecord &rec)
@@ -121,7 +129,8 @@ void DeleteEmployee(Tdm &dm, const QString &code)
 
 void ChangeEmployeeCode(Tdm &dm, const QString &oldCode, const QString &newCode)
 {
-    CheckFieldWidths(QStringLiteral("ZlEmployee"), {{QStringLiteral("EmpCode"), newCode.trimmed(), QStringLiteral("职员工号")}});
+    CheckFieldWidths(QStringLiteral("ZlEmployee"),
+                     {{QStringLiteral("EmpCode"), newCode.trimmed(), QStringLiteral("职员工号")}});
     dm.exec(QStringLiteral("UPDATE Zlemployee SET EmpCode=:sNew WHERE EmpCode=:sOld"),
             {{QStringLiteral(":sNew"), newCode.trimmed()}, {QStringLiteral(":sOld"), oldCode.trimmed()}})
         .finish();

@@ -6,22 +6,41 @@ std::optional<LookupKind> LookupKindOf(int type)
 {
     switch (type) {
     case LookupColours:
-        return LookupKind{type, QStringLiteral("商品颜色管理"), QStringLiteral("ZlSpColor"), QStringLiteral("SpColor"),
-                          QStringLiteral("新增商品颜色"), QStringLiteral("输入新的商品颜色")};
+        return LookupKind{type,
+                          QStringLiteral("商品颜色管理"),
+                          QStringLiteral("ZlSpColor"),
+                          QStringLiteral("SpColor"),
+                          QStringLiteral("新增商品颜色"),
+                          QStringLiteral("输入新的商品颜色")};
     case LookupBrands:
-        return LookupKind{type, QStringLiteral("商品品牌管理"), QStringLiteral("ZlSpPinPai"), QStringLiteral("SpPinPai"),
-                          QStringLiteral("新增商品品牌"), QStringLiteral("输入新的商品品牌")};
+        return LookupKind{type,
+                          QStringLiteral("商品品牌管理"),
+                          QStringLiteral("ZlSpPinPai"),
+                          QStringLiteral("SpPinPai"),
+                          QStringLiteral("新增商品品牌"),
+                          QStringLiteral("输入新的商品品牌")};
     case LookupSpecs:
-        return LookupKind{type, QStringLiteral("商品规格管理"), QStringLiteral("ZlKg"), QStringLiteral("SpKg"),
-                          QStringLiteral("新增商品规格"), QStringLiteral("输入新的商品规格")};
+        return LookupKind{type,
+                          QStringLiteral("商品规格管理"),
+                          QStringLiteral("ZlKg"),
+                          QStringLiteral("SpKg"),
+                          QStringLiteral("新增商品规格"),
+                          QStringLiteral("输入新的商品规格")};
     case LookupUnits:
-        return LookupKind{type, QStringLiteral("计量单位管理"), QStringLiteral("ZlDW"), QStringLiteral("DWName"),
-                          QStringLiteral("计量单位"), QStringLiteral("输入新的计量单位")};
+        return LookupKind{type,
+                          QStringLiteral("计量单位管理"),
+                          QStringLiteral("ZlDW"),
+                          QStringLiteral("DWName"),
+                          QStringLiteral("计量单位"),
+                          QStringLiteral("输入新的计量单位")};
     case LookupInOutTypes:
-        return LookupKind{type, QStringLiteral("出入库类型设置"), QStringLiteral("ZlInOutType"), QStringLiteral("InOutType"),
-                          QStringLiteral("出入库类型设置"), QStringLiteral("输入新的出入库类型")};
-    default:
-        return std::nullopt;
+        return LookupKind{type,
+                          QStringLiteral("出入库类型设置"),
+                          QStringLiteral("ZlInOutType"),
+                          QStringLiteral("InOutType"),
+                          QStringLiteral("出入库类型设置"),
+                          QStringLiteral("输入新的出入库类型")};
+    default: return std::nullopt;
     }
 }
 

@@ -8,8 +8,8 @@
 class Tdm;
 
 struct LookupKind {
-    int type = 0;       // FTableType
-    QString caption;    // dialog caption
+    int type = 0;    // FTableType
+    QString caption; // dialog caption
     QString table;
     QString column;
     QString addPrompt;

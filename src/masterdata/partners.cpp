@@ -13,16 +13,22 @@ QString text(const QVariantMap &row, const char *column)
 {
     return row.value(QString::fromLatin1(column).toLower()).toString().trimmed();
 }
-}
+} // namespace
 
 QList<QPair<QString, QString>> PartnerSearchFields()
 {
-    return {{QStringLiteral("编码"), QStringLiteral("CusCode")},     {QStringLiteral("名称"), QStringLiteral("CusName")},
-            {QStringLiteral("负责人"), QStringLiteral("CusMan")},    {QStringLiteral("联系地址"), QStringLiteral("CusAddr")},
-            {QStringLiteral("联系电话"), QStringLiteral("CusPhone")}, {QStringLiteral("电子邮箱"), QStringLiteral("CusEmail")},
-            {QStringLiteral("单位网址"), QStringLiteral("CusUrl")},   {QStringLiteral("传真号码"), QStringLiteral("CusFax")},
-            {QStringLiteral("开户行"), QStringLiteral("CusBank")},   {QStringLiteral("帐号"), QStringLiteral("CusAccNo")},
-            {QStringLiteral("税号"), QStringLiteral("CusTaxNo")},    {QStringLiteral("状态"), QStringLiteral("CusState")},
+    return {{QStringLiteral("编码"), QStringLiteral("CusCode")},
+            {QStringLiteral("名称"), QStringLiteral("CusName")},
+            {QStringLiteral("负责人"), QStringLiteral("CusMan")},
+            {QStringLiteral("联系地址"), QStringLiteral("CusAddr")},
+            {QStringLiteral("联系电话"), QStringLiteral("CusPhone")},
+            {QStringLiteral("电子邮箱"), QStringLiteral("CusEmail")},
+            {QStringLiteral("单位网址"), QStringLiteral("CusUrl")},
+            {QStringLiteral("传真号码"), QStringLiteral("CusFax")},
+            {QStringLiteral("开户行"), QStringLiteral("CusBank")},
+            {QStringLiteral("帐号"), QStringLiteral("CusAccNo")},
+            {QStringLiteral("税号"), QStringLiteral("CusTaxNo")},
+            {QStringLiteral("状态"), QStringLiteral("CusState")},
             {QStringLiteral("拼音简码"), QStringLiteral("IMCode")}};
 }
 
@@ -74,7 +80,7 @@ SqlParams boxParams(const PartnerRecord &rec)
             {QStringLiteral(":sNote"), rec.CusNote.trimmed()},   {QStringLiteral(":sState"), rec.CusState.trimmed()},
             {QStringLiteral(":sIM"), rec.IMCode.trimmed()},      {QStringLiteral(":sType"), PartnerTypeMine}};
 }
-}
+} // namespace
 
 namespace {
 // Every box's text fits its column (a clear message naming the field
@@ -106,17 +112,18 @@ QString InsertPartner(Tdm &dm, PartnerRecord rec, bool autoCode)
         dm, QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), QStringLiteral("K"), autoCode, rec.CusCode.trimmed(),
         [&](const QString &code) {
             SqlParams p = boxParams(rec);
-            p << qMakePair(QStringLiteral(":sCode"), QVariant(code))
-              << qMakePair(QStringLiteral(":dIn"), NowValue(dm)) << qMakePair(QStringLiteral(":dMod"), NowValue(dm))
+            p << qMakePair(QStringLiteral(":sCode"), QVariant(code)) << qMakePair(QStringLiteral(":dIn"), NowValue(dm))
+              << qMakePair(QStringLiteral(":dMod"), NowValue(dm))
               << qMakePair(QStringLiteral(":mYs"), dm.dialect().moneyValue(Money()))
               << qMakePair(QStringLiteral(":mYf"), dm.dialect().moneyValue(Money()))
               << qMakePair(QStringLiteral(":sOper"), QVariant(dm.vars().CurUserName));
-            dm.exec(QStringLiteral("INSERT INTO ZlCustom (CusCode, CusName, CusMan, CusPhone, CusAddr, CusFax, CusEmail, "
-                                   "CusType, CusUrl, CusBank, CusAccNo, CusTaxNo, CusNote, CusState, IMCode, InputDate, "
-                                   "LastModDate, OperMan, YsMoney, YfMoney) VALUES (:sCode, :sName, :sMan, :sPhone, "
-                                   ":sAddr, :sFax, :sEmail, :sType, :sUrl, :sBank, :sAcc, :sTax, :sNote, :sState, :sIM, "
-                                   ":dIn, :dMod, :sOper, :mYs, :mYf)"),
-                    p)
+            dm.exec(
+                  QStringLiteral("INSERT INTO ZlCustom (CusCode, CusName, CusMan, CusPhone, CusAddr, CusFax, CusEmail, "
+                                 "CusType, CusUrl, CusBank, CusAccNo, CusTaxNo, CusNote, CusState, IMCode, InputDate, "
+                                 "LastModDate, OperMan, YsMoney, YfMoney) VALUES (:sCode, :sName, :sMan, :sPhone, "
+                                 ":sAddr, :sFax, :sEmail, :sType, :sUrl, :sBank, :sAcc, :sTax, :sNote, :sState, :sIM, "
+                                 ":dIn, :dMod, :sOper, :mYs, :mYf)"),
+                  p)
                 .finish();
         });
 }
@@ -144,7 +151,8 @@ void DeletePartner(Tdm &dm, const QString &code)
 
 void ChangePartnerCode(Tdm &dm, const QString &oldCode, const QString &newCode)
 {
-    CheckFieldWidths(QStringLiteral("ZlCustom"), {{QStringLiteral("CusCode"), newCode.trimmed(), QStringLiteral("编码")}});
+    CheckFieldWidths(QStringLiteral("ZlCustom"),
+                     {{QStringLiteral("CusCode"), newCode.trimmed(), QStringLiteral("编码")}});
     const SqlParams p{{QStringLiteral(":sNew"), newCode.trimmed()}, {QStringLiteral(":sOld"), oldCode.trimmed()}};
     DbTransaction tr(dm);
     dm.exec(QStringLiteral("UPDATE SXCH SET UnitCode=:sNew WHERE UnitCode=:sOld"), p).finish();

@@ -21,8 +21,8 @@ inline const QString PartnerListOrder = QStringLiteral(" ORDER BY CusCode ASC");
 
 // The boxes of the partner editor.
 struct PartnerRecord {
-    QString CusCode, CusName, CusMan, CusPhone, CusAddr, CusFax, CusEmail, CusUrl, CusBank, CusAccNo, CusTaxNo,
-        CusNote, CusState, IMCode, CusType;
+    QString CusCode, CusName, CusMan, CusPhone, CusAddr, CusFax, CusEmail, CusUrl, CusBank, CusAccNo, CusTaxNo, CusNote,
+        CusState, IMCode, CusType;
 };
 
 // (caption, column) pairs of the search bar.

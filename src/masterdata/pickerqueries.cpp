@@ -23,7 +23,7 @@ QString likeAny(const SqlDialect &dialect, const QStringList &columns, const QSt
     }
     return parts.join(QStringLiteral(" OR "));
 }
-}
+} // namespace
 
 PickerQuery ProductPickerClassQuery(const QString &classIdList)
 {
@@ -47,11 +47,11 @@ PickerQuery ProductPickerKeywordQuery(const SqlDialect &dialect, const QString &
 {
     PickerQuery q;
     q.params << qMakePair(QStringLiteral(":sState"), QVariant(Active));
-    const QString cond = likeAny(dialect,
-                                 {QStringLiteral("SpCode"), QStringLiteral("SpName"), QStringLiteral("SpKg"),
-                                  QStringLiteral("SpSn"), QStringLiteral("IMCode"), QStringLiteral("SpPinPai"),
-                                  QStringLiteral("SpColor")},
-                                 keyword, q.params);
+    const QString cond =
+        likeAny(dialect,
+                {QStringLiteral("SpCode"), QStringLiteral("SpName"), QStringLiteral("SpKg"), QStringLiteral("SpSn"),
+                 QStringLiteral("IMCode"), QStringLiteral("SpPinPai"), QStringLiteral("SpColor")},
+                keyword, q.params);
     q.sql = SqlBeforeWhere(ProductPickerSql) + QStringLiteral(" WHERE (SpState=:sState) AND (") + cond
             + QStringLiteral(") ORDER BY SpCode");
     return q;
@@ -90,12 +90,10 @@ QStringList EmployeePickerFields()
 
 QString EmployeePickerColumn(const QString &fieldCaption)
 {
-    static const QHash<QString, QString> map{{QStringLiteral("工号"), QStringLiteral("EmpCode")},
-                                             {QStringLiteral("姓名"), QStringLiteral("EmpName")},
-                                             {QStringLiteral("性别"), QStringLiteral("EmpSex")},
-                                             {QStringLiteral("电话"), QStringLiteral("EmpPhone")},
-                                             {QStringLiteral("地址"), QStringLiteral("EmpAddr")},
-                                             {QStringLiteral("拼音简码"), QStringLiteral("IMCode")}};
+    static const QHash<QString, QString> map{
+        {QStringLiteral("工号"), QStringLiteral("EmpCode")}, {QStringLiteral("姓名"), QStringLiteral("EmpName")},
+        {QStringLiteral("性别"), QStringLiteral("EmpSex")},  {QStringLiteral("电话"), QStringLiteral("EmpPhone")},
+        {QStringLiteral("地址"), QStringLiteral("EmpAddr")}, {QStringLiteral("拼音简码"), QStringLiteral("IMCode")}};
     return map.value(fieldCaption.trimmed());
 }
 
@@ -103,7 +101,7 @@ PickerQuery EmployeePickerFieldQuery(const SqlDialect &dialect, const QString &c
 {
     PickerQuery q;
     // Only the picker's own columns may stand in the statement.
-    static const QStringList allowed{QStringLiteral("EmpCode"), QStringLiteral("EmpName"), QStringLiteral("EmpSex"),
+    static const QStringList allowed{QStringLiteral("EmpCode"),  QStringLiteral("EmpName"), QStringLiteral("EmpSex"),
                                      QStringLiteral("EmpPhone"), QStringLiteral("EmpAddr"), QStringLiteral("IMCode")};
     const QString col = allowed.contains(column, Qt::CaseInsensitive) ? column : QStringLiteral("IMCode");
     q.params << qMakePair(QStringLiteral(":sState"), QVariant(EmployeeStateActive));
@@ -127,8 +125,9 @@ QString StockStripText(Money count)
 
 bool MenuItemGranted(Tdm &dm, const QString &menuName)
 {
-    const auto rows = dm.rows(QStringLiteral("SELECT ModuleEnName, CanPop FROM ZlUserModule WHERE UserCode=:sCode AND IfForm=:bForm"),
-                              {{QStringLiteral(":sCode"), dm.vars().CurUserCode}, {QStringLiteral(":bForm"), 1}});
+    const auto rows =
+        dm.rows(QStringLiteral("SELECT ModuleEnName, CanPop FROM ZlUserModule WHERE UserCode=:sCode AND IfForm=:bForm"),
+                {{QStringLiteral(":sCode"), dm.vars().CurUserCode}, {QStringLiteral(":bForm"), 1}});
     bool granted = true;
     for (const auto &r : rows)
         if (r.value(QStringLiteral("moduleenname")).toString().compare(menuName, Qt::CaseInsensitive) == 0)

@@ -17,8 +17,8 @@ struct PickerQuery {
 inline const QString ProductPickerSql = QStringLiteral("SELECT * FROM ZLSpInfo");
 inline const QString PartnerPickerSql =
     QStringLiteral("SELECT CusCode,CusName,CusMan, CusAddr,CusPhone,CusEmail,CusUrl,CusFax  FROM ZlCustom");
-inline const QString EmployeePickerSql = QStringLiteral(
-    "SELECT EmpCode,\r\n  EmpName,\r\n  EmpSex,\r\n  EmpPhone,\r\n  EmpAddr,\r\n  EmpInDate,\r\n  EmpNote  FROM ZlEmployee");
+inline const QString EmployeePickerSql = QStringLiteral("SELECT EmpCode,\r\n  EmpName,\r\n  EmpSex,\r\n  EmpPhone,\r\n "
+                                                        " EmpAddr,\r\n  EmpInDate,\r\n  EmpNote  FROM ZlEmployee");
 
 // Active products of a category and the categories below it (classIdList
 // as ClassIdList gives it: "3,7,8"); all active products when it is empty.

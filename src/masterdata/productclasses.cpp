@@ -22,23 +22,25 @@ QList<ClassRow> LoadClassRows(Tdm &dm, const QString &table)
 void InsertClass(Tdm &dm, const QString &table, int parentId, const QString &name)
 {
     CheckFieldWidths(table, {{QStringLiteral("ClsName"), name, QStringLiteral("分类名称")}});
-    dm.exec(QStringLiteral("INSERT INTO ") + table
-                + QStringLiteral("(ParentID, ClsName, OperMan, InputDate, LastModDate) VALUES (:iParent, :sName, :sOper, "
-                                 ":dIn, :dMod)"),
-            {{QStringLiteral(":iParent"), parentId},
-             {QStringLiteral(":sName"), name},
-             {QStringLiteral(":sOper"), dm.vars().CurUserName},
-             {QStringLiteral(":dIn"), NowValue(dm)},
-             {QStringLiteral(":dMod"), NowValue(dm)}})
+    dm.exec(
+          QStringLiteral("INSERT INTO ") + table
+              + QStringLiteral("(ParentID, ClsName, OperMan, InputDate, LastModDate) VALUES (:iParent, :sName, :sOper, "
+                               ":dIn, :dMod)"),
+          {{QStringLiteral(":iParent"), parentId},
+           {QStringLiteral(":sName"), name},
+           {QStringLiteral(":sOper"), dm.vars().CurUserName},
+           {QStringLiteral(":dIn"), NowValue(dm)},
+           {QStringLiteral(":dMod"), NowValue(dm)}})
         .finish();
 }
 
 void RenameClassRow(Tdm &dm, const QString &table, int mainId, const QString &name)
 {
     CheckFieldWidths(table, {{QStringLiteral("ClsName"), name, QStringLiteral("分类名称")}});
-    dm.exec(QStringLiteral("UPDATE ") + table
-                + QStringLiteral(" SET ClsName=:sName, LastModDate=:dMod WHERE MainID=:iID"),
-            {{QStringLiteral(":sName"), name}, {QStringLiteral(":dMod"), NowValue(dm)}, {QStringLiteral(":iID"), mainId}})
+    dm.exec(
+          QStringLiteral("UPDATE ") + table
+              + QStringLiteral(" SET ClsName=:sName, LastModDate=:dMod WHERE MainID=:iID"),
+          {{QStringLiteral(":sName"), name}, {QStringLiteral(":dMod"), NowValue(dm)}, {QStringLiteral(":iID"), mainId}})
         .finish();
 }
 
@@ -47,7 +49,7 @@ bool anyRow(Tdm &dm, const QString &sql, int id)
 {
     return dm.exists(sql, {{QStringLiteral(":iID"), id}});
 }
-}
+} // namespace
 
 ClassDeleteRefusal ClassDeleteCheck(Tdm &dm, const QString &table, const QString &itemTable, int mainId)
 {
@@ -62,7 +64,8 @@ ClassDeleteRefusal ClassDeleteCheck(Tdm &dm, const QString &table, const QString
 
 void DeleteClassRow(Tdm &dm, const QString &table, int mainId)
 {
-    dm.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE MainID=:iID"), {{QStringLiteral(":iID"), mainId}})
+    dm.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE MainID=:iID"),
+            {{QStringLiteral(":iID"), mainId}})
         .finish();
 }
 

@@ -22,9 +22,10 @@ QString ProductClassCondition(const QString &classIdList)
 
 QList<QPair<QString, QString>> ProductSearchFields()
 {
-    return {{QStringLiteral("货品编码"), QStringLiteral("SpCode")}, {QStringLiteral("货品名称"), QStringLiteral("SpName")},
-            {QStringLiteral("规格型号"), QStringLiteral("SpKg")},   {QStringLiteral("单位"), QStringLiteral("SpDW")},
-            {QStringLiteral("状态"), QStringLiteral("SpState")},    {QStringLiteral("拼音简码"), QStringLiteral("IMCode")}};
+    return {
+        {QStringLiteral("货品编码"), QStringLiteral("SpCode")}, {QStringLiteral("货品名称"), QStringLiteral("SpName")},
+        {QStringLiteral("规格型号"), QStringLiteral("SpKg")},   {QStringLiteral("单位"), QStringLiteral("SpDW")},
+        {QStringLiteral("状态"), QStringLiteral("SpState")},    {QStringLiteral("拼音简码"), QStringLiteral("IMCode")}};
 }
 
 bool ProductCodeExists(Tdm &dm, const QString &code)
@@ -131,21 +132,21 @@ QVariantMap InsertProduct(Tdm &dm, const ProductRecord &rec, bool autoCode)
     values.insert(QStringLiteral("InputDate"), dm.dialect().dateTimeValue(now));
     values.insert(QStringLiteral("LastModDate"), dm.dialect().dateTimeValue(now));
     values.insert(QStringLiteral("SpCount"), dm.dialect().moneyValue(Money()));
-    const QString code = InsertWithAutoCode(
-        dm, QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S"), autoCode, rec.SpCode.trimmed(),
-        [&](const QString &c) {
-            QVariantMap v = values;
-            v.insert(QStringLiteral("SpCode"), c);
-            QStringList cols, marks;
-            for (auto it = v.begin(); it != v.end(); ++it) {
-                cols << it.key();
-                marks << QLatin1Char(':') + it.key();
-            }
-            dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (%1) VALUES (%2)").arg(cols.join(QStringLiteral(", ")),
-                                                                               marks.join(QStringLiteral(", "))),
-                    paramsOf(v))
-                .finish();
-        });
+    const QString code =
+        InsertWithAutoCode(dm, QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S"), autoCode,
+                           rec.SpCode.trimmed(), [&](const QString &c) {
+                               QVariantMap v = values;
+                               v.insert(QStringLiteral("SpCode"), c);
+                               QStringList cols, marks;
+                               for (auto it = v.begin(); it != v.end(); ++it) {
+                                   cols << it.key();
+                                   marks << QLatin1Char(':') + it.key();
+                               }
+                               dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (%1) VALUES (%2)")
+                                           .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                                       paramsOf(v))
+                                   .finish();
+                           });
     values.insert(QStringLiteral("SpCode"), code);
     QVariantMap shown = shownValues(values, now, true);
     shown.insert(QStringLiteral("SpCount"), 0.0);
@@ -164,8 +165,7 @@ QVariantMap UpdateProduct(Tdm &dm, const ProductRecord &rec)
         sets << it.key() + QStringLiteral("=:") + it.key();
     SqlParams p = paramsOf(values);
     p.append({QStringLiteral(":sKeyCode"), rec.SpCode.trimmed()});
-    dm.exec(QStringLiteral("UPDATE ZlSpInfo SET %1 WHERE SpCode=:sKeyCode").arg(sets.join(QStringLiteral(", "))),
-            p)
+    dm.exec(QStringLiteral("UPDATE ZlSpInfo SET %1 WHERE SpCode=:sKeyCode").arg(sets.join(QStringLiteral(", "))), p)
         .finish();
     values.insert(QStringLiteral("SpCode"), rec.SpCode.trimmed());
     return shownValues(values, now, false);
@@ -179,7 +179,8 @@ void DeleteProduct(Tdm &dm, const QString &code)
 
 void ChangeProductCode(Tdm &dm, const QString &oldCode, const QString &newCode)
 {
-    CheckFieldWidths(QStringLiteral("ZlSpInfo"), {{QStringLiteral("SpCode"), newCode.trimmed(), QStringLiteral("货品编码")}});
+    CheckFieldWidths(QStringLiteral("ZlSpInfo"),
+                     {{QStringLiteral("SpCode"), newCode.trimmed(), QStringLiteral("货品编码")}});
     const SqlParams p{{QStringLiteral(":sNew"), newCode.trimmed()}, {QStringLiteral(":sOld"), oldCode.trimmed()}};
     DbTransaction tr(dm);
     // The posting journal follows its stock rows to the new code (the key is

@@ -15,7 +15,7 @@ QString ListRequeryStatement(const QString &current, const SqlCondition &where, 
 }
 
 SqlCondition SearchCondition(const SqlDialect &dialect, const QString &fieldName, const QString &caption,
-                        const QString &value, bool exact, bool *dateInvalid)
+                             const QString &value, bool exact, bool *dateInvalid)
 {
     if (dateInvalid)
         *dateInvalid = false;

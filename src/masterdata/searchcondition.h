@@ -19,4 +19,4 @@ QString ListRequeryStatement(const QString &current, const SqlCondition &where, 
                              const QString &orderBy);
 
 SqlCondition SearchCondition(const SqlDialect &dialect, const QString &fieldName, const QString &caption,
-                        const QString &value, bool exact, bool *dateInvalid = nullptr);
+                             const QString &value, bool exact, bool *dateInvalid = nullptr);

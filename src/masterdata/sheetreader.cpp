@@ -112,8 +112,7 @@ SheetTable SheetTableBuilder::finish()
 QString SheetCellText(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::UnknownType:
-        return QString();
+    case QMetaType::UnknownType: return QString();
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = v.toDouble();
@@ -123,14 +122,10 @@ QString SheetCellText(const QVariant &v)
             return QString::number(qint64(d));
         return QString::number(d, 'f', QLocale::FloatingPointShortest);
     }
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    default:
-        return v.toString();
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    default: return v.toString();
     }
 }
 
@@ -201,9 +196,9 @@ SheetTable CsvSheet(const QString &text, const QString &name)
     int record = 1;
     int column = 0;
     QString field;
-    bool quoted = false;   // inside quotes
+    bool quoted = false; // inside quotes
     bool wasQuoted = false;
-    bool any = false;      // the record has begun
+    bool any = false; // the record has begun
     const qsizetype n = text.size();
     b.beginRow(record);
     auto endField = [&] {
@@ -343,10 +338,8 @@ SheetTable Workbook::sheet(const QString &name) const
         t.name = name;
         return t;
     }
-    case SheetFormat::Xls:
-        return sheetformats::XlsSheet(m_path, name);
-    case SheetFormat::Csv:
-        return sheetformats::CsvSheet(sheetformats::CsvText(m_bytes), name);
+    case SheetFormat::Xls: return sheetformats::XlsSheet(m_path, name);
+    case SheetFormat::Csv: return sheetformats::CsvSheet(sheetformats::CsvText(m_bytes), name);
     }
     return {};
 }

@@ -22,6 +22,7 @@ class SheetError : public std::runtime_error {
 public:
     explicit SheetError(const QString &msg) : std::runtime_error(msg.toStdString()), m_msg(msg) {}
     const QString &message() const { return m_msg; }
+
 private:
     QString m_msg;
 };
@@ -66,8 +67,8 @@ public:
 
 private:
     SheetFormat m_format = SheetFormat::Csv;
-    QString m_path;      // file of an .xls workbook (libfreexl reads files)
-    QByteArray m_bytes;  // content of .xlsx and .csv files
+    QString m_path;     // file of an .xls workbook (libfreexl reads files)
+    QByteArray m_bytes; // content of .xlsx and .csv files
     QStringList m_sheets;
     QStringList m_sheetParts; // .xlsx: the part of each sheet
     bool m_date1904 = false;
@@ -94,4 +95,4 @@ SheetTable XlsSheet(const QString &path, const QString &name);
 // Decoded text of a .csv file.
 QString CsvText(const QByteArray &bytes);
 SheetTable CsvSheet(const QString &text, const QString &name);
-}
+} // namespace sheetformats

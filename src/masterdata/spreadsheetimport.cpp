@@ -53,8 +53,8 @@ const QList<ImportTarget> kProductTargets{
     col("货品条码", "SpSn", "cbbSpSn", QStringLiteral("请选择商品条码对应的EXCEL列。"), 50, ImportTarget::Text, false),
     required(col("货品名称", "SpName", "cbbSpName", QStringLiteral("请选择商品名称对应的EXCEL列。"), 50)),
     col("规格型号", "SpKg", "cbbSpKg", QStringLiteral("请选择商品规格对应的EXCEL列。"), 50, ImportTarget::Text, false),
-    value("所属类别", "SpClass", "cbbSpClass", QStringLiteral("请选择商品类别，如果没有商品类别请在商品资料中新增。"), {},
-          ImportTarget::Integer),
+    value("所属类别", "SpClass", "cbbSpClass", QStringLiteral("请选择商品类别，如果没有商品类别请在商品资料中新增。"),
+          {}, ImportTarget::Integer),
     col("计量单位", "SpDw", "cbbSpDw", QStringLiteral("请选择商品单位对应的EXCEL列。"), 255, ImportTarget::Text, false),
     col("出库单价", "SpOutPrice", "cbbSpOutPrice", QStringLiteral("请选择商品送货单价对应的EXCEL列。"), 0,
         ImportTarget::Price),
@@ -100,7 +100,8 @@ const ImportTexts kProductTexts{
     QStringLiteral("导入商品资料失败："),
     QStringLiteral("EXCEL文件中的商品编码字段为空，不能导入。请填好EXCEL列。"),
     QStringLiteral("EXCEL文件中的商品名称字段为空，不能导入。请填好EXCEL列。"),
-    QStringLiteral("点打开要导入的EXCEL文件按钮选择要导入的商品文件，\r\n格式必须按照模版中的格式设置，请选择“打开导入模板”按钮\r\n"
+    QStringLiteral("点打开要导入的EXCEL文件按钮选择要导入的商品文件，\r\n格式必须按照模版中的格式设置，请选择“打开导入"
+                   "模板”按钮\r\n"
                    "查看模版，其中商品编码，商品名称，所属类别，使用状态为必填项。\r\n"
                    "请检查待导入的商品资料文件是否规范，商品编码具有唯一性，不能重复。"),
     QStringLiteral("商品资料模板.xlsx"),
@@ -113,7 +114,8 @@ const ImportTexts kPartnerTexts{
     QStringLiteral("导入资料失败："),
     QStringLiteral("EXCEL文件中的编码字段为空，不能导入。请填好EXCEL列。"),
     QStringLiteral("EXCEL文件中的名称字段为空，不能导入。请填好EXCEL列。"),
-    QStringLiteral("点打开要导入的EXCEL文件按钮选择要导入的信息文件，\r\n格式必须按照模版中的格式设置，请选择“打开导入模板”按钮\r\n"
+    QStringLiteral("点打开要导入的EXCEL文件按钮选择要导入的信息文件，\r\n格式必须按照模版中的格式设置，请选择“打开导入"
+                   "模板”按钮\r\n"
                    "查看模版，其中单位编码，名称，所属类别，使用状态为必选项。\r\n"
                    "请检查待导入的资料文件是否规范，单位编码具有唯一性，不能重复。"),
     QStringLiteral("往来单位模板.xlsx"),
@@ -126,7 +128,8 @@ const ImportTexts kEmployeeTexts{
     QStringLiteral("导入职员信息失败："),
     QStringLiteral("EXCEL文件中的工号字段为空，不能导入。请填好EXCEL列。"),
     QStringLiteral("EXCEL文件中的姓名字段为空，不能导入。请填好EXCEL列。"),
-    QStringLiteral("点打开要导入的EXCEL文件按钮选择要导入的商品文件，\r\n格式必须按照模版中的格式设置，请选择“打开导入模板”按钮\r\n"
+    QStringLiteral("点打开要导入的EXCEL文件按钮选择要导入的商品文件，\r\n格式必须按照模版中的格式设置，请选择“打开导入"
+                   "模板”按钮\r\n"
                    "查看模版，其中工号，姓名，性别，所属类别，使用状态为必填项。\r\n"
                    "请检查待导入的资料文件是否规范，工号具有唯一性，不能重复。"),
     QStringLiteral("职员模板.xlsx"),
@@ -180,9 +183,7 @@ Money priceOf(const QVariant &v, bool *ok)
             *ok = false;
         return m;
     }
-    default:
-        *ok = false;
-        return Money();
+    default: *ok = false; return Money();
     }
 }
 
@@ -190,10 +191,8 @@ QDate dateOf(const QVariant &v, bool *ok)
 {
     *ok = true;
     switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate();
-    case QMetaType::QDateTime:
-        return v.toDateTime().date();
+    case QMetaType::QDate: return v.toDate();
+    case QMetaType::QDateTime: return v.toDateTime().date();
     case QMetaType::Double: {
         const QDateTime dt = SheetSerialDateTime(v.toDouble(), false);
         *ok = dt.isValid() && v.toDouble() >= 1;
@@ -213,9 +212,7 @@ QDate dateOf(const QVariant &v, bool *ok)
         *ok = false;
         return {};
     }
-    default:
-        *ok = false;
-        return {};
+    default: *ok = false; return {};
     }
 }
 
@@ -347,12 +344,9 @@ QVariant textValue(const QVariant &v)
 const QList<ImportTarget> &ImportTargets(ImportKind kind)
 {
     switch (kind) {
-    case ImportKind::Products:
-        return kProductTargets;
-    case ImportKind::Partners:
-        return kPartnerTargets;
-    case ImportKind::Employees:
-        break;
+    case ImportKind::Products: return kProductTargets;
+    case ImportKind::Partners: return kPartnerTargets;
+    case ImportKind::Employees: break;
     }
     return kEmployeeTargets;
 }
@@ -360,12 +354,9 @@ const QList<ImportTarget> &ImportTargets(ImportKind kind)
 const ImportTexts &ImportTextsOf(ImportKind kind)
 {
     switch (kind) {
-    case ImportKind::Products:
-        return kProductTexts;
-    case ImportKind::Partners:
-        return kPartnerTexts;
-    case ImportKind::Employees:
-        break;
+    case ImportKind::Products: return kProductTexts;
+    case ImportKind::Partners: return kPartnerTexts;
+    case ImportKind::Employees: break;
     }
     return kEmployeeTexts;
 }
@@ -418,8 +409,10 @@ QString CheckImportMapping(ImportKind kind, const SheetTable &table, const Impor
             } else if (t.column == QLatin1String("SpClass")) {
                 bool ok = false;
                 const int id = v.toInt(&ok);
-                if (!ok || (dm && !dm->exists(QStringLiteral("SELECT MainID FROM ZlSpClass WHERE MainID=:iID"),
-                                              {{QStringLiteral(":iID"), id}})))
+                if (!ok
+                    || (dm
+                        && !dm->exists(QStringLiteral("SELECT MainID FROM ZlSpClass WHERE MainID=:iID"),
+                                       {{QStringLiteral(":iID"), id}})))
                     message = QStringLiteral("商品类别“%1”不存在，请选择已有的商品类别。").arg(v);
             }
         }
@@ -509,15 +502,11 @@ ImportResult RunImport(Tdm &dm, ImportKind kind, const SheetTable &table, const 
                 const QVariant v = row.values.value(t.column);
                 QVariant bound;
                 switch (t.type) {
-                case ImportTarget::Price:
-                    bound = d.moneyValue(Money::fromRaw(v.toLongLong()));
-                    break;
+                case ImportTarget::Price: bound = d.moneyValue(Money::fromRaw(v.toLongLong())); break;
                 case ImportTarget::Date:
                     bound = v.isNull() ? QVariant(d.dateValue(QDate()).metaType()) : d.dateValue(v.toDate());
                     break;
-                case ImportTarget::Integer:
-                    bound = v.toInt();
-                    break;
+                case ImportTarget::Integer: bound = v.toInt(); break;
                 case ImportTarget::Text:
                     bound = v.isNull() && emptyAsText ? QVariant(QString(QLatin1String(""))) : textValue(v);
                     break;

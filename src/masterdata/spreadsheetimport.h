@@ -18,27 +18,27 @@ enum class ImportKind { Products, Partners, Employees };
 struct ImportTarget {
     enum Choice { ColumnChoice, ValueChoice };
     enum Type { Text, Price, Date, Integer };
-    QString label;          // "货品编码"
-    QString column;         // "SpCode"
-    QString choiceName;     // "cbbSpCode"
+    QString label;      // "货品编码"
+    QString column;     // "SpCode"
+    QString choiceName; // "cbbSpCode"
     Choice choice = ColumnChoice;
     Type type = Text;
-    QString missingMessage; // shown when the choice is not made; empty: optional
+    QString missingMessage;    // shown when the choice is not made; empty: optional
     bool requiredCell = false; // every imported row must have a value (code, name)
     bool trim = true;
-    int maxLength = 0;      // characters the column holds; 0: no limit
-    QStringList values;     // a value choice's fixed values (the first is the preset)
+    int maxLength = 0;  // characters the column holds; 0: no limit
+    QStringList values; // a value choice's fixed values (the first is the preset)
 };
 
 // Texts of a kind.
 struct ImportTexts {
-    QString caption;        // of the dialog
+    QString caption; // of the dialog
     QString success;
     QString failurePrefix;
-    QString emptyCode;      // the code cell of a row is empty
+    QString emptyCode; // the code cell of a row is empty
     QString emptyName;
     QString help;
-    QString templateName;   // file name under AppPath/Excel/
+    QString templateName; // file name under AppPath/Excel/
     QString table;
 };
 
@@ -61,16 +61,16 @@ ImportMapping DefaultImportMapping(ImportKind kind, const QStringList &sheetColu
 // The first choice that is missing or holds something else than it offers:
 // its message, and (in *choiceName) the name of its box. Empty when all are
 // made. Categories are checked against the account set when dm is given.
-QString CheckImportMapping(ImportKind kind, const SheetTable &table, const ImportMapping &mapping,
-                           Tdm *dm = nullptr, QString *choiceName = nullptr);
+QString CheckImportMapping(ImportKind kind, const SheetTable &table, const ImportMapping &mapping, Tdm *dm = nullptr,
+                           QString *choiceName = nullptr);
 
 struct ImportProblem {
     enum Kind { EmptyCode, EmptyName, Other };
     Kind kind = Other;
     int sheetRow = 0;
-    QString label;   // the target's label
-    QString value;   // the offending cell's text
-    QString reason;  // e.g. "不是有效的数值"
+    QString label;  // the target's label
+    QString value;  // the offending cell's text
+    QString reason; // e.g. "不是有效的数值"
     // "第5行“出库单价”列的值“abc”不是有效的数值。"
     QString describe() const;
 };
@@ -87,9 +87,9 @@ struct ImportResult {
     // MissingChoice and Stopped: the message to warn with; Failed: the text
     // after the kind's failure prefix.
     QString message;
-    QString choiceName;          // MissingChoice: the box to drop down
-    int stored = 0;              // Done: rows stored
-    int skipped = 0;             // rows left out because their first column is empty
+    QString choiceName; // MissingChoice: the box to drop down
+    int stored = 0;     // Done: rows stored
+    int skipped = 0;    // rows left out because their first column is empty
     QList<ImportProblem> problems;
 };
 

@@ -50,12 +50,12 @@ bool WarehouseInUse(Tdm &dm, int id)
 namespace {
 SqlParams boxParams(Tdm &dm, const WarehouseRecord &rec)
 {
-    return {{QStringLiteral(":sName"), rec.CKName.trimmed()},      {QStringLiteral(":sMan"), rec.CKMan.trimmed()},
-            {QStringLiteral(":sLink"), rec.CKLinkMan.trimmed()},   {QStringLiteral(":sPhone"), rec.CKPhone.trimmed()},
-            {QStringLiteral(":sAddr"), rec.CKAddr.trimmed()},      {QStringLiteral(":sNote"), rec.CKNote.trimmed()},
-            {QStringLiteral(":sOper"), dm.vars().CurUserName},    {QStringLiteral(":dLast"), NowValue(dm)}};
+    return {{QStringLiteral(":sName"), rec.CKName.trimmed()},    {QStringLiteral(":sMan"), rec.CKMan.trimmed()},
+            {QStringLiteral(":sLink"), rec.CKLinkMan.trimmed()}, {QStringLiteral(":sPhone"), rec.CKPhone.trimmed()},
+            {QStringLiteral(":sAddr"), rec.CKAddr.trimmed()},    {QStringLiteral(":sNote"), rec.CKNote.trimmed()},
+            {QStringLiteral(":sOper"), dm.vars().CurUserName},   {QStringLiteral(":dLast"), NowValue(dm)}};
 }
-}
+} // namespace
 
 namespace {
 void checkWarehouseWidths(const WarehouseRecord &r)
@@ -75,13 +75,15 @@ int InsertWarehouse(Tdm &dm, const WarehouseRecord &rec)
     checkWarehouseWidths(rec);
     SqlParams p = boxParams(dm, rec);
     p << qMakePair(QStringLiteral(":dIn"), NowValue(dm));
-    dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (CKName, CKMan, CKLinkMan, CKPhone, CKAddr, CKNote, OperMan, InputDate, "
-                           "LastDate) VALUES (:sName, :sMan, :sLink, :sPhone, :sAddr, :sNote, :sOper, :dIn, :dLast)"),
-            p)
+    dm.exec(
+          QStringLiteral("INSERT INTO ZlCKInfo (CKName, CKMan, CKLinkMan, CKPhone, CKAddr, CKNote, OperMan, InputDate, "
+                         "LastDate) VALUES (:sName, :sMan, :sLink, :sPhone, :sAddr, :sNote, :sOper, :dIn, :dLast)"),
+          p)
         .finish();
     // The name is unique, so it finds the row just stored.
-    return dm.scalar(QStringLiteral("SELECT ID FROM ZlCKInfo WHERE CKName=:sName"),
-                     {{QStringLiteral(":sName"), rec.CKName.trimmed()}})
+    return dm
+        .scalar(QStringLiteral("SELECT ID FROM ZlCKInfo WHERE CKName=:sName"),
+                {{QStringLiteral(":sName"), rec.CKName.trimmed()}})
         .toInt();
 }
 

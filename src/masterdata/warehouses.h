@@ -14,7 +14,6 @@ struct WarehouseRecord {
     QString CKName, CKMan, CKLinkMan, CKPhone, CKAddr, CKNote;
 };
 
-
 std::optional<WarehouseRecord> LoadWarehouse(Tdm &dm, int id);
 // Whether a warehouse other than exceptId carries the name.
 bool WarehouseNameExists(Tdm &dm, const QString &name, int exceptId = 0);

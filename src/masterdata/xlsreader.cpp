@@ -84,12 +84,8 @@ SheetTable XlsSheet(const QString &path, const QString &name)
                 throw SheetError(QStringLiteral("文件已损坏，无法读取工作表“%1”。").arg(name));
             QVariant v;
             switch (cell.type) {
-            case FREEXL_CELL_INT:
-                v = double(cell.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                v = cell.value.double_value;
-                break;
+            case FREEXL_CELL_INT: v = double(cell.value.int_value); break;
+            case FREEXL_CELL_DOUBLE: v = cell.value.double_value; break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
             case FREEXL_CELL_TIME:
@@ -110,8 +106,7 @@ SheetTable XlsSheet(const QString &path, const QString &name)
                     v = dt.isValid() ? QVariant(dt) : QVariant(t);
                 }
                 break;
-            default:
-                break;
+            default: break;
             }
             b.cell(c, v);
         }

@@ -232,14 +232,10 @@ bool isDateFormat(int id, const QString &formatCode)
             continue;
         }
         switch (c.unicode()) {
-        case u'"':
-            inQuote = true;
-            break;
+        case u'"': inQuote = true; break;
         case u'\\':
         case u'_':
-        case u'*':
-            ++i;
-            break;
+        case u'*': ++i; break;
         case u'[': {
             const qsizetype end = code.indexOf(QLatin1Char(']'), i);
             const QString inner = code.mid(i + 1, end < 0 ? -1 : end - i - 1).toLower();
@@ -251,13 +247,18 @@ bool isDateFormat(int id, const QString &formatCode)
             i = end;
             break;
         }
-        case u';':
-            return false; // only the first section decides
-        case u'd': case u'D': case u'm': case u'M': case u'y': case u'Y':
-        case u'h': case u'H': case u's': case u'S':
-            return true;
-        default:
-            break;
+        case u';': return false; // only the first section decides
+        case u'd':
+        case u'D':
+        case u'm':
+        case u'M':
+        case u'y':
+        case u'Y':
+        case u'h':
+        case u'H':
+        case u's':
+        case u'S': return true;
+        default: break;
         }
     }
     return false;
@@ -278,7 +279,8 @@ QList<bool> readDateStyles(zip_t *z, const QString &part)
             const auto n = x.xml().name();
             const auto a = x.xml().attributes();
             if (n == QLatin1String("numFmt")) {
-                formats.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+                formats.insert(a.value(QLatin1String("numFmtId")).toInt(),
+                               a.value(QLatin1String("formatCode")).toString());
             } else if (n == QLatin1String("cellXfs")) {
                 inCellXfs = true;
             } else if (n == QLatin1String("xf") && inCellXfs) {
@@ -531,8 +533,7 @@ SheetTable XlsxSheet(const QByteArray &bytes, const QString &part, bool date1904
                         value = v;
                 }
             } else if (haveV) {
-                value = numberCell(v, style >= 0 && style < dateStyles.size() && dateStyles.at(style), date1904,
-                                   part);
+                value = numberCell(v, style >= 0 && style < dateStyles.size() && dateStyles.at(style), date1904, part);
             }
             b.cell(col, value);
         }

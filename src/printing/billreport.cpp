@@ -17,10 +17,8 @@ QString BillHeaderSql(TBillType type)
     case btKCPD:
         return QStringLiteral("SELECT a.*, b.CKName FROM KCPD a LEFT JOIN ZlCkInfo b ON a.CKid=b.ID "
                               "WHERE a.BillCode=:sCode");
-    case btCKDB:
-        return QStringLiteral("SELECT a.* FROM CKDB a WHERE a.BillCode=:sCode");
-    default:
-        return QString();
+    case btCKDB: return QStringLiteral("SELECT a.* FROM CKDB a WHERE a.BillCode=:sCode");
+    default: return QString();
     }
 }
 
@@ -46,8 +44,7 @@ QString BillLinesSql(TBillType type)
             "SELECT a.SpCode AS 商品编码,a.SpName AS 商品名称,a.SpKg AS 规格型号,a.SpDW AS 单位,a.SpColor AS 颜色,"
             "b.spsn as 条码,b.sppinpai as 品牌,a.SpQty AS 数量,a.SpPrice AS 单价,a.SpMoney AS 金额,a.SpNote AS 备注,"
             "a.SH AS 序号 FROM CKDB_2 a, zlspinfo b WHERE a.spcode=b.spcode and a.BillCode=:sCode ORDER BY a.SH");
-    default:
-        return QString();
+    default: return QString();
     }
 }
 
@@ -87,9 +84,8 @@ void SetReportVariables(ReportVariables &vars, const RuntimeVars &rt, ReportVari
     vars.AddVariable(second, QStringLiteral("CompanyAddress"), rt.CompanyAddr);
 }
 
-bool PrepareBillReport(TReportEngine &engine, const QString &templatePath, const RuntimeVars &rt,
-                       ReportVariableSet set, const ReportDataset &master, const ReportDataset &detail,
-                       const ReportPeriod &period)
+bool PrepareBillReport(TReportEngine &engine, const QString &templatePath, const RuntimeVars &rt, ReportVariableSet set,
+                       const ReportDataset &master, const ReportDataset &detail, const ReportPeriod &period)
 {
     if (!engine.LoadFromFile(templatePath))
         return false;
@@ -129,9 +125,10 @@ TemplateRenameOutcome RenameDeliveryNoteTemplate(Tdm &dm, const QString &oldName
         for (int t = 0; t < BillTypeCount; ++t)
             kindTemplate = kindTemplate || ReportTemplateName(TBillType(t)).compare(to, Qt::CaseInsensitive) == 0;
         try {
-            builtinNameFree = !kindTemplate
-                              && !dm.exists(QStringLiteral("SELECT ReportName FROM ZlReport WHERE TRIM(ReportName)=:sName"),
-                                            {{QStringLiteral(":sName"), to}});
+            builtinNameFree =
+                !kindTemplate
+                && !dm.exists(QStringLiteral("SELECT ReportName FROM ZlReport WHERE TRIM(ReportName)=:sName"),
+                              {{QStringLiteral(":sName"), to}});
         } catch (const DbError &e) {
             r.message = QStringLiteral("错误：") + e.message();
             return r;
@@ -202,7 +199,8 @@ BillPdfResult PrintBillToPdf(Tdm &dm, const QString &billCode, const QString &pd
     r.templateName = name;
     const QString path = ResolveTemplatePath(dm.vars().AppPath, name);
     if (path.isEmpty()) {
-        r.error = QStringLiteral("报表文件不存在，请联系软件开发商。") + QStringLiteral("（") + name + QStringLiteral("）");
+        r.error =
+            QStringLiteral("报表文件不存在，请联系软件开发商。") + QStringLiteral("（") + name + QStringLiteral("）");
         return r;
     }
 

@@ -48,9 +48,8 @@ void SetReportVariables(ReportVariables &vars, const RuntimeVars &rt, ReportVari
 // Loads the template file, registers SmallToBig, sets the variables, the
 // number masks and the datasets, and prepares the report. False with
 // engine.error() on failure.
-bool PrepareBillReport(TReportEngine &engine, const QString &templatePath, const RuntimeVars &rt,
-                       ReportVariableSet set, const ReportDataset &master, const ReportDataset &detail,
-                       const ReportPeriod &period = {});
+bool PrepareBillReport(TReportEngine &engine, const QString &templatePath, const RuntimeVars &rt, ReportVariableSet set,
+                       const ReportDataset &master, const ReportDataset &detail, const ReportPeriod &period = {});
 
 // Names of the delivery-note templates registered in ZlReport, trimmed, in
 // query order. Throws DbError.

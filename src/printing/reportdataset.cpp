@@ -14,18 +14,13 @@ ReportDataset::Kind kindOfType(int typeId)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort:
-        return ReportDataset::Kind::Integer;
+    case QMetaType::UShort: return ReportDataset::Kind::Integer;
     case QMetaType::Double:
-    case QMetaType::Float:
-        return ReportDataset::Kind::Decimal;
-    case QMetaType::Bool:
-        return ReportDataset::Kind::Boolean;
+    case QMetaType::Float: return ReportDataset::Kind::Decimal;
+    case QMetaType::Bool: return ReportDataset::Kind::Boolean;
     case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return ReportDataset::Kind::DateTime;
-    default:
-        return ReportDataset::Kind::Text;
+    case QMetaType::QDateTime: return ReportDataset::Kind::DateTime;
+    default: return ReportDataset::Kind::Text;
     }
 }
 
@@ -34,11 +29,11 @@ ReportDataset::Kind kindOfType(int typeId)
 bool isFlagName(const QString &name)
 {
     return name.size() > 2
-        && (name.startsWith(QLatin1String("Is"), Qt::CaseInsensitive)
-            || name.startsWith(QLatin1String("If"), Qt::CaseInsensitive))
-        && name.at(2).isUpper();
+           && (name.startsWith(QLatin1String("Is"), Qt::CaseInsensitive)
+               || name.startsWith(QLatin1String("If"), Qt::CaseInsensitive))
+           && name.at(2).isUpper();
 }
-}
+} // namespace
 
 ReportDataset ReportDataset::fromQuery(QSqlQuery &query)
 {

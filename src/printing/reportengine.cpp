@@ -178,18 +178,14 @@ QString cellText(const QVariant &v, const ReportDataset::Column &c, const Masks 
     if (!v.isValid() || v.isNull())
         return QString();
     switch (c.kind) {
-    case ReportDataset::Kind::Integer:
-        return isNumberText(v) ? Money::fromVariant(v).toPlainString() : v.toString();
+    case ReportDataset::Kind::Integer: return isNumberText(v) ? Money::fromVariant(v).toPlainString() : v.toString();
     case ReportDataset::Kind::Decimal:
         if (!isNumberText(v))
             return v.toString();
         return numberText(Money::fromVariant(v), numberClass(c.name), masks);
-    case ReportDataset::Kind::Boolean:
-        return v.toBool() ? QStringLiteral("是") : QStringLiteral("否");
-    case ReportDataset::Kind::DateTime:
-        return dateText(v);
-    case ReportDataset::Kind::Text:
-        break;
+    case ReportDataset::Kind::Boolean: return v.toBool() ? QStringLiteral("是") : QStringLiteral("否");
+    case ReportDataset::Kind::DateTime: return dateText(v);
+    case ReportDataset::Kind::Text: break;
     }
     if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
         return dateText(v);
@@ -241,15 +237,11 @@ QString variableText(const QVariant &v)
         return QString();
     switch (v.typeId()) {
     case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return dateText(v);
+    case QMetaType::QDateTime: return dateText(v);
     case QMetaType::Double:
-    case QMetaType::Float:
-        return Money::fromVariant(v).toPlainString();
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("是") : QStringLiteral("否");
-    default:
-        return v.toString();
+    case QMetaType::Float: return Money::fromVariant(v).toPlainString();
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("是") : QStringLiteral("否");
+    default: return v.toString();
     }
 }
 
@@ -290,8 +282,7 @@ QString metaValue(const QString &html, const QString &name, bool *found)
 // put in before the template is parsed, so a part sees the same names as the
 // place it stands in. A missing part, a name that is not a plain file name
 // and parts that use each other in a circle are errors.
-bool expandPartials(const QString &source, const QStringList &folders, QString *out, QString *error,
-                    QStringList *chain)
+bool expandPartials(const QString &source, const QStringList &folders, QString *out, QString *error, QStringList *chain)
 {
     static const QRegularExpression tag(QStringLiteral("\\{\\{>\\s*([^{}]+?)\\s*\\}\\}"));
     QString result;
@@ -355,8 +346,9 @@ ReportPageSetup ReportPageSetup::fromTemplate(const QString &html)
     bool found = false;
     const QString page = metaValue(html, QStringLiteral("page"), &found).trimmed();
     if (found && !page.isEmpty()) {
-        static const QRegularExpression custom(QStringLiteral("^(\\d+(?:\\.\\d+)?)\\s*[x×*]\\s*(\\d+(?:\\.\\d+)?)\\s*(mm)?$"),
-                                               QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression custom(
+            QStringLiteral("^(\\d+(?:\\.\\d+)?)\\s*[x×*]\\s*(\\d+(?:\\.\\d+)?)\\s*(mm)?$"),
+            QRegularExpression::CaseInsensitiveOption);
         const auto m = custom.match(page);
         if (m.hasMatch()) {
             const double w = m.captured(1).toDouble(), h = m.captured(2).toDouble();
@@ -364,11 +356,16 @@ ReportPageSetup ReportPageSetup::fromTemplate(const QString &html)
                 s.pageSize = QPageSize(QSizeF(w, h), QPageSize::Millimeter, page, QPageSize::ExactMatch);
         } else {
             const QString p = page.toUpper();
-            if (p == QLatin1String("A4")) s.pageSize = QPageSize(QPageSize::A4);
-            else if (p == QLatin1String("A5")) s.pageSize = QPageSize(QPageSize::A5);
-            else if (p == QLatin1String("A3")) s.pageSize = QPageSize(QPageSize::A3);
-            else if (p == QLatin1String("B5")) s.pageSize = QPageSize(QPageSize::B5);
-            else if (p == QLatin1String("LETTER")) s.pageSize = QPageSize(QPageSize::Letter);
+            if (p == QLatin1String("A4"))
+                s.pageSize = QPageSize(QPageSize::A4);
+            else if (p == QLatin1String("A5"))
+                s.pageSize = QPageSize(QPageSize::A5);
+            else if (p == QLatin1String("A3"))
+                s.pageSize = QPageSize(QPageSize::A3);
+            else if (p == QLatin1String("B5"))
+                s.pageSize = QPageSize(QPageSize::B5);
+            else if (p == QLatin1String("LETTER"))
+                s.pageSize = QPageSize(QPageSize::Letter);
         }
     }
     const QString orient = metaValue(html, QStringLiteral("orientation"), &found).trimmed().toLower();
@@ -408,10 +405,7 @@ ReportPageSetup ReportPageSetup::fromTemplate(const QString &html)
 
 // --- engine ------------------------------------------------------------------------
 
-TReportEngine::TReportEngine()
-    : m_partialFolders{BuiltinPartialFolder()}
-{
-}
+TReportEngine::TReportEngine() : m_partialFolders{BuiltinPartialFolder()} {}
 TReportEngine::~TReportEngine() = default;
 
 bool TReportEngine::LoadFromFile(const QString &fileName)

@@ -185,12 +185,9 @@ bool UndoTemplateRename(const QString &appPath, const QString &oldName, const QS
 {
     const QString moved = UserTemplatePath(appPath, newName);
     switch (how) {
-    case TemplateRename::Moved:
-        return QFile::rename(moved, UserTemplatePath(appPath, oldName));
-    case TemplateRename::Copied:
-        return QFile::remove(moved);
-    case TemplateRename::None:
-        break;
+    case TemplateRename::Moved: return QFile::rename(moved, UserTemplatePath(appPath, oldName));
+    case TemplateRename::Copied: return QFile::remove(moved);
+    case TemplateRename::None: break;
     }
     return true;
 }

@@ -35,9 +35,9 @@ bool IsBillKind(TBillType type)
 QString BillTypeName(TBillType type)
 {
     static const char *const names[] = {
-        "btSXCH", "btNotGet", "btSXDetail", "btDayReport", "btMonthReport", "btYearReport", "btYsSum",
-        "btYfSum", "btKhSum", "btEmpSum", "btSpSum", "btSXTH", "btSTDetail", "btSXSK", "btViewStock",
-        "btInOutReport", "btKCPD", "btCKDB", "btCKDBDetail", "btPDDetail",
+        "btSXCH",      "btNotGet",      "btSXDetail", "btDayReport", "btMonthReport", "btYearReport", "btYsSum",
+        "btYfSum",     "btKhSum",       "btEmpSum",   "btSpSum",     "btSXTH",        "btSTDetail",   "btSXSK",
+        "btViewStock", "btInOutReport", "btKCPD",     "btCKDB",      "btCKDBDetail",  "btPDDetail",
     };
     const int i = int(type);
     return i >= 0 && i < BillTypeCount ? QString::fromLatin1(names[i]) : QString();

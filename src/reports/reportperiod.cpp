@@ -29,7 +29,7 @@ DatePeriod YearPeriod(const QDate &day)
 
 QStringList MonthChoices()
 {
-    return {QStringLiteral("本月"), QStringLiteral("上月"), QStringLiteral("下月"), QStringLiteral("近2月"),
+    return {QStringLiteral("本月"),  QStringLiteral("上月"), QStringLiteral("下月"),   QStringLiteral("近2月"),
             QStringLiteral("近6月"), QStringLiteral("今年"), QStringLiteral("上半年"), QStringLiteral("下半年")};
 }
 

@@ -32,129 +32,168 @@ QList<ReportColumn> periodColumns(const QString &unit)
 QList<ReportColumn> sxchDetailColumns(bool receipt)
 {
     return QList<ReportColumn>{col("BillCode", QStringLiteral("单据编号")),
-            col("dDate", QStringLiteral("业务日期")),
-            col("UnitCode", receipt ? QStringLiteral("供货方编码") : QStringLiteral("提货方编码")),
-            col("TheUnit", receipt ? QStringLiteral("供货方名称") : QStringLiteral("提货方名称")),
-            col("SXMan", QStringLiteral("经手人")),
-            col("DBillCode", QStringLiteral("订单号"), F::Plain, false),
-            col("ISSH", QStringLiteral("审核状态"), F::Check),
-            col("SpCode", QStringLiteral("货品编码")),
-            col("SpName", QStringLiteral("货品名称")),
-            col("SpKg", QStringLiteral("规格型号")),
-            col("SpDw", QStringLiteral("单位")),
-            col("SpQty", QStringLiteral("数量"), F::Quantity),
-            col("SpPrice", QStringLiteral("单价"), F::Price),
-            col("SpMoney", QStringLiteral("金额"), F::Money),
-            col("SpNote", QStringLiteral("备注")),
-            col("InOutType", receipt ? QStringLiteral("入库类型") : QStringLiteral("出库类型"))}
-        + (receipt ? QList<ReportColumn>{col("BillType", QStringLiteral("BillType"), F::Plain, false)}
-                   : QList<ReportColumn>{});
+                               col("dDate", QStringLiteral("业务日期")),
+                               col("UnitCode", receipt ? QStringLiteral("供货方编码") : QStringLiteral("提货方编码")),
+                               col("TheUnit", receipt ? QStringLiteral("供货方名称") : QStringLiteral("提货方名称")),
+                               col("SXMan", QStringLiteral("经手人")),
+                               col("DBillCode", QStringLiteral("订单号"), F::Plain, false),
+                               col("ISSH", QStringLiteral("审核状态"), F::Check),
+                               col("SpCode", QStringLiteral("货品编码")),
+                               col("SpName", QStringLiteral("货品名称")),
+                               col("SpKg", QStringLiteral("规格型号")),
+                               col("SpDw", QStringLiteral("单位")),
+                               col("SpQty", QStringLiteral("数量"), F::Quantity),
+                               col("SpPrice", QStringLiteral("单价"), F::Price),
+                               col("SpMoney", QStringLiteral("金额"), F::Money),
+                               col("SpNote", QStringLiteral("备注")),
+                               col("InOutType", receipt ? QStringLiteral("入库类型") : QStringLiteral("出库类型"))}
+           + (receipt ? QList<ReportColumn>{col("BillType", QStringLiteral("BillType"), F::Plain, false)}
+                      : QList<ReportColumn>{});
 }
 
 QList<ReportInfo> buildInfos()
 {
     QList<ReportInfo> list;
-    list << ReportInfo{ReportId::Daily, QStringLiteral("daily"), QStringLiteral("每日出入库统计报表"),
-                       QStringLiteral("TfrmDaySale"), QStringLiteral("生成每日出入库统计报表错误："),
-                       periodColumns(QStringLiteral("日期")), QStringLiteral("总金额,总数量"), true,
+    list << ReportInfo{ReportId::Daily,
+                       QStringLiteral("daily"),
+                       QStringLiteral("每日出入库统计报表"),
+                       QStringLiteral("TfrmDaySale"),
+                       QStringLiteral("生成每日出入库统计报表错误："),
+                       periodColumns(QStringLiteral("日期")),
+                       QStringLiteral("总金额,总数量"),
+                       true,
                        BillStateFilter::All};
-    list << ReportInfo{ReportId::Monthly, QStringLiteral("monthly"), QStringLiteral("每月出入库统计报表"),
-                       QStringLiteral("TfrmMonthSale"), QStringLiteral("生成每月出入库统计报表错误,请重试："),
-                       periodColumns(QStringLiteral("月份")), QStringLiteral("总金额,总数量"), true,
+    list << ReportInfo{ReportId::Monthly,
+                       QStringLiteral("monthly"),
+                       QStringLiteral("每月出入库统计报表"),
+                       QStringLiteral("TfrmMonthSale"),
+                       QStringLiteral("生成每月出入库统计报表错误,请重试："),
+                       periodColumns(QStringLiteral("月份")),
+                       QStringLiteral("总金额,总数量"),
+                       true,
                        BillStateFilter::All};
-    list << ReportInfo{ReportId::Yearly, QStringLiteral("yearly"), QStringLiteral("年终出入库统计报表"),
-                       QStringLiteral("TfrmYearSale"), QStringLiteral("生成年终出入库统计报表错误："),
-                       periodColumns(QStringLiteral("年份")), QStringLiteral("总金额,总数量"), true,
+    list << ReportInfo{ReportId::Yearly,
+                       QStringLiteral("yearly"),
+                       QStringLiteral("年终出入库统计报表"),
+                       QStringLiteral("TfrmYearSale"),
+                       QStringLiteral("生成年终出入库统计报表错误："),
+                       periodColumns(QStringLiteral("年份")),
+                       QStringLiteral("总金额,总数量"),
+                       true,
                        BillStateFilter::All};
-    list << ReportInfo{ReportId::IssueDetail, QStringLiteral("issue-detail"), QStringLiteral("货品出库明细报表"),
-                       QStringLiteral("TfrmSXCHDetail"), QStringLiteral("生成出库单明细报表出错："),
-                       sxchDetailColumns(false), QStringLiteral("数量,单价,金额"), false, BillStateFilter::Approved};
-    list << ReportInfo{ReportId::ReceiptDetail, QStringLiteral("receipt-detail"), QStringLiteral("入库明细报表"),
-                       QStringLiteral("TfrmSXTHDETAIL"), QStringLiteral("生成入库单明细报表出错："),
-                       sxchDetailColumns(true), QStringLiteral("数量,单价,金额"), false, BillStateFilter::Approved};
-    list << ReportInfo{ReportId::StocktakeDetail, QStringLiteral("stocktake-detail"), QStringLiteral("库存盘点明细报表"),
-                       QStringLiteral("TfrmKCPDDetail"), QStringLiteral("生成库存盘点明细报表出错,请重试："),
-                       {col("BillCode", QStringLiteral("单据编号")),
-                        col("dDate", QStringLiteral("业务日期")),
-                        col("PDMan", QStringLiteral("经手人")),
-                        col("ISSH", QStringLiteral("审核状态"), F::Check),
-                        col("SpCode", QStringLiteral("商品编码")),
-                        col("SpName", QStringLiteral("商品名称")),
-                        col("SpKg", QStringLiteral("规格及型号")),
-                        col("SpDw", QStringLiteral("计量单位")),
-                        col("SpQty", QStringLiteral("损溢数量"), F::Quantity),
-                        col("SpNote", QStringLiteral("描述")),
-                        col("SHMan", QStringLiteral("审核人")),
-                        col("SpColor", QStringLiteral("颜色")),
+    list << ReportInfo{ReportId::IssueDetail,
+                       QStringLiteral("issue-detail"),
+                       QStringLiteral("货品出库明细报表"),
+                       QStringLiteral("TfrmSXCHDetail"),
+                       QStringLiteral("生成出库单明细报表出错："),
+                       sxchDetailColumns(false),
+                       QStringLiteral("数量,单价,金额"),
+                       false,
+                       BillStateFilter::Approved};
+    list << ReportInfo{ReportId::ReceiptDetail,
+                       QStringLiteral("receipt-detail"),
+                       QStringLiteral("入库明细报表"),
+                       QStringLiteral("TfrmSXTHDETAIL"),
+                       QStringLiteral("生成入库单明细报表出错："),
+                       sxchDetailColumns(true),
+                       QStringLiteral("数量,单价,金额"),
+                       false,
+                       BillStateFilter::Approved};
+    list << ReportInfo{ReportId::StocktakeDetail,
+                       QStringLiteral("stocktake-detail"),
+                       QStringLiteral("库存盘点明细报表"),
+                       QStringLiteral("TfrmKCPDDetail"),
+                       QStringLiteral("生成库存盘点明细报表出错,请重试："),
+                       {col("BillCode", QStringLiteral("单据编号")), col("dDate", QStringLiteral("业务日期")),
+                        col("PDMan", QStringLiteral("经手人")), col("ISSH", QStringLiteral("审核状态"), F::Check),
+                        col("SpCode", QStringLiteral("商品编码")), col("SpName", QStringLiteral("商品名称")),
+                        col("SpKg", QStringLiteral("规格及型号")), col("SpDw", QStringLiteral("计量单位")),
+                        col("SpQty", QStringLiteral("损溢数量"), F::Quantity), col("SpNote", QStringLiteral("描述")),
+                        col("SHMan", QStringLiteral("审核人")), col("SpColor", QStringLiteral("颜色")),
                         col("SpPDQty", QStringLiteral("实际库存"), F::Quantity),
                         col("SpSysQty", QStringLiteral("系统库存"), F::Quantity)},
-                       QStringLiteral("损溢数量"), false, BillStateFilter::Approved};
-    list << ReportInfo{ReportId::TransferDetail, QStringLiteral("transfer-detail"), QStringLiteral("仓库调拨明细报表"),
-                       QStringLiteral("TfrmCKDBDetail"), QStringLiteral("生成调拨明细报表出错,请重试："),
-                       {col("BillCode", QStringLiteral("单据编号")),
-                        col("dDate", QStringLiteral("业务日期")),
-                        col("DBMan", QStringLiteral("经手人")),
-                        col("ISSH", QStringLiteral("审核状态"), F::Check),
-                        col("SHMan", QStringLiteral("审核人")),
-                        col("InCkName", QStringLiteral("调入仓")),
-                        col("OutCKName", QStringLiteral("调出仓")),
-                        col("SpColor", QStringLiteral("颜色")),
-                        col("SpCode", QStringLiteral("商品编码")),
-                        col("SpName", QStringLiteral("商品名称")),
-                        col("SpKg", QStringLiteral("规格型号")),
-                        col("SpDw", QStringLiteral("单位")),
+                       QStringLiteral("损溢数量"),
+                       false,
+                       BillStateFilter::Approved};
+    list << ReportInfo{ReportId::TransferDetail,
+                       QStringLiteral("transfer-detail"),
+                       QStringLiteral("仓库调拨明细报表"),
+                       QStringLiteral("TfrmCKDBDetail"),
+                       QStringLiteral("生成调拨明细报表出错,请重试："),
+                       {col("BillCode", QStringLiteral("单据编号")), col("dDate", QStringLiteral("业务日期")),
+                        col("DBMan", QStringLiteral("经手人")), col("ISSH", QStringLiteral("审核状态"), F::Check),
+                        col("SHMan", QStringLiteral("审核人")), col("InCkName", QStringLiteral("调入仓")),
+                        col("OutCKName", QStringLiteral("调出仓")), col("SpColor", QStringLiteral("颜色")),
+                        col("SpCode", QStringLiteral("商品编码")), col("SpName", QStringLiteral("商品名称")),
+                        col("SpKg", QStringLiteral("规格型号")), col("SpDw", QStringLiteral("单位")),
                         col("SpQty", QStringLiteral("调拨数量"), F::Quantity),
                         col("SpPrice", QStringLiteral("单价"), F::Price),
-                        col("SpMoney", QStringLiteral("金额"), F::Money),
-                        col("SpNote", QStringLiteral("备注"))},
-                       QStringLiteral("调拨数量,金额,单价"), false, BillStateFilter::Approved};
-    list << ReportInfo{ReportId::ByPartner, QStringLiteral("by-partner"), QStringLiteral("按提/供货方统计出入报表"),
-                       QStringLiteral("TfrmKhSum"), QStringLiteral("按往来单位统计报表出错："),
-                       {col("UnitCode", QStringLiteral("往来单位编码")),
-                        col("TheUnit", QStringLiteral("往来单位名称")),
+                        col("SpMoney", QStringLiteral("金额"), F::Money), col("SpNote", QStringLiteral("备注"))},
+                       QStringLiteral("调拨数量,金额,单价"),
+                       false,
+                       BillStateFilter::Approved};
+    list << ReportInfo{ReportId::ByPartner,
+                       QStringLiteral("by-partner"),
+                       QStringLiteral("按提/供货方统计出入报表"),
+                       QStringLiteral("TfrmKhSum"),
+                       QStringLiteral("按往来单位统计报表出错："),
+                       {col("UnitCode", QStringLiteral("往来单位编码")), col("TheUnit", QStringLiteral("往来单位名称")),
                         col("SpQty", QStringLiteral("总数量"), F::Quantity),
                         col("SpMoney", QStringLiteral("总金额"), F::Money),
                         col("InOutType", QStringLiteral("出入库类型"))},
-                       QStringLiteral("总数量,总金额"), true, BillStateFilter::Approved};
-    list << ReportInfo{ReportId::ByHandler, QStringLiteral("by-handler"), QStringLiteral("按经手人统计报表"),
-                       QStringLiteral("TfrmEmpSum"), QStringLiteral("按经手人统计报表出错："),
-                       {col("SXMan", QStringLiteral("经手人")),
-                        col("SpQty", QStringLiteral("总数量"), F::Quantity),
+                       QStringLiteral("总数量,总金额"),
+                       true,
+                       BillStateFilter::Approved};
+    list << ReportInfo{ReportId::ByHandler,
+                       QStringLiteral("by-handler"),
+                       QStringLiteral("按经手人统计报表"),
+                       QStringLiteral("TfrmEmpSum"),
+                       QStringLiteral("按经手人统计报表出错："),
+                       {col("SXMan", QStringLiteral("经手人")), col("SpQty", QStringLiteral("总数量"), F::Quantity),
                         col("SpMoney", QStringLiteral("总金额"), F::Money),
                         col("InoutType", QStringLiteral("出入库类型"))},
-                       QStringLiteral("总数量,总金额"), true, BillStateFilter::All};
-    list << ReportInfo{ReportId::ByProduct, QStringLiteral("by-product"), QStringLiteral("按货品统计报表"),
-                       QStringLiteral("TfrmSpSum"), QStringLiteral("按货品统计报表出错："),
-                       {col("SpCode", QStringLiteral("货品编码")),
-                        col("SpName", QStringLiteral("货品名称")),
-                        col("SpKg", QStringLiteral("规格型号")),
-                        col("SpDW", QStringLiteral("单位")),
+                       QStringLiteral("总数量,总金额"),
+                       true,
+                       BillStateFilter::All};
+    list << ReportInfo{ReportId::ByProduct,
+                       QStringLiteral("by-product"),
+                       QStringLiteral("按货品统计报表"),
+                       QStringLiteral("TfrmSpSum"),
+                       QStringLiteral("按货品统计报表出错："),
+                       {col("SpCode", QStringLiteral("货品编码")), col("SpName", QStringLiteral("货品名称")),
+                        col("SpKg", QStringLiteral("规格型号")), col("SpDW", QStringLiteral("单位")),
                         col("SpQty", QStringLiteral("总数量"), F::Quantity),
                         col("SpMoney", QStringLiteral("总金额"), F::Money)},
-                       QStringLiteral("总数量,总金额"), true, BillStateFilter::Approved};
-    list << ReportInfo{ReportId::Receivables, QStringLiteral("receivables"), QStringLiteral("应收客户账款总帐"),
-                       QStringLiteral("TfrmYsSum"), QStringLiteral("统计应收客户账款总帐发生错误："),
-                       {col("UnitCode", QStringLiteral("客户编码")),
-                        col("TheUnit", QStringLiteral("客户名称")),
+                       QStringLiteral("总数量,总金额"),
+                       true,
+                       BillStateFilter::Approved};
+    list << ReportInfo{ReportId::Receivables,
+                       QStringLiteral("receivables"),
+                       QStringLiteral("应收客户账款总帐"),
+                       QStringLiteral("TfrmYsSum"),
+                       QStringLiteral("统计应收客户账款总帐发生错误："),
+                       {col("UnitCode", QStringLiteral("客户编码")), col("TheUnit", QStringLiteral("客户名称")),
                         col("BillMoney", QStringLiteral("应收款总金额"), F::Money),
                         col("GetedMoney", QStringLiteral("已收款总金额"), F::Money),
                         col("NoGetMoney", QStringLiteral("本期应收余额"), F::Money)},
-                       QStringLiteral("应收款总金额,已收款总金额,本期应收余额"), false, BillStateFilter::Approved};
-    list << ReportInfo{ReportId::Statement, QStringLiteral("statement"), QStringLiteral("应收客户账款对账单"),
-                       QStringLiteral("TfrmYsGetCount"), QStringLiteral("统计应收账款对账单时发生错误："),
-                       {col("BillCode", QStringLiteral("单据编号")),
-                        col("dDate", QStringLiteral("业务日期")),
-                        col("UnitCode", QStringLiteral("客户编码")),
-                        col("TheUnit", QStringLiteral("客户名称")),
-                        col("SXMan", QStringLiteral("经手人")),
-                        col("BillMoney", QStringLiteral("单据金额"), F::Money),
+                       QStringLiteral("应收款总金额,已收款总金额,本期应收余额"),
+                       false,
+                       BillStateFilter::Approved};
+    list << ReportInfo{ReportId::Statement,
+                       QStringLiteral("statement"),
+                       QStringLiteral("应收客户账款对账单"),
+                       QStringLiteral("TfrmYsGetCount"),
+                       QStringLiteral("统计应收账款对账单时发生错误："),
+                       {col("BillCode", QStringLiteral("单据编号")), col("dDate", QStringLiteral("业务日期")),
+                        col("UnitCode", QStringLiteral("客户编码")), col("TheUnit", QStringLiteral("客户名称")),
+                        col("SXMan", QStringLiteral("经手人")), col("BillMoney", QStringLiteral("单据金额"), F::Money),
                         col("YhMoney", QStringLiteral("优惠金额"), F::Money),
                         col("YsMoney", QStringLiteral("本单应收/退金额"), F::Money),
                         col("GetedMoney", QStringLiteral("已收/退金额"), F::Money),
-                        col("NoGet", QStringLiteral("应收/退余额"), F::Money),
-                        col("SxNote", QStringLiteral("备注")),
+                        col("NoGet", QStringLiteral("应收/退余额"), F::Money), col("SxNote", QStringLiteral("备注")),
                         col("BillType", QStringLiteral("BillType"), F::Plain, false)},
-                       QStringLiteral("单据金额,优惠金额,本单应收/退金额,已收/退金额,应收/退余额"), false,
+                       QStringLiteral("单据金额,优惠金额,本单应收/退金额,已收/退金额,应收/退余额"),
+                       false,
                        BillStateFilter::Approved};
     return list;
 }
@@ -251,9 +290,10 @@ ReportQuery periodStatistic(const SqlDialect &d, ReportId id, const ReportCriter
                            "b.SpDW AS 单位, SUM(b.SpQty) AS 总数量, SUM(b.SpMoney) AS 总金额 "
                            "FROM SXCH a, SXCH_2 b")
                 .arg(unit, alias)
-        + w.sql()
-        + QStringLiteral(" GROUP BY %1, b.SpCode, b.SpName, b.SpKg, b.SpDW ORDER BY %1, b.SpCode, b.SpName, b.SpKg, b.SpDW")
-              .arg(unit);
+            + w.sql()
+            + QStringLiteral(
+                  " GROUP BY %1, b.SpCode, b.SpName, b.SpKg, b.SpDW ORDER BY %1, b.SpCode, b.SpName, b.SpKg, b.SpDW")
+                  .arg(unit);
     return q;
 }
 
@@ -278,7 +318,7 @@ ReportQuery sxchDetail(const SqlDialect &d, ReportId id, const ReportCriteria &c
                            "AS SpDw, b.SpQty, b.SpPrice, b.SpMoney, b.SpNote "
                            "FROM SXCH a, SXCH_2 b, ZlSpInfo c")
                 .arg(d.dateText(QStringLiteral("a.dDate")))
-        + w.sql() + QStringLiteral(" ORDER BY a.dDate, a.BillCode, b.SH");
+            + w.sql() + QStringLiteral(" ORDER BY a.dDate, a.BillCode, b.SH");
     return q;
 }
 
@@ -299,7 +339,7 @@ ReportQuery stocktakeDetail(const SqlDialect &d, const ReportCriteria &c)
                            "b.SpColor, b.SpCode, b.SpName, b.SpKg, b.SpDw, b.SpPDQty, b.SpSysQty, b.SpQty, b.SpNote "
                            "FROM KCPD a, KCPD_2 b, ZlSpInfo c")
                 .arg(d.dateText(QStringLiteral("a.dDate")))
-        + w.sql() + QStringLiteral(" ORDER BY a.dDate, a.BillCode, b.SH");
+            + w.sql() + QStringLiteral(" ORDER BY a.dDate, a.BillCode, b.SH");
     return q;
 }
 
@@ -317,7 +357,7 @@ ReportQuery transferDetail(const SqlDialect &d, const ReportCriteria &c)
                            "a.OutCKName, b.SpColor, b.SpCode, b.SpName, b.SpKg, b.SpDw, b.SpQty, b.SpPrice, "
                            "b.SpMoney, b.SpNote FROM CKDB a INNER JOIN CKDB_2 b ON a.BillCode = b.BillCode")
                 .arg(d.dateText(QStringLiteral("a.dDate")))
-        + w.sql() + QStringLiteral(" ORDER BY a.dDate, a.BillCode, b.SH");
+            + w.sql() + QStringLiteral(" ORDER BY a.dDate, a.BillCode, b.SH");
     return q;
 }
 
@@ -351,7 +391,8 @@ ReportQuery groupedStatistic(const SqlDialect &d, ReportId id, const ReportCrite
     }
     w.state(QStringLiteral("a.IsSH"), c.state);
     w.integer(QStringLiteral("a.BillType"), QStringLiteral(":iType"), c.billType);
-    q.sql = QStringLiteral("SELECT %1, SUM(b.SpQty) AS SpQty, SUM(b.SpMoney) AS SpMoney FROM SXCH a, SXCH_2 b").arg(head)
+    q.sql =
+        QStringLiteral("SELECT %1, SUM(b.SpQty) AS SpQty, SUM(b.SpMoney) AS SpMoney FROM SXCH a, SXCH_2 b").arg(head)
         + w.sql() + QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(group);
     return q;
 }
@@ -365,17 +406,17 @@ ReportQuery receivables(const SqlDialect &d, const ReportCriteria &c)
     q.params = {{QStringLiteral(":dDate1"), d.dateValue(c.from)}, {QStringLiteral(":dDate2"), d.dateValue(next)},
                 {QStringLiteral(":dDate3"), d.dateValue(c.from)}, {QStringLiteral(":dDate4"), d.dateValue(next)},
                 {QStringLiteral(":bSH1"), d.boolValue(true)},     {QStringLiteral(":bSH2"), d.boolValue(true)}};
-    q.sql = QStringLiteral(
-        "SELECT UnitCode, TheUnit, SUM(BillMoney) AS BillMoney, SUM(GetedMoney) AS GetedMoney, "
-        "SUM(NoGetMoney) AS NoGetMoney FROM ("
-        "SELECT UnitCode, TheUnit, SUM(YsMoney) AS BillMoney, SUM(GetedMoney) AS GetedMoney, "
-        "SUM(YsMoney - GetedMoney) AS NoGetMoney FROM SXCH WHERE IsSH = :bSH1 AND BillType = 1 "
-        "AND YsMoney <> GetedMoney AND dDate >= :dDate1 AND dDate < :dDate2 GROUP BY UnitCode, TheUnit "
-        "UNION ALL "
-        "SELECT UnitCode, TheUnit, 0 - SUM(YsMoney) AS BillMoney, 0 - SUM(GetedMoney) AS GetedMoney, "
-        "0 - SUM(YsMoney - GetedMoney) AS NoGetMoney FROM SXCH WHERE IsSH = :bSH2 AND BillType = 2 "
-        "AND YsMoney <> GetedMoney AND dDate >= :dDate3 AND dDate < :dDate4 GROUP BY UnitCode, TheUnit"
-        ") MyTable GROUP BY UnitCode, TheUnit ORDER BY UnitCode, TheUnit");
+    q.sql =
+        QStringLiteral("SELECT UnitCode, TheUnit, SUM(BillMoney) AS BillMoney, SUM(GetedMoney) AS GetedMoney, "
+                       "SUM(NoGetMoney) AS NoGetMoney FROM ("
+                       "SELECT UnitCode, TheUnit, SUM(YsMoney) AS BillMoney, SUM(GetedMoney) AS GetedMoney, "
+                       "SUM(YsMoney - GetedMoney) AS NoGetMoney FROM SXCH WHERE IsSH = :bSH1 AND BillType = 1 "
+                       "AND YsMoney <> GetedMoney AND dDate >= :dDate1 AND dDate < :dDate2 GROUP BY UnitCode, TheUnit "
+                       "UNION ALL "
+                       "SELECT UnitCode, TheUnit, 0 - SUM(YsMoney) AS BillMoney, 0 - SUM(GetedMoney) AS GetedMoney, "
+                       "0 - SUM(YsMoney - GetedMoney) AS NoGetMoney FROM SXCH WHERE IsSH = :bSH2 AND BillType = 2 "
+                       "AND YsMoney <> GetedMoney AND dDate >= :dDate3 AND dDate < :dDate4 GROUP BY UnitCode, TheUnit"
+                       ") MyTable GROUP BY UnitCode, TheUnit ORDER BY UnitCode, TheUnit");
     return q;
 }
 
@@ -391,7 +432,7 @@ ReportQuery statement(const SqlDialect &d, const ReportCriteria &c)
     q.sql = QStringLiteral("SELECT BillCode, %1 AS dDate, BillType, UnitCode, TheUnit, SXMan, BillMoney, YhMoney, "
                            "YsMoney, GetedMoney, (YsMoney - GetedMoney) AS NoGet, SxNote FROM SXCH")
                 .arg(d.dateText(QStringLiteral("dDate")))
-        + w.sql() + QStringLiteral(" ORDER BY dDate, BillCode");
+            + w.sql() + QStringLiteral(" ORDER BY dDate, BillCode");
     return q;
 }
 
@@ -451,23 +492,16 @@ ReportQuery BuildReportQuery(const SqlDialect &d, ReportId id, const ReportCrite
     switch (id) {
     case ReportId::Daily:
     case ReportId::Monthly:
-    case ReportId::Yearly:
-        return periodStatistic(d, id, c);
+    case ReportId::Yearly: return periodStatistic(d, id, c);
     case ReportId::IssueDetail:
-    case ReportId::ReceiptDetail:
-        return sxchDetail(d, id, c);
-    case ReportId::StocktakeDetail:
-        return stocktakeDetail(d, c);
-    case ReportId::TransferDetail:
-        return transferDetail(d, c);
+    case ReportId::ReceiptDetail: return sxchDetail(d, id, c);
+    case ReportId::StocktakeDetail: return stocktakeDetail(d, c);
+    case ReportId::TransferDetail: return transferDetail(d, c);
     case ReportId::ByPartner:
     case ReportId::ByHandler:
-    case ReportId::ByProduct:
-        return groupedStatistic(d, id, c);
-    case ReportId::Receivables:
-        return receivables(d, c);
-    case ReportId::Statement:
-        return statement(d, c);
+    case ReportId::ByProduct: return groupedStatistic(d, id, c);
+    case ReportId::Receivables: return receivables(d, c);
+    case ReportId::Statement: return statement(d, c);
     }
     return {};
 }
@@ -488,12 +522,8 @@ QList<QVariantList> RunReport(Tdm &dm, ReportId id, const ReportCriteria &c)
         for (int i = 0; i < info.columns.size(); ++i) {
             const QVariant v = idx[i] >= 0 ? query.value(idx[i]) : QVariant();
             switch (info.columns[i].format) {
-            case ReportFormat::Plain:
-                row << v;
-                break;
-            case ReportFormat::Check:
-                row << QVariant(v.isNull() ? false : v.toBool());
-                break;
+            case ReportFormat::Plain: row << v; break;
+            case ReportFormat::Check: row << QVariant(v.isNull() ? false : v.toBool()); break;
             default:
                 // Four decimals, the same text on both engines.
                 row << (v.isNull() ? QVariant() : QVariant(Money::fromVariant(v).toString()));
@@ -519,7 +549,9 @@ bool DrillDown(ReportId statistic, const ReportCriteria &sc, const QVariantMap &
     case ReportId::Daily:
     case ReportId::Monthly:
     case ReportId::Yearly: {
-        const char *unitField = statistic == ReportId::Daily ? "日期" : statistic == ReportId::Monthly ? "月份" : "年份";
+        const char *unitField = statistic == ReportId::Daily     ? "日期"
+                                : statistic == ReportId::Monthly ? "月份"
+                                                                 : "年份";
         int len = 0;
         const QDate start = parseUnit(text(unitField), &len);
         if (!start.isValid())
@@ -552,8 +584,7 @@ bool DrillDown(ReportId statistic, const ReportCriteria &sc, const QVariantMap &
         c.spName = text("SpName");
         c.spKg = text("SpKg");
         break;
-    default:
-        return false;
+    default: return false;
     }
     *detail = sc.billType == 2 ? ReportId::ReceiptDetail : ReportId::IssueDetail;
     *dc = c;

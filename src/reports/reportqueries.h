@@ -45,17 +45,17 @@ enum class BillStateFilter { All, Approved, Draft };
 struct ReportCriteria {
     QDate from;
     QDate to;
-    int billType = 1;      // statistics: 1 issue bills, 2 receipt bills
-    QString unitCode;      // partner code (the part before ")")
+    int billType = 1; // statistics: 1 issue bills, 2 receipt bills
+    QString unitCode; // partner code (the part before ")")
     // The partner box was filled: compare even an empty code (a text
     // without ")" then finds no bill of a partner).
     bool unitGiven = false;
-    QString man;           // handler name
+    QString man; // handler name
     QString spCode;
     QString spName;
     QString spKg;
     QString inOutType;
-    int classId = -1;      // product category (that category only)
+    int classId = -1; // product category (that category only)
     int warehouseId = -1;
     BillStateFilter state = BillStateFilter::All;
 };
@@ -67,13 +67,13 @@ struct ReportQuery {
 
 struct ReportInfo {
     ReportId id;
-    QString cliName;       // kucunctl report NAME
-    QString caption;       // the screen's caption
-    QString className;     // the screen's class, also its layout name
-    QString errorText;     // shown before the database's text when a build fails
+    QString cliName;             // kucunctl report NAME
+    QString caption;             // the screen's caption
+    QString className;           // the screen's class, also its layout name
+    QString errorText;           // shown before the database's text when a build fails
     QList<ReportColumn> columns; // grid columns in grid order
-    QString footer;        // titles of the columns summed in the footer
-    bool hasKind;          // counts issue or receipt bills (BillType)
+    QString footer;              // titles of the columns summed in the footer
+    bool hasKind;                // counts issue or receipt bills (BillType)
     BillStateFilter defaultState;
 };
 

@@ -36,8 +36,9 @@ std::optional<QVariantMap> userRowAnyCase(Tdm &dm, const QString &code)
 {
     if (auto exact = userRow(dm, code))
         return exact;
-    const auto rows = dm.rows(QStringLiteral("SELECT * FROM ZlUserInfo WHERE UPPER(UserCode)=UPPER(:sCode) ORDER BY UserCode"),
-                              {{QStringLiteral(":sCode"), code.trimmed()}});
+    const auto rows =
+        dm.rows(QStringLiteral("SELECT * FROM ZlUserInfo WHERE UPPER(UserCode)=UPPER(:sCode) ORDER BY UserCode"),
+                {{QStringLiteral(":sCode"), code.trimmed()}});
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
@@ -161,7 +162,8 @@ ShellOutcome Login(Tdm &dm, const QString &code, const QString &name, const QStr
         const auto active = dm.rows(
             QStringLiteral("SELECT UserPassWord FROM ZlUserInfo WHERE UserCode=:sCode AND UseState=1 LIMIT 1"), byCode);
         if (active.isEmpty()
-            || !StoredSecretMatches(active.first().value(QStringLiteral("userpassword")).toString(), password.trimmed()))
+            || !StoredSecretMatches(active.first().value(QStringLiteral("userpassword")).toString(),
+                                    password.trimmed()))
             return ShellOutcome::warning(QStringLiteral("登陆失败，用户名或密码错误，请重新输入您的密码。"),
                                          QStringLiteral("edtPassWord"), LoginCaption);
     } catch (const DbError &e) {
@@ -208,9 +210,9 @@ ShellOutcome ChangeOwnPassword(Tdm &dm, const QString &oldPassword, const QStrin
                                          QStringLiteral("edtNewPwd2"));
         if (newPassword.trimmed().size() > MaxPasswordLength)
             return tooLongPassword(errPrefix);
-        const int n = dm.execCount(QStringLiteral("UPDATE ZlUserInfo SET UserPassWord=:sPassWord WHERE UserCode=:sCode"),
-                                   {{QStringLiteral(":sPassWord"), StoredSecretFor(newPassword.trimmed())},
-                                    {QStringLiteral(":sCode"), code}});
+        const int n = dm.execCount(
+            QStringLiteral("UPDATE ZlUserInfo SET UserPassWord=:sPassWord WHERE UserCode=:sCode"),
+            {{QStringLiteral(":sPassWord"), StoredSecretFor(newPassword.trimmed())}, {QStringLiteral(":sCode"), code}});
         if (n < 1)
             return ShellOutcome::error(errPrefix + QStringLiteral("没有此用户信息。"));
     } catch (const DbError &e) {
@@ -227,8 +229,8 @@ QString UserQuestion(Tdm &dm, const QString &code)
 }
 
 ShellOutcome ChangeRecoveryQuestion(Tdm &dm, const QString &operatorText, const QString &password,
-                                    const QString &oldQuestion, const QString &oldAnswer,
-                                    const QString &newQuestion, const QString &newAnswer)
+                                    const QString &oldQuestion, const QString &oldAnswer, const QString &newQuestion,
+                                    const QString &newAnswer)
 {
     if (operatorText.trimmed().isEmpty())
         return ShellOutcome::warning(
@@ -236,14 +238,14 @@ ShellOutcome ChangeRecoveryQuestion(Tdm &dm, const QString &operatorText, const 
     const QString code = TextBefore(operatorText, QStringLiteral(")")).trimmed();
     try {
         const auto row = code.isEmpty() ? std::nullopt : userRow(dm, code);
-        if (!row
-            || !StoredSecretMatches(row->value(QStringLiteral("userpassword")).toString(), password.trimmed())
+        if (!row || !StoredSecretMatches(row->value(QStringLiteral("userpassword")).toString(), password.trimmed())
             || str(*row, "userwenti") != oldQuestion.trimmed()
             || !StoredSecretMatches(row->value(QStringLiteral("userdaan")).toString(), oldAnswer.trimmed()))
             return ShellOutcome::warning(QStringLiteral("密码或密码提示问题错误，请重新输入。"));
         const QString answer = newAnswer.trimmed();
-        const QString tooLong = TooLongFieldMessage(
-            QStringLiteral("ZlUserInfo"), {{QStringLiteral("UserWenTi"), newQuestion.trimmed(), QStringLiteral("新的密码问题")}});
+        const QString tooLong =
+            TooLongFieldMessage(QStringLiteral("ZlUserInfo"),
+                                {{QStringLiteral("UserWenTi"), newQuestion.trimmed(), QStringLiteral("新的密码问题")}});
         if (!tooLong.isEmpty())
             return ShellOutcome::warning(tooLong);
         dm.execCount(QStringLiteral("UPDATE ZlUserInfo SET UserWenTi=:sWenTi, UserDaan=:sDaan WHERE UserCode=:sCode"),
@@ -288,16 +290,18 @@ ShellOutcome RecoverPassword(Tdm &dm, const QString &code, const QString &questi
         return checked;
     const QString errPrefix = QStringLiteral("找回失败：");
     if (newPassword.trimmed() != confirmation.trimmed())
-        return ShellOutcome::warning(QStringLiteral("两次输入的新密码不一致，请重新输入。"), QStringLiteral("edtNewPwd2"));
+        return ShellOutcome::warning(QStringLiteral("两次输入的新密码不一致，请重新输入。"),
+                                     QStringLiteral("edtNewPwd2"));
     if (newPassword.trimmed().size() > MaxPasswordLength)
         return tooLongPassword(errPrefix);
     try {
         // The code as stored: the one typed may differ in case.
         const auto row = userRowAnyCase(dm, code);
         const QString stored = row ? str(*row, "usercode") : code.trimmed();
-        const int n = dm.execCount(QStringLiteral("UPDATE ZlUserInfo SET UserPassWord=:sPassWord WHERE UserCode=:sCode"),
-                                   {{QStringLiteral(":sPassWord"), StoredSecretFor(newPassword.trimmed())},
-                                    {QStringLiteral(":sCode"), stored}});
+        const int n =
+            dm.execCount(QStringLiteral("UPDATE ZlUserInfo SET UserPassWord=:sPassWord WHERE UserCode=:sCode"),
+                         {{QStringLiteral(":sPassWord"), StoredSecretFor(newPassword.trimmed())},
+                          {QStringLiteral(":sCode"), stored}});
         if (n < 1)
             return ShellOutcome::error(errPrefix + QStringLiteral("没有此用户信息。"));
     } catch (const DbError &e) {
@@ -320,8 +324,9 @@ QList<OperatorRow> LoadOperators(Tdm &dm)
 QList<RightRow> LoadRights(Tdm &dm, const QString &code)
 {
     QList<RightRow> out;
-    const auto rows = dm.rows(QStringLiteral("SELECT * FROM ZlUserModule WHERE UserCode=:sCode ORDER BY UpKey, MainKey"),
-                              {{QStringLiteral(":sCode"), code.trimmed()}});
+    const auto rows =
+        dm.rows(QStringLiteral("SELECT * FROM ZlUserModule WHERE UserCode=:sCode ORDER BY UpKey, MainKey"),
+                {{QStringLiteral(":sCode"), code.trimmed()}});
     for (const auto &r : rows)
         out << RightRow{r.value(QStringLiteral("mainkey")).toInt(), r.value(QStringLiteral("upkey")).toInt(),
                         str(r, "moduleenname"), str(r, "modulechname"), r.value(QStringLiteral("canpop")).toInt() == 1};
@@ -408,7 +413,8 @@ ShellOutcome SaveRights(Tdm &dm, const QString &code, const QList<QPair<int, boo
     try {
         DbTransaction tr(dm);
         for (const auto &g : grants)
-            dm.execCount(QStringLiteral("UPDATE ZlUserModule SET CanPop=:iCanPop WHERE MainKey=:iMainKey AND UserCode=:sUserCode"),
+            dm.execCount(QStringLiteral(
+                             "UPDATE ZlUserModule SET CanPop=:iCanPop WHERE MainKey=:iMainKey AND UserCode=:sUserCode"),
                          {{QStringLiteral(":iCanPop"), g.second ? 1 : 0},
                           {QStringLiteral(":iMainKey"), g.first},
                           {QStringLiteral(":sUserCode"), code.trimmed()}});
@@ -457,17 +463,20 @@ ShellOutcome CheckOperatorInput(Tdm &dm, const OperatorInput &in, bool addMode)
     if (addMode && in.question.trimmed().isEmpty())
         return ShellOutcome::warning(QStringLiteral("请输入密码提示问题，用于找回密码。"), QStringLiteral("cbbWenTi"));
     if (addMode && in.answer.trimmed().isEmpty())
-        return ShellOutcome::warning(QStringLiteral("请输入密码提示问题的回答，用于找回客码。"), QStringLiteral("edtDaan"));
+        return ShellOutcome::warning(QStringLiteral("请输入密码提示问题的回答，用于找回客码。"),
+                                     QStringLiteral("edtDaan"));
     if (pwd != in.password2.trimmed())
-        return ShellOutcome::warning(QStringLiteral("两次输入的用户密码不一致，请重新输入。"), QStringLiteral("edtPassWord2"));
+        return ShellOutcome::warning(QStringLiteral("两次输入的用户密码不一致，请重新输入。"),
+                                     QStringLiteral("edtPassWord2"));
     if (!std::all_of(pwd.begin(), pwd.end(), IsUserPasswordChar))
         return ShellOutcome::warning(BadPasswordCharText, QStringLiteral("edtPassWord"));
     // Every field fits its column (pasted text passes the boxes' limits).
-    const QString tooLong = TooLongFieldMessage(QStringLiteral("ZlUserInfo"),
-                                                {{QStringLiteral("UserCode"), code, QStringLiteral("用户编码")},
-                                                 {QStringLiteral("UserName"), name, QStringLiteral("用户名称")},
-                                                 {QStringLiteral("UserWenTi"), in.question.trimmed(), QStringLiteral("密码提示问题")},
-                                                 {QStringLiteral("UserNote"), in.note.trimmed(), QStringLiteral("备注")}});
+    const QString tooLong =
+        TooLongFieldMessage(QStringLiteral("ZlUserInfo"),
+                            {{QStringLiteral("UserCode"), code, QStringLiteral("用户编码")},
+                             {QStringLiteral("UserName"), name, QStringLiteral("用户名称")},
+                             {QStringLiteral("UserWenTi"), in.question.trimmed(), QStringLiteral("密码提示问题")},
+                             {QStringLiteral("UserNote"), in.note.trimmed(), QStringLiteral("备注")}});
     if (!tooLong.isEmpty())
         return ShellOutcome::warning(tooLong);
     const QString state = in.state.trimmed();
@@ -478,10 +487,12 @@ ShellOutcome CheckOperatorInput(Tdm &dm, const OperatorInput &in, bool addMode)
     if (addMode) {
         try {
             // Codes are told apart without regard to case, as the login does.
-            const auto same = dm.rows(QStringLiteral("SELECT UserCode FROM ZlUserInfo WHERE LOWER(UserCode)=LOWER(:sCode) LIMIT 1"),
-                                      {{QStringLiteral(":sCode"), code}});
+            const auto same =
+                dm.rows(QStringLiteral("SELECT UserCode FROM ZlUserInfo WHERE LOWER(UserCode)=LOWER(:sCode) LIMIT 1"),
+                        {{QStringLiteral(":sCode"), code}});
             if (!same.isEmpty())
-                return ShellOutcome::warning(QStringLiteral("系统已存在相同的用户编码，请重新输入。"), QStringLiteral("edtCode"));
+                return ShellOutcome::warning(QStringLiteral("系统已存在相同的用户编码，请重新输入。"),
+                                             QStringLiteral("edtCode"));
         } catch (const DbError &) {
             return ShellOutcome::error(QStringLiteral("添加用户失败，请关闭该窗口重试。"));
         }
@@ -500,26 +511,30 @@ ShellOutcome AddOperator(Tdm &dm, const OperatorInput &in)
     const QString code = in.code.trimmed();
     try {
         DbTransaction tr(dm);
-        dm.execCount(QStringLiteral("INSERT INTO ZlUserInfo (UserCode, UserName, UserPassWord, UseState, UserWenTi, UserDaan, UserNote) "
-                                    "VALUES (:sCode, :sName, :sPassWord, :iUseState, :sWenTi, :sDaan, :sNote)"),
-                     {{QStringLiteral(":sCode"), code},
-                      {QStringLiteral(":sName"), in.name.trimmed()},
-                      {QStringLiteral(":sPassWord"), StoredSecretFor(in.password.trimmed())},
-                      {QStringLiteral(":iUseState"), in.state.trimmed() == UserStateActive ? 1 : 0},
-                      {QStringLiteral(":sWenTi"), in.question.trimmed()},
-                      {QStringLiteral(":sDaan"), StoredSecretFor(in.answer.trimmed())},
-                      {QStringLiteral(":sNote"), in.note.trimmed()}});
+        dm.execCount(
+            QStringLiteral(
+                "INSERT INTO ZlUserInfo (UserCode, UserName, UserPassWord, UseState, UserWenTi, UserDaan, UserNote) "
+                "VALUES (:sCode, :sName, :sPassWord, :iUseState, :sWenTi, :sDaan, :sNote)"),
+            {{QStringLiteral(":sCode"), code},
+             {QStringLiteral(":sName"), in.name.trimmed()},
+             {QStringLiteral(":sPassWord"), StoredSecretFor(in.password.trimmed())},
+             {QStringLiteral(":iUseState"), in.state.trimmed() == UserStateActive ? 1 : 0},
+             {QStringLiteral(":sWenTi"), in.question.trimmed()},
+             {QStringLiteral(":sDaan"), StoredSecretFor(in.answer.trimmed())},
+             {QStringLiteral(":sNote"), in.note.trimmed()}});
         const auto modules = dm.rows(QStringLiteral("SELECT * FROM ZlFunModule"));
         for (const auto &m : modules)
-            dm.execCount(QStringLiteral("INSERT INTO ZlUserModule(UserCode, MainKey, UpKey, ModuleEnName, ModuleChName, IfForm, CanPop)"
-                                        "VALUES(:sUserCode, :iMainKey, :iUpKey, :sModuleEnName, :sModuleChName,:iIfForm, :iCanPop)"),
-                         {{QStringLiteral(":sUserCode"), code},
-                          {QStringLiteral(":iMainKey"), m.value(QStringLiteral("mainkey")).toInt()},
-                          {QStringLiteral(":iUpKey"), m.value(QStringLiteral("upkey")).toInt()},
-                          {QStringLiteral(":sModuleEnName"), str(m, "moduleenname")},
-                          {QStringLiteral(":sModuleChName"), str(m, "modulechname")},
-                          {QStringLiteral(":iIfForm"), m.value(QStringLiteral("ifform")).toInt()},
-                          {QStringLiteral(":iCanPop"), 0}});
+            dm.execCount(
+                QStringLiteral(
+                    "INSERT INTO ZlUserModule(UserCode, MainKey, UpKey, ModuleEnName, ModuleChName, IfForm, CanPop)"
+                    "VALUES(:sUserCode, :iMainKey, :iUpKey, :sModuleEnName, :sModuleChName,:iIfForm, :iCanPop)"),
+                {{QStringLiteral(":sUserCode"), code},
+                 {QStringLiteral(":iMainKey"), m.value(QStringLiteral("mainkey")).toInt()},
+                 {QStringLiteral(":iUpKey"), m.value(QStringLiteral("upkey")).toInt()},
+                 {QStringLiteral(":sModuleEnName"), str(m, "moduleenname")},
+                 {QStringLiteral(":sModuleChName"), str(m, "modulechname")},
+                 {QStringLiteral(":iIfForm"), m.value(QStringLiteral("ifform")).toInt()},
+                 {QStringLiteral(":iCanPop"), 0}});
         tr.commit();
     } catch (const DbError &) {
         return ShellOutcome::error(QStringLiteral("添加用户失败，请关闭该窗口重试。"));

@@ -42,7 +42,12 @@ struct ShellOutcome {
     QList<ShellMessage> messages;
     QString field;
 
-    static ShellOutcome done() { ShellOutcome o; o.ok = true; return o; }
+    static ShellOutcome done()
+    {
+        ShellOutcome o;
+        o.ok = true;
+        return o;
+    }
     static ShellOutcome tip(const QString &text, const QString &caption = CaptionTip);
     static ShellOutcome warning(const QString &text, const QString &field = QString(),
                                 const QString &caption = CaptionWarning);
@@ -104,8 +109,8 @@ QString UserQuestion(Tdm &dm, const QString &code);
 
 // operatorText is "code)name" as the dialog shows it.
 ShellOutcome ChangeRecoveryQuestion(Tdm &dm, const QString &operatorText, const QString &password,
-                                    const QString &oldQuestion, const QString &oldAnswer,
-                                    const QString &newQuestion, const QString &newAnswer);
+                                    const QString &oldQuestion, const QString &oldAnswer, const QString &newQuestion,
+                                    const QString &newAnswer);
 
 // --- password recovery ------------------------------------------------------
 

@@ -55,8 +55,8 @@ int portOf(const QString &text)
 
 // Opens (and closes) a connection to one database; empty text on success,
 // else the engine's reason.
-QString tryDatabase(const QString &host, int port, const QString &user, const QString &password,
-                    const QString &dbName, int timeoutSec)
+QString tryDatabase(const QString &host, int port, const QString &user, const QString &password, const QString &dbName,
+                    int timeoutSec)
 {
     const QString name = QStringLiteral("kucun_servertest_%1").arg(g_testCounter.fetchAndAddRelaxed(1));
     QString reason;

@@ -12,9 +12,9 @@ inline constexpr int LinkWan = 2; // address from the lookup service
 
 struct ServerDialogValues {
     int LinkFlag = LinkLan;
-    QString ServerIP;     // with LinkLan
-    QString WanUser;      // with LinkWan
-    QString WanPassword;  // with LinkWan, in clear (stored as Base64)
+    QString ServerIP;    // with LinkLan
+    QString WanUser;     // with LinkWan
+    QString WanPassword; // with LinkWan, in clear (stored as Base64)
     QString ServerPort;
     QString LoginNetName;
     QString PWD;
@@ -27,7 +27,7 @@ ServerDialogValues LoadServerDialogValues(const RuntimeVars &vars);
 
 struct ServerSaveOutcome {
     bool ok = false;
-    QString message;      // warning (bad input) or error (file) text
+    QString message; // warning (bad input) or error (file) text
     bool isError = false;
     // Which box the warning is about: "edtIP", "edtPort", "edtName",
     // "edtWanUser", "edtWanPSW".
@@ -53,5 +53,5 @@ struct ServerTestOutcome {
 };
 // Tries to reach the server with the boxes' values and to open the
 // database dbName; nothing is saved. timeoutSec bounds each step.
-ServerTestOutcome TestServerConnection(const ServerDialogValues &values, const QString &webUrl,
-                                       const QString &dbName, int timeoutSec = 5);
+ServerTestOutcome TestServerConnection(const ServerDialogValues &values, const QString &webUrl, const QString &dbName,
+                                       int timeoutSec = 5);

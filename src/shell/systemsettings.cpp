@@ -49,17 +49,17 @@ CompanyInfo LoadCompanyInfo(Tdm &dm)
 SettingsOutcome SaveCompanyInfo(Tdm &dm, const CompanyInfo &in)
 {
     CompanyInfo c = in;
-    for (QString *s : {&c.CompanyName, &c.CompanyAddr, &c.CompanyMan, &c.CompanyPhone, &c.CompanyFax,
-                       &c.CompanyEmail, &c.CompanyYB, &c.CompanyUrl, &c.CompanyNote})
+    for (QString *s : {&c.CompanyName, &c.CompanyAddr, &c.CompanyMan, &c.CompanyPhone, &c.CompanyFax, &c.CompanyEmail,
+                       &c.CompanyYB, &c.CompanyUrl, &c.CompanyNote})
         *s = s->trimmed();
     if (c.CompanyName.isEmpty())
         return failed(CompanyNameEmptyText, false);
 
     const SqlParams params{
-        {QStringLiteral(":sName"), c.CompanyName},   {QStringLiteral(":sAddr"), c.CompanyAddr},
-        {QStringLiteral(":sMan"), c.CompanyMan},     {QStringLiteral(":sPhone"), c.CompanyPhone},
-        {QStringLiteral(":sFax"), c.CompanyFax},     {QStringLiteral(":sEmail"), c.CompanyEmail},
-        {QStringLiteral(":sYB"), c.CompanyYB},       {QStringLiteral(":sUrl"), c.CompanyUrl},
+        {QStringLiteral(":sName"), c.CompanyName}, {QStringLiteral(":sAddr"), c.CompanyAddr},
+        {QStringLiteral(":sMan"), c.CompanyMan},   {QStringLiteral(":sPhone"), c.CompanyPhone},
+        {QStringLiteral(":sFax"), c.CompanyFax},   {QStringLiteral(":sEmail"), c.CompanyEmail},
+        {QStringLiteral(":sYB"), c.CompanyYB},     {QStringLiteral(":sUrl"), c.CompanyUrl},
         {QStringLiteral(":sNote"), c.CompanyNote},
     };
     try {
@@ -103,7 +103,7 @@ SettingsOutcome SaveCompanyInfo(Tdm &dm, const CompanyInfo &in)
                                                "CompanyMan=:sMan, CompanyPhone=:sPhone, CompanyFax=:sFax, "
                                                "CompanyEmail=:sEmail, CompanyYB=:sYB, CompanyUrl=:sUrl, "
                                                "CompanyNote=:sNote")
-                + where;
+                                + where;
             dm.execCount(sql, all);
         }
         t.commit();

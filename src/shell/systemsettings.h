@@ -27,8 +27,7 @@ struct SettingsOutcome {
 // Checks the name, stores the nine fields (trimmed) into the first row, or a
 // new row when the table is empty, and sets the six company runtime values.
 SettingsOutcome SaveCompanyInfo(Tdm &dm, const CompanyInfo &info);
-inline const QString CompanyNameEmptyText =
-    QStringLiteral("企业名称不能为空，这里将作为所有报表的标题信息打印。");
+inline const QString CompanyNameEmptyText = QStringLiteral("企业名称不能为空，这里将作为所有报表的标题信息打印。");
 
 // --- display masks -----------------------------------------------------------
 // Decimals of a mask as the screens show them: MaskDecimals (money.h).

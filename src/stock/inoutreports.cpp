@@ -30,44 +30,47 @@ QVariant PeriodEndValue(const SqlDialect &d, const QDate &day)
 
 QStringList InOutDetailTitles()
 {
-    return {QStringLiteral("单据编号"), QStringLiteral("业务日期"), QStringLiteral("单据类型"), QStringLiteral("审核状态"),
-            QStringLiteral("库存变动"), QStringLiteral("货品编码"), QStringLiteral("货品名称"), QStringLiteral("出入类型"),
-            QStringLiteral("规格型号"), QStringLiteral("仓库ID")};
+    return {QStringLiteral("单据编号"), QStringLiteral("业务日期"), QStringLiteral("单据类型"),
+            QStringLiteral("审核状态"), QStringLiteral("库存变动"), QStringLiteral("货品编码"),
+            QStringLiteral("货品名称"), QStringLiteral("出入类型"), QStringLiteral("规格型号"),
+            QStringLiteral("仓库ID")};
 }
 
 QStringList InOutSumTitles()
 {
-    return {QStringLiteral("商品编码"), QStringLiteral("商品名称"), QStringLiteral("规格型号"), QStringLiteral("单位"),
-            QStringLiteral("仓库ID"), QStringLiteral("入库数量"), QStringLiteral("入库金额"), QStringLiteral("出库数量"),
-            QStringLiteral("出库金额"), QStringLiteral("调拨入库数量"), QStringLiteral("调拨入库金额"),
-            QStringLiteral("调拨出库数量"), QStringLiteral("调拨出库金额"), QStringLiteral("盘点盈亏"),
-            QStringLiteral("入库总数量"), QStringLiteral("入库总金额"), QStringLiteral("出库总数量"),
-            QStringLiteral("出库总金额"), QStringLiteral("本期库存量"), QStringLiteral("现有库存量")};
+    return {QStringLiteral("商品编码"),     QStringLiteral("商品名称"),     QStringLiteral("规格型号"),
+            QStringLiteral("单位"),         QStringLiteral("仓库ID"),       QStringLiteral("入库数量"),
+            QStringLiteral("入库金额"),     QStringLiteral("出库数量"),     QStringLiteral("出库金额"),
+            QStringLiteral("调拨入库数量"), QStringLiteral("调拨入库金额"), QStringLiteral("调拨出库数量"),
+            QStringLiteral("调拨出库金额"), QStringLiteral("盘点盈亏"),     QStringLiteral("入库总数量"),
+            QStringLiteral("入库总金额"),   QStringLiteral("出库总数量"),   QStringLiteral("出库总金额"),
+            QStringLiteral("本期库存量"),   QStringLiteral("现有库存量")};
 }
 
 QStringList InOutSumQtyTitles()
 {
-    return {QStringLiteral("入库数量"), QStringLiteral("出库数量"), QStringLiteral("调拨入库数量"),
-            QStringLiteral("调拨出库数量"), QStringLiteral("盘点盈亏"), QStringLiteral("入库总数量"),
-            QStringLiteral("出库总数量"), QStringLiteral("本期库存量"), QStringLiteral("现有库存量")};
+    return {QStringLiteral("入库数量"),     QStringLiteral("出库数量"),   QStringLiteral("调拨入库数量"),
+            QStringLiteral("调拨出库数量"), QStringLiteral("盘点盈亏"),   QStringLiteral("入库总数量"),
+            QStringLiteral("出库总数量"),   QStringLiteral("本期库存量"), QStringLiteral("现有库存量")};
 }
 
 QStringList InOutSumMoneyTitles()
 {
-    return {QStringLiteral("入库金额"), QStringLiteral("出库金额"), QStringLiteral("调拨入库金额"),
+    return {QStringLiteral("入库金额"),     QStringLiteral("出库金额"),   QStringLiteral("调拨入库金额"),
             QStringLiteral("调拨出库金额"), QStringLiteral("入库总金额"), QStringLiteral("出库总金额")};
 }
 
 QStringList InOutSumGreenTitles()
 {
-    return {QStringLiteral("入库数量"), QStringLiteral("入库金额"), QStringLiteral("调拨入库数量"),
+    return {QStringLiteral("入库数量"),     QStringLiteral("入库金额"), QStringLiteral("调拨入库数量"),
             QStringLiteral("调拨入库金额"), QStringLiteral("盘点盈亏"), QStringLiteral("入库总数量"),
             QStringLiteral("入库总金额")};
 }
 
 QStringList InOutSumYellowTitles()
 {
-    return {QStringLiteral("出库数量"), QStringLiteral("出库金额"), QStringLiteral("出库总数量"), QStringLiteral("出库总金额")};
+    return {QStringLiteral("出库数量"), QStringLiteral("出库金额"), QStringLiteral("出库总数量"),
+            QStringLiteral("出库总金额")};
 }
 
 SqlStatement InOutDetailStatement(const SqlDialect &d, const InOutFilter &f, InOutState state)
@@ -77,19 +80,21 @@ SqlStatement InOutDetailStatement(const SqlDialect &d, const InOutFilter &f, InO
         QString head, line, h, l, ck, inOutType, kind, change, dates, extra;
     };
     const Branch branches[] = {
-        {QStringLiteral("SXCH"), QStringLiteral("SXCH_2"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("CKID"),
-         QStringLiteral("a.InOutType"), QStringLiteral("入库单"), QStringLiteral("b.SpQty"), QStringLiteral("CKJHDate"),
-         QStringLiteral(" AND a.BillType=2")},
-        {QStringLiteral("CKDB"), QStringLiteral("CKDB_2"), QStringLiteral("ww"), QStringLiteral("xx"), QStringLiteral("InCK"),
-         QStringLiteral("'调拨单'"), QStringLiteral("仓库调拨单"), QStringLiteral("xx.SpQty"), QStringLiteral("CKDBDate"), QString()},
-        {QStringLiteral("CKDB"), QStringLiteral("CKDB_2"), QStringLiteral("vv"), QStringLiteral("nn"), QStringLiteral("OUTCK"),
-         QStringLiteral("'调拨单'"), QStringLiteral("仓库调拨单"), QStringLiteral("(0-nn.SpQty)"), QStringLiteral("CKDBDate1"),
-         QString()},
-        {QStringLiteral("KCPD"), QStringLiteral("KCPD_2"), QStringLiteral("m"), QStringLiteral("n"), QStringLiteral("CKID"),
-         QStringLiteral("'盘点单'"), QStringLiteral("库存盘点单"), QStringLiteral("n.SpQty"), QStringLiteral("KCPDDate"), QString()},
-        {QStringLiteral("SXCH"), QStringLiteral("SXCH_2"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("CKID"),
-         QStringLiteral("c.InOutType"), QStringLiteral("出库单"), QStringLiteral("(0-d.SpQty)"), QStringLiteral("CKTHDate"),
-         QStringLiteral(" AND c.BillType=1")},
+        {QStringLiteral("SXCH"), QStringLiteral("SXCH_2"), QStringLiteral("a"), QStringLiteral("b"),
+         QStringLiteral("CKID"), QStringLiteral("a.InOutType"), QStringLiteral("入库单"), QStringLiteral("b.SpQty"),
+         QStringLiteral("CKJHDate"), QStringLiteral(" AND a.BillType=2")},
+        {QStringLiteral("CKDB"), QStringLiteral("CKDB_2"), QStringLiteral("ww"), QStringLiteral("xx"),
+         QStringLiteral("InCK"), QStringLiteral("'调拨单'"), QStringLiteral("仓库调拨单"), QStringLiteral("xx.SpQty"),
+         QStringLiteral("CKDBDate"), QString()},
+        {QStringLiteral("CKDB"), QStringLiteral("CKDB_2"), QStringLiteral("vv"), QStringLiteral("nn"),
+         QStringLiteral("OUTCK"), QStringLiteral("'调拨单'"), QStringLiteral("仓库调拨单"),
+         QStringLiteral("(0-nn.SpQty)"), QStringLiteral("CKDBDate1"), QString()},
+        {QStringLiteral("KCPD"), QStringLiteral("KCPD_2"), QStringLiteral("m"), QStringLiteral("n"),
+         QStringLiteral("CKID"), QStringLiteral("'盘点单'"), QStringLiteral("库存盘点单"), QStringLiteral("n.SpQty"),
+         QStringLiteral("KCPDDate"), QString()},
+        {QStringLiteral("SXCH"), QStringLiteral("SXCH_2"), QStringLiteral("c"), QStringLiteral("d"),
+         QStringLiteral("CKID"), QStringLiteral("c.InOutType"), QStringLiteral("出库单"), QStringLiteral("(0-d.SpQty)"),
+         QStringLiteral("CKTHDate"), QStringLiteral(" AND c.BillType=1")},
     };
     QStringList parts;
     int i = 0;
@@ -97,12 +102,13 @@ SqlStatement InOutDetailStatement(const SqlDialect &d, const InOutFilter &f, InO
         ++i;
         const QString d1 = b.dates + QStringLiteral("1");
         const QString d2 = b.dates + QStringLiteral("2");
-        QString sql = QStringLiteral("SELECT %1.%2 AS 仓库ID, %1.BillCode AS 单据编号, %3 AS 出入类型, %1.dDate AS 业务日期, "
-                                     "'%4' AS 单据类型, %5 AS 审核状态, %6 AS 库存变动, %7.SpCode AS 货品编码, "
-                                     "%7.SpName AS 货品名称, %7.SpKg AS 规格型号 FROM %8 %1, %9 %7 "
-                                     "WHERE %1.BillCode=%7.BillCode%10 AND %1.dDate BETWEEN %11 AND %12")
-                          .arg(b.h, b.ck, b.inOutType, b.kind, stateExpr(d, b.h), b.change, b.l, b.head, b.line)
-                          .arg(b.extra, p(d1), p(d2));
+        QString sql =
+            QStringLiteral("SELECT %1.%2 AS 仓库ID, %1.BillCode AS 单据编号, %3 AS 出入类型, %1.dDate AS 业务日期, "
+                           "'%4' AS 单据类型, %5 AS 审核状态, %6 AS 库存变动, %7.SpCode AS 货品编码, "
+                           "%7.SpName AS 货品名称, %7.SpKg AS 规格型号 FROM %8 %1, %9 %7 "
+                           "WHERE %1.BillCode=%7.BillCode%10 AND %1.dDate BETWEEN %11 AND %12")
+                .arg(b.h, b.ck, b.inOutType, b.kind, stateExpr(d, b.h), b.change, b.l, b.head, b.line)
+                .arg(b.extra, p(d1), p(d2));
         s.params << qMakePair(p(d1), PeriodStartValue(d, f.from)) << qMakePair(p(d2), PeriodEndValue(d, f.to));
         // The product and warehouse filters also go into each branch, so
         // that the indexes on the lines' code and the headers are used.
@@ -118,8 +124,11 @@ SqlStatement InOutDetailStatement(const SqlDialect &d, const InOutFilter &f, InO
         }
         parts << sql;
     }
-    s.sql = QStringLiteral("SELECT 单据编号, 业务日期, 单据类型, 审核状态, 库存变动, 货品编码, 货品名称, 出入类型, 规格型号, 仓库ID "
-                           "FROM (") + parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") SPINOUT WHERE 1=1");
+    s.sql =
+        QStringLiteral(
+            "SELECT 单据编号, 业务日期, 单据类型, 审核状态, 库存变动, 货品编码, 货品名称, 出入类型, 规格型号, 仓库ID "
+            "FROM (")
+        + parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") SPINOUT WHERE 1=1");
     if (!f.code.trimmed().isEmpty()) {
         s.sql += QStringLiteral(" AND 货品编码=:sCode");
         s.params << qMakePair(QStringLiteral(":sCode"), QVariant(f.code.trimmed()));
@@ -134,8 +143,9 @@ SqlStatement InOutDetailStatement(const SqlDialect &d, const InOutFilter &f, InO
     }
     if (state != InOutState::All) {
         s.sql += QStringLiteral(" AND 审核状态=:sState");
-        s.params << qMakePair(QStringLiteral(":sState"),
-                              QVariant(state == InOutState::Approved ? QStringLiteral("已审核") : QStringLiteral("未审核")));
+        s.params << qMakePair(
+            QStringLiteral(":sState"),
+            QVariant(state == InOutState::Approved ? QStringLiteral("已审核") : QStringLiteral("未审核")));
     }
     s.sql += QStringLiteral(" ORDER BY 业务日期, 单据编号, 仓库ID");
     return s;
@@ -187,12 +197,34 @@ QDate lastDayOfMonth(const QDate &d)
 SqlStatement InOutSumPlainStatement(const SqlDialect &d, const InOutFilter &f)
 {
     SqlStatement s;
-    s.sql = QString::fromUtf8(SumHead) + QStringLiteral(
-        "SELECT a.SpCode as 商品编码,a.SpName AS 商品名称,a.SpKg AS 规格型号,a.SpDW as 单位,b.CKID AS 仓库ID,SUM(a.SpQty) AS 入库数量,SUM(a.SpMoney) AS 入库金额,SUM(0) AS 出库数量,SUM(0) AS 出库金额,SUM(0) AS 调拨入库数量,SUM(0) AS 调拨入库金额,SUM(0) AS 调拨出库数量,SUM(0) AS 调拨出库金额,SUM(0) AS 盘点盈亏 FROM SXCH b, SXCH_2 a WHERE b.BillType=2 and a.billcode=b.billcode and b.issh=:iSH and b.dDate BETWEEN :CKJHDATE1  AND :CKJHDATE2 GROUP BY a.SpCode,a.spname,a.spkg,a.spdw,b.CKID "
-        "UNION ALL SELECT c.SpCode as 商品编码,c.SpName AS 商品名称,c.SpKg AS 规格型号,c.SpDW as 单位,d.CKID AS 仓库ID,SUM(0) AS 入库数量,SUM(0) AS 入库金额,SUM(c.SpQty) AS 出库数量,SUM(c.SpMoney) AS 出库金额,SUM(0) AS 调拨入库数量,SUM(0) AS 调拨入库金额,SUM(0) AS 调拨出库数量,SUM(0) AS 调拨出库金额,SUM(0) AS 盘点盈亏 FROM SXCH d, SXCH_2 c WHERE d.billtype=1 and c.billcode=d.billcode and d.issh=:iSH2 and d.dDate BETWEEN :CKTHDATE1  AND :CKTHDATE2 GROUP BY c.spcode,c.spname,c.spkg,c.spdw,d.CKID "
-        "UNION ALL SELECT m.SpCode as 商品编码,m.SpName AS 商品名称,m.SpKg AS 规格型号,m.SpDW as 单位,n.INCK as 仓库ID,SUM(0) AS 入库数量,SUM(0) AS 入库金额,SUM(0) AS 出库数量,SUM(0) AS 出库金额,SUM(m.spqty) AS 调拨入库数量,SUM(m.spmoney) AS 调拨入库金额,SUM(0) AS 调拨出库数量,SUM(0) AS 调拨出库金额,SUM(0) AS 盘点盈亏 FROM CKDB n, CKDB_2 m WHERE m.billcode=n.billcode and n.issh=:iSH7 and n.dDate BETWEEN :CKDBDATE1  AND :CKDBDATE2 GROUP BY m.spcode,m.spname,m.spkg,m.spdw,m.spcolor,n.INCK "
-        "UNION ALL SELECT o.SpCode as 商品编码,o.SpName AS 商品名称,o.SpKg AS 规格型号,o.SpDW as 单位,p.OUTCK as 仓库ID,SUM(0) AS 入库数量,SUM(0) AS 入库金额,SUM(0) AS 出库数量,SUM(0) AS 出库金额,SUM(0) AS 调拨入库数量,SUM(0) AS 调拨入库金额,SUM(o.spqty) AS 调拨出库数量,SUM(o.spmoney) AS 调拨出库金额,SUM(0) AS 盘点盈亏 FROM CKDB p, CKDB_2 o WHERE o.billcode=p.billcode and p.issh=:iSH8 and p.dDate BETWEEN :CKDB2DATE1  AND :CKDB2DATE2 GROUP BY o.spcode,o.spname,o.spkg,o.spdw,o.spcolor,p.OutCK "
-        "UNION ALL SELECT x.SpCode as 商品编码,x.SpName AS 商品名称,x.SpKg AS 规格型号,x.SpDW as 单位,y.CKID AS 仓库ID, SUM(0) AS 入库数量,SUM(0) AS 入库金额,SUM(0) AS 出库数量,SUM(0) AS 出库金额,SUM(0) AS 调拨入库数量,SUM(0) AS 调拨入库金额,SUM(0) AS 调拨出库数量,SUM(0) AS 调拨出库金额,SUM(x.SpQty) AS 盘点盈亏 FROM KCPD y, KCPD_2 x WHERE x.billcode=y.billcode and y.issh=:iSH9 and y.dDate BETWEEN :KCPDDATE1  AND :KCPDDATE2 GROUP BY x.spcode,x.spname,x.spkg,x.spdw,y.CKID) T, StockInfo S ");
+    s.sql =
+        QString::fromUtf8(SumHead)
+        + QStringLiteral(
+            "SELECT a.SpCode as 商品编码,a.SpName AS 商品名称,a.SpKg AS 规格型号,a.SpDW as 单位,b.CKID AS "
+            "仓库ID,SUM(a.SpQty) AS 入库数量,SUM(a.SpMoney) AS 入库金额,SUM(0) AS 出库数量,SUM(0) AS 出库金额,SUM(0) "
+            "AS 调拨入库数量,SUM(0) AS 调拨入库金额,SUM(0) AS 调拨出库数量,SUM(0) AS 调拨出库金额,SUM(0) AS 盘点盈亏 "
+            "FROM SXCH b, SXCH_2 a WHERE b.BillType=2 and a.billcode=b.billcode and b.issh=:iSH and b.dDate BETWEEN "
+            ":CKJHDATE1  AND :CKJHDATE2 GROUP BY a.SpCode,a.spname,a.spkg,a.spdw,b.CKID "
+            "UNION ALL SELECT c.SpCode as 商品编码,c.SpName AS 商品名称,c.SpKg AS 规格型号,c.SpDW as 单位,d.CKID AS "
+            "仓库ID,SUM(0) AS 入库数量,SUM(0) AS 入库金额,SUM(c.SpQty) AS 出库数量,SUM(c.SpMoney) AS 出库金额,SUM(0) "
+            "AS 调拨入库数量,SUM(0) AS 调拨入库金额,SUM(0) AS 调拨出库数量,SUM(0) AS 调拨出库金额,SUM(0) AS 盘点盈亏 "
+            "FROM SXCH d, SXCH_2 c WHERE d.billtype=1 and c.billcode=d.billcode and d.issh=:iSH2 and d.dDate BETWEEN "
+            ":CKTHDATE1  AND :CKTHDATE2 GROUP BY c.spcode,c.spname,c.spkg,c.spdw,d.CKID "
+            "UNION ALL SELECT m.SpCode as 商品编码,m.SpName AS 商品名称,m.SpKg AS 规格型号,m.SpDW as 单位,n.INCK as "
+            "仓库ID,SUM(0) AS 入库数量,SUM(0) AS 入库金额,SUM(0) AS 出库数量,SUM(0) AS 出库金额,SUM(m.spqty) AS "
+            "调拨入库数量,SUM(m.spmoney) AS 调拨入库金额,SUM(0) AS 调拨出库数量,SUM(0) AS 调拨出库金额,SUM(0) AS "
+            "盘点盈亏 FROM CKDB n, CKDB_2 m WHERE m.billcode=n.billcode and n.issh=:iSH7 and n.dDate BETWEEN "
+            ":CKDBDATE1  AND :CKDBDATE2 GROUP BY m.spcode,m.spname,m.spkg,m.spdw,m.spcolor,n.INCK "
+            "UNION ALL SELECT o.SpCode as 商品编码,o.SpName AS 商品名称,o.SpKg AS 规格型号,o.SpDW as 单位,p.OUTCK as "
+            "仓库ID,SUM(0) AS 入库数量,SUM(0) AS 入库金额,SUM(0) AS 出库数量,SUM(0) AS 出库金额,SUM(0) AS "
+            "调拨入库数量,SUM(0) AS 调拨入库金额,SUM(o.spqty) AS 调拨出库数量,SUM(o.spmoney) AS 调拨出库金额,SUM(0) AS "
+            "盘点盈亏 FROM CKDB p, CKDB_2 o WHERE o.billcode=p.billcode and p.issh=:iSH8 and p.dDate BETWEEN "
+            ":CKDB2DATE1  AND :CKDB2DATE2 GROUP BY o.spcode,o.spname,o.spkg,o.spdw,o.spcolor,p.OutCK "
+            "UNION ALL SELECT x.SpCode as 商品编码,x.SpName AS 商品名称,x.SpKg AS 规格型号,x.SpDW as 单位,y.CKID AS "
+            "仓库ID, SUM(0) AS 入库数量,SUM(0) AS 入库金额,SUM(0) AS 出库数量,SUM(0) AS 出库金额,SUM(0) AS "
+            "调拨入库数量,SUM(0) AS 调拨入库金额,SUM(0) AS 调拨出库数量,SUM(0) AS 调拨出库金额,SUM(x.SpQty) AS "
+            "盘点盈亏 FROM KCPD y, KCPD_2 x WHERE x.billcode=y.billcode and y.issh=:iSH9 and y.dDate BETWEEN "
+            ":KCPDDATE1  AND :KCPDDATE2 GROUP BY x.spcode,x.spname,x.spkg,x.spdw,y.CKID) T, StockInfo S ");
     for (const char *sh : {"iSH", "iSH2", "iSH7", "iSH8", "iSH9"})
         s.params << qMakePair(p(QString::fromLatin1(sh)), d.boolValue(true));
     for (const char *dates : {"CKJHDATE", "CKTHDATE", "CKDBDATE", "CKDB2DATE", "KCPDDATE"}) {
@@ -261,15 +293,17 @@ SqlStatement InOutSumStatement(const SqlDialect &d, const InOutFilter &f)
         for (int i = 0; i < split.keys.size(); ++i) {
             const QString name = QStringLiteral(":sPeriod%1").arg(i);
             s.params << qMakePair(name, QVariant(split.keys.at(i)));
-            parts << QStringLiteral(
-                         "SELECT m.SpCode AS 商品编码, CASE WHEN (m.KeyNulls & 1)=1 THEN NULL ELSE m.SpName END AS 商品名称, "
-                         "CASE WHEN (m.KeyNulls & 2)=2 THEN NULL ELSE m.SpKg END AS 规格型号, "
-                         "CASE WHEN (m.KeyNulls & 4)=4 THEN NULL ELSE m.SpDW END AS 单位, m.CKID AS 仓库ID, "
-                         "m.InQty AS 入库数量, m.InMoney AS 入库金额, m.OutQty AS 出库数量, m.OutMoney AS 出库金额, "
-                         "m.DbInQty AS 调拨入库数量, m.DbInMoney AS 调拨入库金额, m.DbOutQty AS 调拨出库数量, "
-                         "m.DbOutMoney AS 调拨出库金额, m.PdQty AS 盘点盈亏 FROM StockMoveTotals m WHERE m.PeriodKey=%1")
-                         .arg(name)
-                     + branchFilter(QStringLiteral("m.SpCode"), QStringLiteral("m.CKID"));
+            parts
+                << QStringLiteral(
+                       "SELECT m.SpCode AS 商品编码, CASE WHEN (m.KeyNulls & 1)=1 THEN NULL ELSE m.SpName END AS "
+                       "商品名称, "
+                       "CASE WHEN (m.KeyNulls & 2)=2 THEN NULL ELSE m.SpKg END AS 规格型号, "
+                       "CASE WHEN (m.KeyNulls & 4)=4 THEN NULL ELSE m.SpDW END AS 单位, m.CKID AS 仓库ID, "
+                       "m.InQty AS 入库数量, m.InMoney AS 入库金额, m.OutQty AS 出库数量, m.OutMoney AS 出库金额, "
+                       "m.DbInQty AS 调拨入库数量, m.DbInMoney AS 调拨入库金额, m.DbOutQty AS 调拨出库数量, "
+                       "m.DbOutMoney AS 调拨出库金额, m.PdQty AS 盘点盈亏 FROM StockMoveTotals m WHERE m.PeriodKey=%1")
+                           .arg(name)
+                       + branchFilter(QStringLiteral("m.SpCode"), QStringLiteral("m.CKID"));
         }
     }
     if (!split.lineRanges.isEmpty() || split.keys.isEmpty()) {
@@ -285,17 +319,19 @@ SqlStatement InOutSumStatement(const SqlDialect &d, const InOutFilter &f)
                 const QString a = QStringLiteral(":dFrom%1").arg(++n);
                 const QString b = QStringLiteral(":dTo%1").arg(++n);
                 s.params << qMakePair(a, PeriodStartValue(d, r.first)) << qMakePair(b, PeriodEndValue(d, r.second));
-                parts << QStringLiteral("SELECT v.SpCode AS 商品编码, v.SpName AS 商品名称, v.SpKg AS 规格型号, v.SpDW AS 单位, "
-                                        "v.CKID AS 仓库ID, v.InQty AS 入库数量, v.InMoney AS 入库金额, v.OutQty AS 出库数量, "
-                                        "v.OutMoney AS 出库金额, v.DbInQty AS 调拨入库数量, v.DbInMoney AS 调拨入库金额, "
-                                        "v.DbOutQty AS 调拨出库数量, v.DbOutMoney AS 调拨出库金额, v.PdQty AS 盘点盈亏 "
-                                        "FROM %1 v WHERE v.dDate BETWEEN %2 AND %3")
-                             .arg(QString::fromLatin1(view), a, b)
-                         + branchFilter(QStringLiteral("v.SpCode"), QStringLiteral("v.CKID"));
+                parts << QStringLiteral(
+                             "SELECT v.SpCode AS 商品编码, v.SpName AS 商品名称, v.SpKg AS 规格型号, v.SpDW AS 单位, "
+                             "v.CKID AS 仓库ID, v.InQty AS 入库数量, v.InMoney AS 入库金额, v.OutQty AS 出库数量, "
+                             "v.OutMoney AS 出库金额, v.DbInQty AS 调拨入库数量, v.DbInMoney AS 调拨入库金额, "
+                             "v.DbOutQty AS 调拨出库数量, v.DbOutMoney AS 调拨出库金额, v.PdQty AS 盘点盈亏 "
+                             "FROM %1 v WHERE v.dDate BETWEEN %2 AND %3")
+                                 .arg(QString::fromLatin1(view), a, b)
+                             + branchFilter(QStringLiteral("v.SpCode"), QStringLiteral("v.CKID"));
             }
         }
     }
-    s.sql = QString::fromUtf8(SumHead) + parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") T, StockInfo S ");
+    s.sql =
+        QString::fromUtf8(SumHead) + parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") T, StockInfo S ");
     appendSumCondition(s, f);
     s.sql += QString::fromUtf8(SumGroup) + QStringLiteral("ORDER BY T.商品编码,T.商品名称,T.规格型号,T.单位,T.仓库ID");
     return s;

@@ -10,10 +10,11 @@ namespace {
 
 enum Figure { InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, FigureCount };
 
-const char *const FigureTitles[FigureCount] = {"入库数量", "入库金额", "出库数量", "出库金额", "调拨入库数量",
-                                                "调拨入库金额", "调拨出库数量", "调拨出库金额", "盘点盈亏"};
-const char *const FigureColumns[FigureCount] = {"InQty", "InMoney", "OutQty", "OutMoney", "DbInQty",
-                                                 "DbInMoney", "DbOutQty", "DbOutMoney", "PdQty"};
+const char *const FigureTitles[FigureCount] = {"入库数量",     "入库金额",     "出库数量",
+                                               "出库金额",     "调拨入库数量", "调拨入库金额",
+                                               "调拨出库数量", "调拨出库金额", "盘点盈亏"};
+const char *const FigureColumns[FigureCount] = {"InQty",     "InMoney",  "OutQty",     "OutMoney", "DbInQty",
+                                                "DbInMoney", "DbOutQty", "DbOutMoney", "PdQty"};
 
 struct Group {
     QString periodKey;
@@ -29,7 +30,7 @@ QString keyOf(const QString &period, int ck, const QVariant &code, const QVarian
     // A null text and an empty text are different keys.
     auto t = [](const QVariant &v) { return v.isNull() ? QStringLiteral("\x01") : v.toString(); };
     return period + QLatin1Char('\x02') + QString::number(ck) + QLatin1Char('\x02') + t(code) + QLatin1Char('\x02')
-        + t(name) + QLatin1Char('\x02') + t(kg) + QLatin1Char('\x02') + t(dw);
+           + t(name) + QLatin1Char('\x02') + t(kg) + QLatin1Char('\x02') + t(dw);
 }
 
 // One source of movements: the approved lines of a bill kind, grouped per
@@ -48,14 +49,21 @@ QList<Source> sources(const SqlDialect &d)
                               "FROM %4 h JOIN %5 l ON l.BillCode=h.BillCode "
                               "WHERE %6%7 AND h.%2 IS NOT NULL AND h.dDate IS NOT NULL AND l.SpCode IS NOT NULL "
                               "GROUP BY %1, h.%2, l.SpCode, l.SpName, l.SpKg, l.SpDW")
-            .arg(d.yearMonth(QStringLiteral("h.dDate")), ck, money ? QStringLiteral("SUM(l.SpMoney)") : QStringLiteral("0"),
-                 head, line, d.isTrue(QStringLiteral("h.IsSH")), extra);
+            .arg(d.yearMonth(QStringLiteral("h.dDate")), ck,
+                 money ? QStringLiteral("SUM(l.SpMoney)") : QStringLiteral("0"), head, line,
+                 d.isTrue(QStringLiteral("h.IsSH")), extra);
     };
     return {
-        {sql(QStringLiteral("SXCH"), QStringLiteral("SXCH_2"), QStringLiteral("CKID"), QStringLiteral(" AND h.BillType=2"), true), InQty, InMoney},
-        {sql(QStringLiteral("SXCH"), QStringLiteral("SXCH_2"), QStringLiteral("CKID"), QStringLiteral(" AND h.BillType=1"), true), OutQty, OutMoney},
-        {sql(QStringLiteral("CKDB"), QStringLiteral("CKDB_2"), QStringLiteral("InCK"), QString(), true), DbInQty, DbInMoney},
-        {sql(QStringLiteral("CKDB"), QStringLiteral("CKDB_2"), QStringLiteral("OutCK"), QString(), true), DbOutQty, DbOutMoney},
+        {sql(QStringLiteral("SXCH"), QStringLiteral("SXCH_2"), QStringLiteral("CKID"),
+             QStringLiteral(" AND h.BillType=2"), true),
+         InQty, InMoney},
+        {sql(QStringLiteral("SXCH"), QStringLiteral("SXCH_2"), QStringLiteral("CKID"),
+             QStringLiteral(" AND h.BillType=1"), true),
+         OutQty, OutMoney},
+        {sql(QStringLiteral("CKDB"), QStringLiteral("CKDB_2"), QStringLiteral("InCK"), QString(), true), DbInQty,
+         DbInMoney},
+        {sql(QStringLiteral("CKDB"), QStringLiteral("CKDB_2"), QStringLiteral("OutCK"), QString(), true), DbOutQty,
+         DbOutMoney},
         {sql(QStringLiteral("KCPD"), QStringLiteral("KCPD_2"), QStringLiteral("CKID"), QString(), false), PdQty, -1},
     };
 }
@@ -113,8 +121,8 @@ MoveTotalsCheckResult CheckMoveTotals(Tdm &dm, int limit)
     auto report = [&](const Group &g, const QString &what) {
         ++result.differenceCount;
         if (result.differences.size() < limit)
-            result.differences.append({g.periodKey, g.ckid, g.code.toString(), g.name.toString(), g.kg.toString(),
-                                       g.dw.toString(), what});
+            result.differences.append(
+                {g.periodKey, g.ckid, g.code.toString(), g.name.toString(), g.kg.toString(), g.dw.toString(), what});
     };
 
     QSqlQuery q = dm.exec(QStringLiteral("SELECT * FROM StockMoveTotals"));
@@ -139,7 +147,8 @@ MoveTotalsCheckResult CheckMoveTotals(Tdm &dm, int limit)
         for (int f = 0; f < FigureCount; ++f) {
             if (stored.figures[f] != it->figures[f])
                 diffs << QStringLiteral("%1 %2 ≠ %3")
-                             .arg(QString::fromUtf8(FigureTitles[f]), stored.figures[f].toString(), it->figures[f].toString());
+                             .arg(QString::fromUtf8(FigureTitles[f]), stored.figures[f].toString(),
+                                  it->figures[f].toString());
         }
         if (stored.count != it->count)
             diffs << QStringLiteral("笔数 %1 ≠ %2").arg(stored.count).arg(it->count);

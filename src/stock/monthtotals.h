@@ -20,9 +20,9 @@ struct MoveTotalsDifference {
 };
 
 struct MoveTotalsCheckResult {
-    int rowsChecked = 0;                      // groups recounted from the lines
-    int differenceCount = 0;                  // all differences found
-    QList<MoveTotalsDifference> differences;  // the first ones (up to the limit)
+    int rowsChecked = 0;                     // groups recounted from the lines
+    int differenceCount = 0;                 // all differences found
+    QList<MoveTotalsDifference> differences; // the first ones (up to the limit)
     bool ok() const { return differenceCount == 0; }
 };
 

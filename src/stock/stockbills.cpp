@@ -298,21 +298,25 @@ void StockBillStore::writeHeader(const BillHeader &h, const QString &code, bool 
     if (m_kind == BillStocktake) {
         p << qMakePair(QStringLiteral(":sRemark"), QVariant(h.remark.trimmed()))
           << qMakePair(QStringLiteral(":iCK"), QVariant(h.ckId));
-        sql = insert ? QStringLiteral("INSERT INTO KCPD (BillCode, dDate, PDMan, PDNote, PDRemark, CKid, OperMan, InputDate, "
-                                      "LastDate, IsSH) VALUES (:sCode, :dDate, :sMan, :sNote, :sRemark, :iCK, :sOper, "
-                                      ":dInput, :dLast, :bSH)")
+        sql = insert ? QStringLiteral(
+                  "INSERT INTO KCPD (BillCode, dDate, PDMan, PDNote, PDRemark, CKid, OperMan, InputDate, "
+                  "LastDate, IsSH) VALUES (:sCode, :dDate, :sMan, :sNote, :sRemark, :iCK, :sOper, "
+                  ":dInput, :dLast, :bSH)")
                      : QStringLiteral("UPDATE KCPD SET dDate=:dDate, PDMan=:sMan, PDNote=:sNote, PDRemark=:sRemark, "
                                       "CKid=:iCK, OperMan=:sOper, LastDate=:dLast WHERE BillCode=:sCode");
     } else {
-        p << qMakePair(QStringLiteral(":iIn"), QVariant(h.inCk)) << qMakePair(QStringLiteral(":iOut"), QVariant(h.outCk))
+        p << qMakePair(QStringLiteral(":iIn"), QVariant(h.inCk))
+          << qMakePair(QStringLiteral(":iOut"), QVariant(h.outCk))
           << qMakePair(QStringLiteral(":sInName"), QVariant(h.inCkName.trimmed()))
           << qMakePair(QStringLiteral(":sOutName"), QVariant(h.outCkName.trimmed()));
-        sql = insert ? QStringLiteral("INSERT INTO CKDB (BillCode, dDate, DBMan, DBNote, InCK, OutCK, InCKName, OutCKName, "
-                                      "OperMan, InputDate, LastDate, IsSH, BillMoney, BillQty) VALUES (:sCode, :dDate, "
-                                      ":sMan, :sNote, :iIn, :iOut, :sInName, :sOutName, :sOper, :dInput, :dLast, :bSH, 0, 0)")
-                     : QStringLiteral("UPDATE CKDB SET dDate=:dDate, DBMan=:sMan, DBNote=:sNote, InCK=:iIn, OutCK=:iOut, "
-                                      "InCKName=:sInName, OutCKName=:sOutName, OperMan=:sOper, LastDate=:dLast "
-                                      "WHERE BillCode=:sCode");
+        sql = insert
+                  ? QStringLiteral(
+                      "INSERT INTO CKDB (BillCode, dDate, DBMan, DBNote, InCK, OutCK, InCKName, OutCKName, "
+                      "OperMan, InputDate, LastDate, IsSH, BillMoney, BillQty) VALUES (:sCode, :dDate, "
+                      ":sMan, :sNote, :iIn, :iOut, :sInName, :sOutName, :sOper, :dInput, :dLast, :bSH, 0, 0)")
+                  : QStringLiteral("UPDATE CKDB SET dDate=:dDate, DBMan=:sMan, DBNote=:sNote, InCK=:iIn, OutCK=:iOut, "
+                                   "InCKName=:sInName, OutCKName=:sOutName, OperMan=:sOper, LastDate=:dLast "
+                                   "WHERE BillCode=:sCode");
     }
     if (insert) {
         p << qMakePair(QStringLiteral(":dInput"), now) << qMakePair(QStringLiteral(":bSH"), d.boolValue(false));
@@ -344,15 +348,18 @@ void StockBillStore::writeLines(const QString &code, const QList<BillLine> &line
               << qMakePair(QStringLiteral(":nSys"), d.moneyValue(l.systemQty));
             update = QStringLiteral("UPDATE KCPD_2 SET SpCode=:sSp, SpName=:sName, SpKg=:sKg, SpDw=:sDw, SpPDQty=:nPd, "
                                     "SpSysQty=:nSys, SpQty=:nQty, SpNote=:sNote WHERE BillCode=:sCode AND SH=:iSH");
-            insert = QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpPDQty, SpSysQty, SpQty, "
-                                    "SpNote) VALUES (:sCode, :iSH, :sSp, :sName, :sKg, :sDw, :nPd, :nSys, :nQty, :sNote)");
+            insert = QStringLiteral(
+                "INSERT INTO KCPD_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpPDQty, SpSysQty, SpQty, "
+                "SpNote) VALUES (:sCode, :iSH, :sSp, :sName, :sKg, :sDw, :nPd, :nSys, :nQty, :sNote)");
         } else {
             p << qMakePair(QStringLiteral(":nPrice"), d.moneyValue(l.price))
               << qMakePair(QStringLiteral(":nMoney"), d.moneyValue(l.amount));
-            update = QStringLiteral("UPDATE CKDB_2 SET SpCode=:sSp, SpName=:sName, SpKg=:sKg, SpDw=:sDw, SpQty=:nQty, "
-                                    "SpPrice=:nPrice, SpMoney=:nMoney, SpNote=:sNote WHERE BillCode=:sCode AND SH=:iSH");
-            insert = QStringLiteral("INSERT INTO CKDB_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty, SpPrice, SpMoney, "
-                                    "SpNote) VALUES (:sCode, :iSH, :sSp, :sName, :sKg, :sDw, :nQty, :nPrice, :nMoney, :sNote)");
+            update =
+                QStringLiteral("UPDATE CKDB_2 SET SpCode=:sSp, SpName=:sName, SpKg=:sKg, SpDw=:sDw, SpQty=:nQty, "
+                               "SpPrice=:nPrice, SpMoney=:nMoney, SpNote=:sNote WHERE BillCode=:sCode AND SH=:iSH");
+            insert = QStringLiteral(
+                "INSERT INTO CKDB_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty, SpPrice, SpMoney, "
+                "SpNote) VALUES (:sCode, :iSH, :sSp, :sName, :sKg, :sDw, :nQty, :nPrice, :nMoney, :sNote)");
         }
         if (upsert && m_dm.execCount(update, p) > 0)
             continue;
@@ -366,10 +373,12 @@ void StockBillStore::refreshTotals(const QString &code)
     // four decimals.
     if (m_kind != BillTransfer)
         return;
-    m_dm.exec(QStringLiteral("UPDATE CKDB SET BillQty=COALESCE((SELECT SUM(SpQty) FROM CKDB_2 WHERE CKDB_2.BillCode=CKDB.BillCode),0), "
-                             "BillMoney=COALESCE((SELECT SUM(SpMoney) FROM CKDB_2 WHERE CKDB_2.BillCode=CKDB.BillCode),0) "
-                             "WHERE BillCode=:sCode"),
-              {{QStringLiteral(":sCode"), code}});
+    m_dm.exec(
+        QStringLiteral(
+            "UPDATE CKDB SET BillQty=COALESCE((SELECT SUM(SpQty) FROM CKDB_2 WHERE CKDB_2.BillCode=CKDB.BillCode),0), "
+            "BillMoney=COALESCE((SELECT SUM(SpMoney) FROM CKDB_2 WHERE CKDB_2.BillCode=CKDB.BillCode),0) "
+            "WHERE BillCode=:sCode"),
+        {{QStringLiteral(":sCode"), code}});
 }
 
 QString StockBillStore::insertBill(const BillHeader &h, const QList<BillLine> &lines)
@@ -404,9 +413,9 @@ void StockBillStore::updateBill(const QString &storedCode, const BillHeader &h, 
     DbTransaction t(m_dm);
     // Locked and checked inside the transaction: the bill may have been
     // approved on another workstation since the editor opened it.
-    const QVariant sh = m_dm.scalar(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode=:sCode").arg(table)
-                                        + m_dm.dialect().forUpdate(),
-                                    {{QStringLiteral(":sCode"), code}});
+    const QVariant sh =
+        m_dm.scalar(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode=:sCode").arg(table) + m_dm.dialect().forUpdate(),
+                    {{QStringLiteral(":sCode"), code}});
     if (!sh.isValid())
         throw DbError(QStringLiteral("单据 %1 不存在或已被删除。").arg(code));
     if (sh.toBool())
@@ -447,8 +456,9 @@ std::optional<TypedBill> StockBillStore::loadBill(const QString &billCode)
         h.inCkName = r.value(QStringLiteral("inckname")).toString().trimmed();
         h.outCkName = r.value(QStringLiteral("outckname")).toString().trimmed();
     }
-    const auto lines = m_dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode ORDER BY SH ASC").arg(StockBillLineTable(m_kind)),
-                                 {{QStringLiteral(":sCode"), code}});
+    const auto lines = m_dm.rows(
+        QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode ORDER BY SH ASC").arg(StockBillLineTable(m_kind)),
+        {{QStringLiteral(":sCode"), code}});
     for (const QVariantMap &l : lines) {
         BillLine x;
         x.sh = l.value(QStringLiteral("sh")).toInt();
@@ -477,9 +487,9 @@ void StockBillStore::deleteBill(const QString &billCode)
     DbTransaction t(m_dm);
     // Checked inside the transaction: the bill may have been approved on
     // another workstation since the list was loaded.
-    const QVariant sh = m_dm.scalar(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode=:sCode").arg(table)
-                                        + m_dm.dialect().forUpdate(),
-                                    {{QStringLiteral(":sCode"), code}});
+    const QVariant sh =
+        m_dm.scalar(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode=:sCode").arg(table) + m_dm.dialect().forUpdate(),
+                    {{QStringLiteral(":sCode"), code}});
     if (sh.isValid() && sh.toBool())
         throw DbError(QStringLiteral("已审核的单据不能删除，请去审后再删除。"));
     m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode=:sCode").arg(StockBillLineTable(m_kind)),
@@ -500,17 +510,19 @@ QList<SearchField> StockBillSearchFields(BillKind kind)
 
 QString StockBillListSql(const SqlDialect &d, BillKind kind, const TSearchObj &s)
 {
-    return QStringLiteral("SELECT * FROM ") + StockBillTable(kind) + SearchWhere(d, s) + QStringLiteral(" ORDER BY BillCode");
+    return QStringLiteral("SELECT * FROM ") + StockBillTable(kind) + SearchWhere(d, s)
+           + QStringLiteral(" ORDER BY BillCode");
 }
 
 // --- stocktake product lookup ------------------------------------------------------------------------
 
 std::optional<StocktakeProduct> StocktakeLookup(Tdm &dm, const QString &code, int warehouseId)
 {
-    const auto r = dm.rows(QStringLiteral("SELECT a.SpCode, a.SpName, a.SpColor, a.Spkg, a.SpNote, a.SpDW, b.StockID, b.SpCount  "
-                                          "FROM ZlSpInfo a, StockInfo b WHERE a.SpCode=b.SpCode AND a.SpCode=:sCode AND "
-                                          "b.StockID=:iID"),
-                           {{QStringLiteral(":sCode"), code.trimmed()}, {QStringLiteral(":iID"), warehouseId}});
+    const auto r =
+        dm.rows(QStringLiteral("SELECT a.SpCode, a.SpName, a.SpColor, a.Spkg, a.SpNote, a.SpDW, b.StockID, b.SpCount  "
+                               "FROM ZlSpInfo a, StockInfo b WHERE a.SpCode=b.SpCode AND a.SpCode=:sCode AND "
+                               "b.StockID=:iID"),
+                {{QStringLiteral(":sCode"), code.trimmed()}, {QStringLiteral(":iID"), warehouseId}});
     if (r.isEmpty())
         return std::nullopt;
     const QVariantMap &x = r.first();

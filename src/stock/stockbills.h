@@ -67,7 +67,7 @@ TransferTotals SumTransferRows(const QList<StockGridRow> &rows);
 struct StockBillCheck {
     bool ok = true;
     QString message;
-    QString focus; // objectName of the control to focus
+    QString focus;         // objectName of the control to focus
     bool dropDown = false; // the control is a list to drop down
 };
 StockBillCheck CheckStocktakeBill(const QString &code, const QString &emp, const QString &warehouseText,

@@ -4,14 +4,15 @@
 
 QStringList StockSearchFields()
 {
-    return {QStringLiteral("货品编码"), QStringLiteral("货品名称"), QStringLiteral("规格型号"), QStringLiteral("计量单位")};
+    return {QStringLiteral("货品编码"), QStringLiteral("货品名称"), QStringLiteral("规格型号"),
+            QStringLiteral("计量单位")};
 }
 
 QStringList StockListTitles()
 {
-    return {QStringLiteral("仓库名称"), QStringLiteral("条码"), QStringLiteral("编码"), QStringLiteral("商品名称"),
-            QStringLiteral("规格型号"), QStringLiteral("单位"), QStringLiteral("库存数量"), QStringLiteral("成本均价"),
-            QStringLiteral("库存金额")};
+    return {QStringLiteral("仓库名称"), QStringLiteral("条码"),     QStringLiteral("编码"),
+            QStringLiteral("商品名称"), QStringLiteral("规格型号"), QStringLiteral("单位"),
+            QStringLiteral("库存数量"), QStringLiteral("成本均价"), QStringLiteral("库存金额")};
 }
 
 SqlStatement StockListStatement(const SqlDialect &d, const StockListCondition &c)
@@ -54,7 +55,8 @@ SqlStatement StockListStatement(const SqlDialect &d, const StockListCondition &c
 int GetCKID(Tdm &dm, const QString &name)
 {
     const QList<QVariantMap> rows =
-        dm.rows(QStringLiteral("SELECT ID, CKName FROM ZlCkInfo WHERE CKName=:sName ORDER BY ID"), {{QStringLiteral(":sName"), name}});
+        dm.rows(QStringLiteral("SELECT ID, CKName FROM ZlCkInfo WHERE CKName=:sName ORDER BY ID"),
+                {{QStringLiteral(":sName"), name}});
     return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("id")).toInt();
 }
 
@@ -63,17 +65,24 @@ bool StockRowReferenced(Tdm &dm, int ckid, const QString &code)
     const SqlParams params = {{QStringLiteral(":iID"), ckid}, {QStringLiteral(":strCode"), code}};
     const QString limit = dm.dialect().limit(1);
     return dm.exists(QStringLiteral("SELECT a.ckid, b.SpCode FROM SXCH a, SXCH_2 b WHERE a.billcode=b.billcode and "
-                                    "a.ckid=:iID and b.spcode=:strCode") + limit, params)
-        || dm.exists(QStringLiteral("SELECT a.ckid, b.SpCode FROM KCPD a, KCPD_2 b WHERE a.billcode=b.billcode and "
-                                    "a.ckid=:iID and b.spcode=:strCode") + limit, params)
-        || dm.exists(QStringLiteral("SELECT a.InCK, b.SpCode FROM CKDB a, CKDB_2 b WHERE a.billcode=b.billcode and "
-                                    "a.InCK=:iID and b.spcode=:strCode") + limit, params);
+                                    "a.ckid=:iID and b.spcode=:strCode")
+                         + limit,
+                     params)
+           || dm.exists(QStringLiteral("SELECT a.ckid, b.SpCode FROM KCPD a, KCPD_2 b WHERE a.billcode=b.billcode and "
+                                       "a.ckid=:iID and b.spcode=:strCode")
+                            + limit,
+                        params)
+           || dm.exists(QStringLiteral("SELECT a.InCK, b.SpCode FROM CKDB a, CKDB_2 b WHERE a.billcode=b.billcode and "
+                                       "a.InCK=:iID and b.spcode=:strCode")
+                            + limit,
+                        params);
 }
 
 bool DeleteStockRow(Tdm &dm, int ckid, const QString &code)
 {
     return dm.execCount(QStringLiteral("DELETE FROM STOCKINFO WHERE STOCKID=:IID AND SPCODE=:SCODE"),
-                        {{QStringLiteral(":IID"), ckid}, {QStringLiteral(":SCODE"), code}}) > 0;
+                        {{QStringLiteral(":IID"), ckid}, {QStringLiteral(":SCODE"), code}})
+           > 0;
 }
 
 namespace {
@@ -106,10 +115,13 @@ std::optional<Money> LastReceiptPrice(Tdm &dm, int ckid, const QString &code)
     // The latest entered bill first; among lines of one moment the later
     // bill number and line win, so the answer does not depend on the engine.
     const QList<QVariantMap> rows = dm.rows(
-        QStringLiteral("select b.SpPrice from SXCH a, SXCH_2 b  WHERE a.BillType=2 and a.BillCode=b.BillCode and "
-                       "a.ISSH=:iSh and a.CKID=:iID and b.SpCode=:sCode order by a.InputDate DESC, a.BillCode DESC, b.SH DESC")
+        QStringLiteral(
+            "select b.SpPrice from SXCH a, SXCH_2 b  WHERE a.BillType=2 and a.BillCode=b.BillCode and "
+            "a.ISSH=:iSh and a.CKID=:iID and b.SpCode=:sCode order by a.InputDate DESC, a.BillCode DESC, b.SH DESC")
             + d.limit(1),
-        {{QStringLiteral(":iSh"), d.boolValue(true)}, {QStringLiteral(":iID"), ckid}, {QStringLiteral(":sCode"), code}});
+        {{QStringLiteral(":iSh"), d.boolValue(true)},
+         {QStringLiteral(":iID"), ckid},
+         {QStringLiteral(":sCode"), code}});
     if (rows.isEmpty())
         return std::nullopt;
     return Money::fromVariant(rows.first().value(QStringLiteral("spprice")));
@@ -121,9 +133,9 @@ int BatchSetPresetCost(Tdm &dm, const QList<StockRowRef> &rows)
     DbTransaction tx(dm);
     for (const StockRowRef &r : rows) {
         const Money price = PresetPrice(dm, r.code);
-        changed += dm.execCount(QStringLiteral("UPDATE STOCKINFO set SpMoney=:SpPrice where SpCode=:sCode"),
-                                {{QStringLiteral(":SpPrice"), dm.dialect().moneyValue(price)},
-                                 {QStringLiteral(":sCode"), r.code}});
+        changed += dm.execCount(
+            QStringLiteral("UPDATE STOCKINFO set SpMoney=:SpPrice where SpCode=:sCode"),
+            {{QStringLiteral(":SpPrice"), dm.dialect().moneyValue(price)}, {QStringLiteral(":sCode"), r.code}});
     }
     tx.commit();
     return changed;
@@ -153,13 +165,15 @@ RecomputeResult RecomputeStockCosts(Tdm &dm)
     QList<Group> groups;
     {
         QSqlQuery q = dm.exec(
-            QStringLiteral("SELECT K.CKID, k.SpCode, SUM(k.SpQty) AS SpQty, SUM(k.SpMoney) AS SpMoney FROM (SELECT SXCH.CKID, "
-                           "SXCH_2.SpCode, SUM(SXCH_2.SpQty) AS SPQty, SUM(SXCH_2.SpMoney) AS SpMoney FROM SXCH, SXCH_2 WHERE "
-                           "SXCH.BillCode=SXCH_2.BillCode AND SXCH.BillType=2 AND SXCH.ISSH=:iSH GROUP BY SXCH.CKID, "
-                           "SXCH_2.SpCode) K GROUP BY K.CKID, K.SpCode"),
+            QStringLiteral(
+                "SELECT K.CKID, k.SpCode, SUM(k.SpQty) AS SpQty, SUM(k.SpMoney) AS SpMoney FROM (SELECT SXCH.CKID, "
+                "SXCH_2.SpCode, SUM(SXCH_2.SpQty) AS SPQty, SUM(SXCH_2.SpMoney) AS SpMoney FROM SXCH, SXCH_2 WHERE "
+                "SXCH.BillCode=SXCH_2.BillCode AND SXCH.BillType=2 AND SXCH.ISSH=:iSH GROUP BY SXCH.CKID, "
+                "SXCH_2.SpCode) K GROUP BY K.CKID, K.SpCode"),
             {{QStringLiteral(":iSH"), d.boolValue(true)}});
         while (q.next())
-            groups.append({q.value(0), q.value(1).toString(), Money::fromVariant(q.value(2)), Money::fromVariant(q.value(3))});
+            groups.append(
+                {q.value(0), q.value(1).toString(), Money::fromVariant(q.value(2)), Money::fromVariant(q.value(3))});
     }
     RecomputeResult r;
     DbTransaction tx(dm);
@@ -171,11 +185,12 @@ RecomputeResult RecomputeStockCosts(Tdm &dm)
             continue;
         }
         const Money avg = Money::div(g.amount, g.qty);
-        r.updated += dm.execCount(QStringLiteral("UPDATE StockInfo SET SpCosQty=:fQty, SpMoney=:fCost WHERE StockID=:iID AND SpCode=:sCode"),
-                                  {{QStringLiteral(":fQty"), d.moneyValue(g.qty)},
-                                   {QStringLiteral(":fCost"), d.moneyValue(avg)},
-                                   {QStringLiteral(":iID"), g.ck.toInt()},
-                                   {QStringLiteral(":sCode"), g.code}});
+        r.updated += dm.execCount(
+            QStringLiteral("UPDATE StockInfo SET SpCosQty=:fQty, SpMoney=:fCost WHERE StockID=:iID AND SpCode=:sCode"),
+            {{QStringLiteral(":fQty"), d.moneyValue(g.qty)},
+             {QStringLiteral(":fCost"), d.moneyValue(avg)},
+             {QStringLiteral(":iID"), g.ck.toInt()},
+             {QStringLiteral(":sCode"), g.code}});
     }
     tx.commit();
     return r;

@@ -70,8 +70,8 @@ int BatchSetLastReceiptCost(Tdm &dm, const QList<StockRowRef> &rows);
 // Q and SpMoney = M ÷ Q (four decimals, halves to even). Groups whose Q is 0
 // have no average and are left alone. One transaction.
 struct RecomputeResult {
-    int updated = 0;         // stock rows changed
-    int skippedZeroQty = 0;  // groups skipped because Q is 0
+    int updated = 0;        // stock rows changed
+    int skippedZeroQty = 0; // groups skipped because Q is 0
 };
 RecomputeResult RecomputeStockCosts(Tdm &dm);
 

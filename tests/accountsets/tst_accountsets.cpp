@@ -74,6 +74,7 @@ public:
     QWidget *showPage(const QString &, const std::function<QWidget *()> &) override { return nullptr; }
     void closePage(QWidget *) override {}
     QWidget *window() override { return nullptr; }
+
 private:
     Tdm &m_dm;
 };
@@ -139,7 +140,8 @@ void TestAccountSets::registryPasswords()
     QVERIFY(!r.passwordMatches(QStringLiteral("nosuch"), QStringLiteral("rx-h.mno")));
     // The default password is a setting; the built-in value applies only
     // while the key is absent.
-    IniFile::writeValue(h.vars.SysSetPath(), QStringLiteral("SysSet"), QStringLiteral("DefaultDBPwd"), QStringLiteral("店长2026"));
+    IniFile::writeValue(h.vars.SysSetPath(), QStringLiteral("SysSet"), QStringLiteral("DefaultDBPwd"),
+                        QStringLiteral("店长2026"));
     QVERIFY(r.passwordMatches(QStringLiteral("qzSale"), QStringLiteral("店长2026")));
     QVERIFY(!r.passwordMatches(QStringLiteral("qzSale"), QStringLiteral("rx-h.mno")));
     IniFile ini(h.vars.SysSetPath());
@@ -160,8 +162,8 @@ void TestAccountSets::registryPasswords()
     QVERIFY(r.passwordMatches(QStringLiteral("甲"), QString()));
     QVERIFY(!r.passwordMatches(QStringLiteral("甲"), QStringLiteral("rx-h.mno")));
 
-    for (const QString &bad : {QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("a\\b"), QStringLiteral(".."),
-                               QStringLiteral(".hidden"), QStringLiteral("  ")})
+    for (const QString &bad : {QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
+                               QStringLiteral(".."), QStringLiteral(".hidden"), QStringLiteral("  ")})
         QVERIFY2(!IsValidAccountSetName(bad), qPrintable(bad));
     QVERIFY(IsValidAccountSetName(QStringLiteral("分公司 2024")));
 }
@@ -171,11 +173,16 @@ void TestAccountSets::createRefusals_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("blank") << "  " << "请输入账套名称！" << false;
-    QTest::newRow("demo file name") << "qzSale.MDB" << "系统演示账套，不能建立，请重新输入。" << false;
-    QTest::newRow("demo name exists") << "qzSale" << "该账套文件已存在，请重新输入。" << false;
-    QTest::newRow("existing set") << "默认账套" << "该账套文件已存在，请重新输入。" << false;
-    QTest::newRow("path") << "../外面" << "账套名称中不能含有以下字符：/ \\ : * ? \" < > |，也不能以“.”开头。" << false;
+    QTest::newRow("blank") << "  "
+                           << "请输入账套名称！" << false;
+    QTest::newRow("demo file name") << "qzSale.MDB"
+                                    << "系统演示账套，不能建立，请重新输入。" << false;
+    QTest::newRow("demo name exists") << "qzSale"
+                                      << "该账套文件已存在，请重新输入。" << false;
+    QTest::newRow("existing set") << "默认账套"
+                                  << "该账套文件已存在，请重新输入。" << false;
+    QTest::newRow("path") << "../外面"
+                          << "账套名称中不能含有以下字符：/ \\ : * ? \" < > |，也不能以“.”开头。" << false;
 }
 
 void TestAccountSets::createRefusals()
@@ -304,8 +311,9 @@ void TestAccountSets::deleteWithPasswords()
     prompter.inputs << QStringLiteral("rx-h.mno");
     chooser.DeleteAccountSet();
     chooser.DeleteAccountSet();
-    QCOMPARE(prompter.texts(), (QStringList{"是否真的要删除当前选中的账套文件：[ 乙 ]", "是否真的要删除当前选中的账套文件：[ 乙 ]",
-                                            "输入账套密码:(默认为 rx-h.mno)", "您提供的账套密码不正确，不能删除。"}));
+    QCOMPARE(prompter.texts(),
+             (QStringList{"是否真的要删除当前选中的账套文件：[ 乙 ]", "是否真的要删除当前选中的账套文件：[ 乙 ]",
+                          "输入账套密码:(默认为 rx-h.mno)", "您提供的账套密码不正确，不能删除。"}));
     QVERIFY(QFile::exists(h.file(QStringLiteral("乙"))));
     QVERIFY(h.registered().contains(QStringLiteral("乙")));
 
@@ -459,8 +467,9 @@ void TestAccountSets::restore()
     // the restored data are checked at once.
     prompter.clear();
     RunRestoreCommand(host);
-    QCOMPARE(prompter.texts().mid(prompter.texts().size() - 2),
-             QStringList({QStringLiteral("数据恢复成功，请重新启动本软件。"), QStringLiteral("数据一致，未发现差异。")}));
+    QCOMPARE(
+        prompter.texts().mid(prompter.texts().size() - 2),
+        QStringList({QStringLiteral("数据恢复成功，请重新启动本软件。"), QStringLiteral("数据一致，未发现差异。")}));
     QCOMPARE(prompter.messages[prompter.messages.size() - 2].caption, QStringLiteral("友情提示"));
     QCOMPARE(countRows(ts.dm(), QStringLiteral("ZlDW WHERE DWName='后来的'")), 0);
     QVERIFY(QDir(ts.home() + QStringLiteral("data")).entryList({QStringLiteral("*.restore")}).isEmpty());
@@ -474,8 +483,9 @@ void TestAccountSets::compaction()
     {
         DbTransaction t(ts.dm());
         for (int i = 0; i < 3000; ++i)
-            ts.dm().execCount(QStringLiteral("INSERT INTO ZlDW (DWName) VALUES (:n)"),
-                              {{QStringLiteral(":n"), QStringLiteral("单位%1-%2").arg(i).arg(QString(60, QLatin1Char('x')))}});
+            ts.dm().execCount(
+                QStringLiteral("INSERT INTO ZlDW (DWName) VALUES (:n)"),
+                {{QStringLiteral(":n"), QStringLiteral("单位%1-%2").arg(i).arg(QString(60, QLatin1Char('x')))}});
         t.commit();
     }
     ts.dm().execCount(QStringLiteral("DELETE FROM ZlDW WHERE DWName LIKE '单位%' AND DWName NOT LIKE '单位1-%'"));
@@ -488,8 +498,9 @@ void TestAccountSets::compaction()
 
     prompter.answers << true;
     RunCompactCommand(host);
-    QCOMPARE(prompter.texts().mid(prompter.texts().size() - 2),
-             QStringList({QStringLiteral("系统维护成功，请重新启动本软件。"), QStringLiteral("数据一致，未发现差异。")}));
+    QCOMPARE(
+        prompter.texts().mid(prompter.texts().size() - 2),
+        QStringList({QStringLiteral("系统维护成功，请重新启动本软件。"), QStringLiteral("数据一致，未发现差异。")}));
     QVERIFY(QFileInfo(file).size() < before);
     QVERIFY(ts.dm().ADOCon().isOpen());
     QCOMPARE(countRows(ts.dm(), QStringLiteral("ZlDW")), units);
@@ -530,7 +541,9 @@ void TestAccountSets::maintenanceRefusedWhileOpenElsewhere()
     QCOMPARE(prompter.lastCaption(), QStringLiteral("错误提示"));
     QCOMPARE(countRows(*other, QStringLiteral("ZlDW WHERE DWName='另一程序'")), 1);
     QCOMPARE(countRows(ts.dm(), QStringLiteral("ZlDW WHERE DWName='另一程序'")), 1);
-    QVERIFY(QDir(ts.home() + QStringLiteral("data")).entryList({QStringLiteral("*.restore"), QStringLiteral("*.compact")}).isEmpty());
+    QVERIFY(QDir(ts.home() + QStringLiteral("data"))
+                .entryList({QStringLiteral("*.restore"), QStringLiteral("*.compact")})
+                .isEmpty());
     // The refused step keeps this program's own hold on the set.
     QCOMPARE(HeldAccountSetLock(ts.dm())->mode(), AccountSetLock::Mode::Shared);
 

@@ -27,16 +27,20 @@ Built build(Tdm &dm, const QDate &today = kToday)
     return b;
 }
 
-int count(Tdm &dm, const QString &sql) { return dm.scalar(sql).toInt(); }
+int count(Tdm &dm, const QString &sql)
+{
+    return dm.scalar(sql).toInt();
+}
 
 // Every bill line as text, in a fixed order, to compare two builds.
 QStringList billDigest(Tdm &dm)
 {
     QStringList out;
-    const QString sql = QStringLiteral("SELECT a.BillCode, a.BillType, %1 AS d, a.CKID, a.SXMan, a.UnitCode, a.InOutType, "
-                                       "b.SH, b.SpCode, b.SpQty, b.SpPrice, b.SpMoney FROM SXCH a, SXCH_2 b "
-                                       "WHERE a.BillCode=b.BillCode ORDER BY a.BillCode, b.SH")
-                            .arg(dm.dialect().dateText(QStringLiteral("a.dDate")));
+    const QString sql =
+        QStringLiteral("SELECT a.BillCode, a.BillType, %1 AS d, a.CKID, a.SXMan, a.UnitCode, a.InOutType, "
+                       "b.SH, b.SpCode, b.SpQty, b.SpPrice, b.SpMoney FROM SXCH a, SXCH_2 b "
+                       "WHERE a.BillCode=b.BillCode ORDER BY a.BillCode, b.SH")
+            .arg(dm.dialect().dateText(QStringLiteral("a.dDate")));
     for (const QVariantMap &r : dm.rows(sql)) {
         QStringList f;
         for (const QString &k : {QStringLiteral("billcode"), QStringLiteral("billtype"), QStringLiteral("d"),
@@ -65,24 +69,30 @@ QMap<QString, Money> replay(Tdm &dm, const QStringList &order)
     QMap<QString, QString> dateOf;
     QMap<QString, QList<Move>> moves;
     const QString date = dm.dialect().dateText(QStringLiteral("a.dDate"));
-    for (const QVariantMap &r : dm.rows(QStringLiteral("SELECT a.BillCode, a.BillType, a.CKID, %1 AS d, b.SpCode, b.SpQty "
-                                                       "FROM SXCH a, SXCH_2 b WHERE a.BillCode=b.BillCode ORDER BY b.SH").arg(date))) {
+    for (const QVariantMap &r :
+         dm.rows(QStringLiteral("SELECT a.BillCode, a.BillType, a.CKID, %1 AS d, b.SpCode, b.SpQty "
+                                "FROM SXCH a, SXCH_2 b WHERE a.BillCode=b.BillCode ORDER BY b.SH")
+                     .arg(date))) {
         const QString code = r.value(QStringLiteral("billcode")).toString();
         const Money q = Money::fromVariant(r.value(QStringLiteral("spqty")));
         dateOf[code] = r.value(QStringLiteral("d")).toString();
         moves[code] << Move{r.value(QStringLiteral("ckid")).toInt(), r.value(QStringLiteral("spcode")).toString(),
                             r.value(QStringLiteral("billtype")).toInt() == 2 ? q : -q};
     }
-    for (const QVariantMap &r : dm.rows(QStringLiteral("SELECT a.BillCode, a.CKid, %1 AS d, b.SpCode, b.SpQty, b.SpSysQty "
-                                                       "FROM KCPD a, KCPD_2 b WHERE a.BillCode=b.BillCode ORDER BY b.SH").arg(date))) {
+    for (const QVariantMap &r :
+         dm.rows(QStringLiteral("SELECT a.BillCode, a.CKid, %1 AS d, b.SpCode, b.SpQty, b.SpSysQty "
+                                "FROM KCPD a, KCPD_2 b WHERE a.BillCode=b.BillCode ORDER BY b.SH")
+                     .arg(date))) {
         const QString code = r.value(QStringLiteral("billcode")).toString();
         dateOf[code] = r.value(QStringLiteral("d")).toString();
         moves[code] << Move{r.value(QStringLiteral("ckid")).toInt(), r.value(QStringLiteral("spcode")).toString(),
                             Money::fromVariant(r.value(QStringLiteral("spqty"))), true,
                             Money::fromVariant(r.value(QStringLiteral("spsysqty")))};
     }
-    for (const QVariantMap &r : dm.rows(QStringLiteral("SELECT a.BillCode, a.InCK, a.OutCK, %1 AS d, b.SpCode, b.SpQty "
-                                                       "FROM CKDB a, CKDB_2 b WHERE a.BillCode=b.BillCode ORDER BY b.SH").arg(date))) {
+    for (const QVariantMap &r :
+         dm.rows(QStringLiteral("SELECT a.BillCode, a.InCK, a.OutCK, %1 AS d, b.SpCode, b.SpQty "
+                                "FROM CKDB a, CKDB_2 b WHERE a.BillCode=b.BillCode ORDER BY b.SH")
+                     .arg(date))) {
         const QString code = r.value(QStringLiteral("billcode")).toString();
         const Money q = Money::fromVariant(r.value(QStringLiteral("spqty")));
         dateOf[code] = r.value(QStringLiteral("d")).toString();
@@ -110,7 +120,8 @@ QMap<QString, Money> replay(Tdm &dm, const QStringList &order)
             }
             s += m.qty;
             if (s < Money()) {
-                QTest::qFail(qPrintable(QStringLiteral("%1 takes %2 below zero").arg(code, m.code)), __FILE__, __LINE__);
+                QTest::qFail(qPrintable(QStringLiteral("%1 takes %2 below zero").arg(code, m.code)), __FILE__,
+                             __LINE__);
                 return {};
             }
         }
@@ -153,7 +164,8 @@ void TestDemoData::masterData()
     Tdm &dm = ts.dm();
     build(dm);
 
-    QCOMPARE(dm.scalar(QStringLiteral("SELECT CompanyName FROM ZlCompany")).toString(), QStringLiteral("禾序商贸有限公司"));
+    QCOMPARE(dm.scalar(QStringLiteral("SELECT CompanyName FROM ZlCompany")).toString(),
+             QStringLiteral("禾序商贸有限公司"));
     QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlCompany")), 1);
     QVERIFY(count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlCKInfo")) >= 3);
 
@@ -195,18 +207,21 @@ void TestDemoData::masterData()
     QCOMPARE(barcodes.size(), products.size());
     QVERIFY(inactive >= 1 && inactive <= 10);
     // Brands, specifications and units are offered by their lookup lists.
-    QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlSpInfo WHERE SpPinPai NOT IN (SELECT SpPinPai FROM ZlSpPinPai) "
-                                      "OR SpKg NOT IN (SELECT SpKg FROM ZlKg) OR SpDw NOT IN (SELECT DWName FROM ZlDW)")),
+    QCOMPARE(count(dm, QStringLiteral(
+                           "SELECT COUNT(*) FROM ZlSpInfo WHERE SpPinPai NOT IN (SELECT SpPinPai FROM ZlSpPinPai) "
+                           "OR SpKg NOT IN (SELECT SpKg FROM ZlKg) OR SpDw NOT IN (SELECT DWName FROM ZlDW)")),
              0);
 
     const QList<QVariantMap> partners = dm.rows(QStringLiteral("SELECT * FROM ZlCustom ORDER BY CusCode"));
     QCOMPARE(partners.size(), 20);
     for (int i = 0; i < partners.size(); ++i) {
         const QVariantMap &c = partners[i];
-        QCOMPARE(c.value(QStringLiteral("cuscode")).toString(), QStringLiteral("K%1").arg(i + 1, 5, 10, QLatin1Char('0')));
+        QCOMPARE(c.value(QStringLiteral("cuscode")).toString(),
+                 QStringLiteral("K%1").arg(i + 1, 5, 10, QLatin1Char('0')));
         QCOMPARE(c.value(QStringLiteral("custype")).toString(), QStringLiteral("我的客户"));
         QCOMPARE(c.value(QStringLiteral("cusstate")).toString(), QStringLiteral("启用"));
-        QCOMPARE(c.value(QStringLiteral("imcode")).toString(), GetPYCode(c.value(QStringLiteral("cusname")).toString()));
+        QCOMPARE(c.value(QStringLiteral("imcode")).toString(),
+                 GetPYCode(c.value(QStringLiteral("cusname")).toString()));
         QVERIFY(!c.value(QStringLiteral("cusman")).toString().isEmpty());
         QVERIFY(!c.value(QStringLiteral("cusphone")).toString().isEmpty());
         QVERIFY(!c.value(QStringLiteral("cusaddr")).toString().isEmpty());
@@ -429,15 +444,23 @@ void TestDemoData::postedByTheLists()
 
     QMap<QString, Money> stock;
     for (const QVariantMap &r : dm.rows(QStringLiteral("SELECT StockID, SpCode, SpCount FROM StockInfo")))
-        stock[r.value(QStringLiteral("stockid")).toString() + QLatin1Char('/') + r.value(QStringLiteral("spcode")).toString()] =
-            Money::fromVariant(r.value(QStringLiteral("spcount")));
+        stock[r.value(QStringLiteral("stockid")).toString() + QLatin1Char('/')
+              + r.value(QStringLiteral("spcode")).toString()] = Money::fromVariant(r.value(QStringLiteral("spcount")));
     QCOMPARE(stock, expected);
     for (const QString &table : {QStringLiteral("SXCH"), QStringLiteral("KCPD"), QStringLiteral("CKDB")})
-        QVERIFY(count(dm, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IsSH=%2").arg(table, dm.dialect().boolValue(true).toString())) > 0);
-    QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM KCPD WHERE IsSH=%1").arg(dm.dialect().boolValue(true).toString()))
-                 + count(dm, QStringLiteral("SELECT COUNT(*) FROM CKDB WHERE IsSH=%1").arg(dm.dialect().boolValue(true).toString()))
-                 + count(dm, QStringLiteral("SELECT COUNT(*) FROM SXCH WHERE IsSH=%1").arg(dm.dialect().boolValue(true).toString())),
-             approved.size());
+        QVERIFY(count(dm, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IsSH=%2")
+                              .arg(table, dm.dialect().boolValue(true).toString()))
+                > 0);
+    QCOMPARE(
+        count(dm,
+              QStringLiteral("SELECT COUNT(*) FROM KCPD WHERE IsSH=%1").arg(dm.dialect().boolValue(true).toString()))
+            + count(
+                dm,
+                QStringLiteral("SELECT COUNT(*) FROM CKDB WHERE IsSH=%1").arg(dm.dialect().boolValue(true).toString()))
+            + count(
+                dm,
+                QStringLiteral("SELECT COUNT(*) FROM SXCH WHERE IsSH=%1").arg(dm.dialect().boolValue(true).toString())),
+        approved.size());
     const LedgerCheckResult check = RunLedgerCheck(dm);
     QVERIFY2(check.faults() == 0, qPrintable(LedgerSummary(check)));
 }

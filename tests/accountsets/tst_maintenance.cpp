@@ -33,6 +33,7 @@ public:
     QWidget *showPage(const QString &, const std::function<QWidget *()> &) override { return nullptr; }
     void closePage(QWidget *) override {}
     QWidget *window() override { return nullptr; }
+
 private:
     Tdm &m_dm;
 };
@@ -58,7 +59,8 @@ void seedShop(Tdm &dm)
     dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (1, '主仓库')"));
     dm.exec(QStringLiteral("INSERT INTO ZlEmployee (EmpCode, EmpName, EmpState) VALUES ('E00001', '张三', '在职')"));
     dm.exec(QStringLiteral("INSERT INTO ZlCustom (CusCode, CusName, CusState) VALUES ('K00001', '华联', '启用')"));
-    dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpState, SpClass) VALUES ('S00001', '螺丝刀', '启用', 0)"));
+    dm.exec(QStringLiteral(
+        "INSERT INTO ZlSpInfo (SpCode, SpName, SpState, SpClass) VALUES ('S00001', '螺丝刀', '启用', 0)"));
     dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES ('RK.1', 2, :d, 1, :b)"),
             {{QStringLiteral(":d"), d.dateValue(QDate(2026, 3, 1))}, {QStringLiteral(":b"), d.boolValue(true)}});
     for (int sh : {1, 2})
@@ -73,7 +75,8 @@ void seedShop(Tdm &dm)
     dm.exec(QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode, SpName) VALUES ('PD.1', 1, 'S00001', '螺丝刀')"));
     dm.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpCount, SpMoney) VALUES (1, 'S00001', "
                            "'螺丝刀', :n, :m)"),
-            {{QStringLiteral(":n"), d.moneyValue(Money::fromInt(10))}, {QStringLiteral(":m"), d.moneyValue(Money::fromInt(2))}});
+            {{QStringLiteral(":n"), d.moneyValue(Money::fromInt(10))},
+             {QStringLiteral(":m"), d.moneyValue(Money::fromInt(2))}});
 }
 
 void check(TfrmInitSys &dlg, const QStringList &tables)
@@ -103,11 +106,12 @@ struct CliResult {
 CliResult kucunctl(const QString &home, const QString &db, const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral(KUCUNCTL_PATH), QStringList{QStringLiteral("--home"), home, QStringLiteral("--db"), db} + args);
+    p.start(QStringLiteral(KUCUNCTL_PATH),
+            QStringList{QStringLiteral("--home"), home, QStringLiteral("--db"), db} + args);
     if (!p.waitForFinished(120000))
         return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 #endif
 
@@ -123,7 +127,8 @@ QStringList stockAgainstLines(const QString &file)
         if (!db.open())
             return {QStringLiteral("cannot open ") + file};
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
+        if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next()
+            || q.value(0).toString() != QLatin1String("ok"))
             diffs << QStringLiteral("integrity");
         q.finish();
         QHash<QString, qint64> expected;
@@ -135,7 +140,8 @@ QStringList stockAgainstLines(const QString &file)
         q.exec(QStringLiteral("SELECT StockID, SpCode, SpCount FROM StockInfo"));
         QHash<QString, qint64> found;
         while (q.next())
-            found[q.value(0).toString() + QLatin1Char('/') + q.value(1).toString()] = Money::fromVariant(q.value(2)).raw();
+            found[q.value(0).toString() + QLatin1Char('/') + q.value(1).toString()] =
+                Money::fromVariant(q.value(2)).raw();
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             if (found.value(it.key()) != it.value())
                 diffs << QStringLiteral("%1 %2 %3").arg(it.key()).arg(it.value()).arg(found.value(it.key()));
@@ -187,8 +193,8 @@ void TestMaintenance::initEmptiesCheckedTablesWithTheirLines()
         descriptions << dlg.list()->topLevelItem(i)->text(1);
         QCOMPARE(dlg.list()->topLevelItem(i)->checkState(0), Qt::Unchecked);
     }
-    QCOMPARE(tables, (QStringList{"ZlEmployee", "ZlCustom", "ZlSpClass", "ZlSpInfo", "SXCH", "KCPD", "CKDB",
-                                  "ZlCkInfo", "StockInfo"}));
+    QCOMPARE(tables, (QStringList{"ZlEmployee", "ZlCustom", "ZlSpClass", "ZlSpInfo", "SXCH", "KCPD", "CKDB", "ZlCkInfo",
+                                  "StockInfo"}));
     QCOMPARE(descriptions.first(), QStringLiteral("清空职员资料"));
     QCOMPARE(descriptions.last(), QStringLiteral("清空库存表"));
 
@@ -227,8 +233,9 @@ void TestMaintenance::initRefusalsAndChoices()
     QTest::mouseClick(child<QPushButton>(&dlg, "btnStart"), Qt::LeftButton);
     QCOMPARE(prompter.messages.size(), 1);
     QCOMPARE(prompter.messages[0].kind, Prompter::Kind::Question);
-    QCOMPARE(prompter.messages[0].text,
-             QStringLiteral("是否真的要执行系统初始化\\清除所有系统数据操作，系统初始化后，数据将不能再恢复，继续吗？"));
+    QCOMPARE(
+        prompter.messages[0].text,
+        QStringLiteral("是否真的要执行系统初始化\\清除所有系统数据操作，系统初始化后，数据将不能再恢复，继续吗？"));
     QCOMPARE(prompter.messages[0].caption, QStringLiteral("系统询问"));
 
     // Yes with nothing checked.
@@ -269,8 +276,8 @@ void TestMaintenance::initFailingTableGoesOn()
     QTest::mouseClick(child<QRadioButton>(&dlg, "rbAll"), Qt::LeftButton);
     prompter.answers << true;
     QTest::mouseClick(child<QPushButton>(&dlg, "btnStart"), Qt::LeftButton);
-    QCOMPARE(states(dlg), (QStringList{"已清除", "已失败", "已清除", "已清除", "已清除", "已清除", "已清除", "已失败",
-                                       "已清除"}));
+    QCOMPARE(states(dlg),
+             (QStringList{"已清除", "已失败", "已清除", "已清除", "已清除", "已清除", "已清除", "已失败", "已清除"}));
     // No message for a failed table; the failed ones kept every row.
     for (const auto &m : prompter.messages)
         QVERIFY2(m.kind == Prompter::Kind::Question || m.kind == Prompter::Kind::Tip, qPrintable(m.text));
@@ -290,10 +297,13 @@ void TestMaintenance::initBacksUpALocalSetFirst()
     check(dlg, {QStringLiteral("SXCH")});
     prompter.answers << true;
     QTest::mouseClick(child<QPushButton>(&dlg, "btnStart"), Qt::LeftButton);
-    const QStringList files = QDir(ts.home() + QStringLiteral("Backup")).entryList({QStringLiteral("*.db")}, QDir::Files);
+    const QStringList files =
+        QDir(ts.home() + QStringLiteral("Backup")).entryList({QStringLiteral("*.db")}, QDir::Files);
     QCOMPARE(files.size(), 1);
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d_\\d\\d_\\d\\d\\.db$"))
-                 .match(files.first()).hasMatch(), qPrintable(files.first()));
+                 .match(files.first())
+                 .hasMatch(),
+             qPrintable(files.first()));
     const QString backup = QDir::toNativeSeparators(ts.home() + QStringLiteral("Backup/") + files.first());
     // The user is told where the backup is, before the tables are emptied.
     QCOMPARE(prompter.messages.size(), 2);
@@ -369,7 +379,8 @@ void TestMaintenance::consoleQuery()
 
     // A query over two lines is one statement; its rows fill the list grid.
     child<QRadioButton>(&dlg, "rbQuery")->setChecked(true);
-    box->setPlainText(QStringLiteral("  SELECT DWName AS 单位\n  FROM ZlDW WHERE DWName LIKE '%测试' ORDER BY DWName DESC  "));
+    box->setPlainText(
+        QStringLiteral("  SELECT DWName AS 单位\n  FROM ZlDW WHERE DWName LIKE '%测试' ORDER BY DWName DESC  "));
     QTest::mouseClick(exec, Qt::LeftButton);
     QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
     QCOMPARE(dlg.dataSet()->recordCount(), 2);
@@ -489,7 +500,10 @@ void TestMaintenance::consoleNeedsItsRight()
 
     ScriptedPrompter prompter;
     QStringList opened;
-    DialogScope scope([&](QDialog *d) { opened << d->objectName(); return 0; });
+    DialogScope scope([&](QDialog *d) {
+        opened << d->objectName();
+        return 0;
+    });
     Host host(dm);
     RunSqlConsoleCommand(host);
     QCOMPARE(prompter.texts(), QStringList{NoModuleRightText});
@@ -571,12 +585,25 @@ void TestMaintenance::cliRefusals()
         QString err;
     };
     const QList<Case> cases{
-        {"missing set", QStringLiteral("没有的账套"), {QStringLiteral("backup"), home.path() + QStringLiteral("/x")}, 1,
+        {"missing set",
+         QStringLiteral("没有的账套"),
+         {QStringLiteral("backup"), home.path() + QStringLiteral("/x")},
+         1,
          QStringLiteral("源数据文件已经不存在，备份数据失败，请您与开发商联系。") + VendorWebAddress},
-        {"path in name", QStringLiteral("../x"), {QStringLiteral("compact")}, 1, QStringLiteral("账套名称不正确：../x")},
-        {"backup without file", QStringLiteral("默认账套"), {QStringLiteral("backup")}, 2,
+        {"path in name",
+         QStringLiteral("../x"),
+         {QStringLiteral("compact")},
+         1,
+         QStringLiteral("账套名称不正确：../x")},
+        {"backup without file",
+         QStringLiteral("默认账套"),
+         {QStringLiteral("backup")},
+         2,
          QStringLiteral("用法: kucunctl [--db NAME] backup FILE")},
-        {"compact with argument", QStringLiteral("默认账套"), {QStringLiteral("compact"), QStringLiteral("x")}, 2,
+        {"compact with argument",
+         QStringLiteral("默认账套"),
+         {QStringLiteral("compact"), QStringLiteral("x")},
+         2,
          QStringLiteral("用法: kucunctl [--db NAME] compact")},
     };
     for (const Case &c : cases) {
@@ -617,10 +644,11 @@ void TestMaintenance::backupWhileAnotherProgramApproves()
         for (int b = 1; b <= bills; ++b) {
             const QString code = QStringLiteral("RK.%1").arg(b);
             codes << code;
-            dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES (:c, 2, :d, 1, :b)"),
-                    {{QStringLiteral(":c"), code},
-                     {QStringLiteral(":d"), d.dateValue(QDate(2026, 3, 1))},
-                     {QStringLiteral(":b"), d.boolValue(false)}});
+            dm.exec(
+                QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES (:c, 2, :d, 1, :b)"),
+                {{QStringLiteral(":c"), code},
+                 {QStringLiteral(":d"), d.dateValue(QDate(2026, 3, 1))},
+                 {QStringLiteral(":b"), d.boolValue(false)}});
             for (int sh = 1; sh <= 20; ++sh)
                 dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpQty, SpPrice, SpMoney) "
                                        "VALUES (:c, :i, :sp, 'x', :q, 1, :q)"),
@@ -637,9 +665,8 @@ void TestMaintenance::backupWhileAnotherProgramApproves()
     for (const QString &c : codes)
         script << QStringLiteral("\"$0\" --home \"$1\" --db \"$2\" approve %1 >/dev/null || exit 1").arg(c);
     QProcess approver;
-    approver.start(QStringLiteral("/bin/sh"),
-                   {QStringLiteral("-c"), script.join(QLatin1Char('\n')), QStringLiteral(KUCUNCTL_PATH), ts.home(),
-                    ts.name()});
+    approver.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script.join(QLatin1Char('\n')),
+                                               QStringLiteral(KUCUNCTL_PATH), ts.home(), ts.name()});
     QVERIFY(approver.waitForStarted());
 
     QTemporaryDir out;

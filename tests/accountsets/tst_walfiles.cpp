@@ -30,14 +30,16 @@ namespace {
 
 int units(Tdm &dm, const QString &like = QStringLiteral("%"))
 {
-    return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM ZlDW WHERE DWName LIKE :l"), {{QStringLiteral(":l"), like}}).toInt();
+    return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM ZlDW WHERE DWName LIKE :l"), {{QStringLiteral(":l"), like}})
+        .toInt();
 }
 
 void addUnits(Tdm &dm, const QString &prefix, int n)
 {
     DbTransaction t(dm);
     for (int i = 0; i < n; ++i)
-        dm.exec(QStringLiteral("INSERT INTO ZlDW (DWName) VALUES (:n)"), {{QStringLiteral(":n"), prefix + QString::number(i)}});
+        dm.exec(QStringLiteral("INSERT INTO ZlDW (DWName) VALUES (:n)"),
+                {{QStringLiteral(":n"), prefix + QString::number(i)}});
     t.commit();
 }
 
@@ -67,6 +69,7 @@ public:
     QWidget *showPage(const QString &, const std::function<QWidget *()> &) override { return nullptr; }
     void closePage(QWidget *) override {}
     QWidget *window() override { return nullptr; }
+
 private:
     Tdm &m_dm;
 };
@@ -255,7 +258,8 @@ void TestWalFiles::fullDisk()
     dm.DataModuleCreate();
     dm.vars().CurUserName = QStringLiteral("超级管理员");
     dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (1, '主仓库')"));
-    dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES ('RK1', 2, '2026-03-02', 1, 0)"));
+    dm.exec(QStringLiteral(
+        "INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES ('RK1', 2, '2026-03-02', 1, 0)"));
     for (int l = 1; l <= 50; ++l)
         dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpQty, SpPrice, SpMoney) "
                                "VALUES ('RK1', :h, :c, :n, 2, 3, 6)"),
@@ -302,7 +306,8 @@ void TestWalFiles::checkWindow()
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("数据一致，未发现差异。")});
 
     dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (1, '主仓库')"));
-    dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES ('RK1', 2, '2026-03-02', 1, 0)"));
+    dm.exec(QStringLiteral(
+        "INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES ('RK1', 2, '2026-03-02', 1, 0)"));
     dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpQty, SpPrice, SpMoney) "
                            "VALUES ('RK1', 1, 'S1', '货', 2, 3, 6)"));
     QVERIFY(Posting(dm).ConfirRecord(BillReceipt, QStringLiteral("RK1")).ok);
@@ -332,7 +337,8 @@ void TestWalFiles::checkWindow()
     QVERIFY(QFileInfo::exists(out.path() + QStringLiteral("/差异.xlsx")));
     QCOMPARE(prompter.last(), QStringLiteral("文件已经成功导出，是否现在打开该文件？"));
     if (!qEnvironmentVariable("KUCUN_SHOTS").isEmpty())
-        QFile::copy(out.path() + QStringLiteral("/check.png"), qEnvironmentVariable("KUCUN_SHOTS") + QStringLiteral("/check.png"));
+        QFile::copy(out.path() + QStringLiteral("/check.png"),
+                    qEnvironmentVariable("KUCUN_SHOTS") + QStringLiteral("/check.png"));
 }
 
 QTEST_MAIN(TestWalFiles)

@@ -42,12 +42,18 @@ QString halfPostedBill(Tdm &dm, const QStringList &bills)
     for (const QString &b : bills) {
         const SqlParams p{{QStringLiteral(":c"), b}};
         const int lines = dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH_2 WHERE BillCode=:c"), p).toInt();
-        const int up = dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockJournal WHERE BillCode=:c AND Direction=1"), p).toInt();
-        const int down = dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockJournal WHERE BillCode=:c AND Direction=2"), p).toInt();
+        const int up =
+            dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockJournal WHERE BillCode=:c AND Direction=1"), p).toInt();
+        const int down =
+            dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockJournal WHERE BillCode=:c AND Direction=2"), p).toInt();
         const bool approved = dm.scalar(QStringLiteral("SELECT IsSH FROM SXCH WHERE BillCode=:c"), p).toBool();
         if (up % lines != 0 || down % lines != 0 || up - down != (approved ? lines : 0))
             return QStringLiteral("%1: %2 lines, %3 approved rows, %4 unapproved rows, IsSH %5")
-                .arg(b).arg(lines).arg(up).arg(down).arg(approved);
+                .arg(b)
+                .arg(lines)
+                .arg(up)
+                .arg(down)
+                .arg(approved);
     }
     return QString();
 }
@@ -73,7 +79,8 @@ void TestCrashSafety::killedPostings()
         const bool receipt = b % 3 != 2;
         const QString code = QStringLiteral("%1.%2").arg(receipt ? "RK" : "CK").arg(b);
         bills << code;
-        dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES (:c, :t, '2026-03-02', 1, 0)"),
+        dm.exec(QStringLiteral(
+                    "INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES (:c, :t, '2026-03-02', 1, 0)"),
                 {{QStringLiteral(":c"), code}, {QStringLiteral(":t"), receipt ? 2 : 1}});
         for (int l = 1; l <= 300; ++l) {
             const Money qty = Money::fromInt(1 + (b * 7 + l) % 9);
@@ -122,7 +129,8 @@ void TestCrashSafety::killedPostings()
         }
         if (round % 15 == 0) {
             const Run check = kucunctl(ts, {QStringLiteral("check")});
-            QVERIFY2(check.code == 0, qPrintable(QStringLiteral("after round %1:\n").arg(round) + check.out + check.err));
+            QVERIFY2(check.code == 0,
+                     qPrintable(QStringLiteral("after round %1:\n").arg(round) + check.out + check.err));
         }
     }
     QVERIFY2(killed >= 10, qPrintable(QStringLiteral("only %1 postings were killed").arg(killed)));

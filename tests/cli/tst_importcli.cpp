@@ -17,9 +17,9 @@ struct Run {
 Run kucunctl(const TestAccountSet &ts, const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral(KUCUNCTL_PATH),
-            QStringList{QStringLiteral("--home"), ts.home(), QStringLiteral("--db"), ts.name(), QStringLiteral("import")}
-                + args);
+    p.start(QStringLiteral(KUCUNCTL_PATH), QStringList{QStringLiteral("--home"), ts.home(), QStringLiteral("--db"),
+                                                       ts.name(), QStringLiteral("import")}
+                                               + args);
     p.waitForFinished(300000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -112,8 +112,8 @@ private slots:
         QCOMPARE(count(dm, QStringLiteral("ZlCustom WHERE CusState='停用' AND CusType='我的客户'")), 2);
 
         r = kucunctl(ts, {QStringLiteral("employees"), fixture("employees.xlsx"), QStringLiteral("--sheet"),
-                          QStringLiteral("职员"), QStringLiteral("--sex"), QStringLiteral("女性"), QStringLiteral("--state"),
-                          QStringLiteral("离职")});
+                          QStringLiteral("职员"), QStringLiteral("--sex"), QStringLiteral("女性"),
+                          QStringLiteral("--state"), QStringLiteral("离职")});
         QCOMPARE(r.code, 0);
         QCOMPARE(count(dm, QStringLiteral("ZlEmployee WHERE EmpSex='女性' AND EmpState='离职'")), 3);
 
@@ -139,9 +139,9 @@ private slots:
         QFETCH(QString, expected);
         TestAccountSet ts(false);
         const int before = count(ts.dm(), QStringLiteral("ZlCustom"));
-        const Run r = kucunctl(ts, {QStringLiteral("partners"), file, QStringLiteral("--sheet"),
-                                    file.endsWith(QLatin1String("partners.xlsx")) ? QStringLiteral("无此表")
-                                                                                 : QString()});
+        const Run r =
+            kucunctl(ts, {QStringLiteral("partners"), file, QStringLiteral("--sheet"),
+                          file.endsWith(QLatin1String("partners.xlsx")) ? QStringLiteral("无此表") : QString()});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(expected), qPrintable(r.err));
         QCOMPARE(count(ts.dm(), QStringLiteral("ZlCustom")), before);

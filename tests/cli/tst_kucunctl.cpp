@@ -58,7 +58,8 @@ private slots:
         const Run r = kucunctl(dir.path(), {QStringLiteral("--db"), QStringLiteral("无此账套"), QStringLiteral("sql"),
                                             QStringLiteral("SELECT 1")});
         QVERIFY(r.code != 0);
-        QVERIFY2(r.err.startsWith(QStringLiteral("账套文件不存在，不能启动应用程序！请您与软件开发商联系")), qPrintable(r.err));
+        QVERIFY2(r.err.startsWith(QStringLiteral("账套文件不存在，不能启动应用程序！请您与软件开发商联系")),
+                 qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
     }
 
@@ -113,19 +114,26 @@ private slots:
             QStringLiteral("SELECT StockID, SpCode, SpCount, SpMoney FROM StockInfo ORDER BY StockID, SpCode"),
         };
         for (const QString &q : demo) {
-            const Run a = kucunctl(localDir.path(), {QStringLiteral("--db"), QStringLiteral("qzSale"), QStringLiteral("sql"), q});
-            const Run b = kucunctl(serverDir.path(), {QStringLiteral("--db"), QStringLiteral("qzSale"), QStringLiteral("sql"), q});
+            const Run a =
+                kucunctl(localDir.path(), {QStringLiteral("--db"), QStringLiteral("qzSale"), QStringLiteral("sql"), q});
+            const Run b = kucunctl(serverDir.path(),
+                                   {QStringLiteral("--db"), QStringLiteral("qzSale"), QStringLiteral("sql"), q});
             QVERIFY2(a.code == 0, qPrintable(a.err));
             QCOMPARE(b.out.toLower(), a.out.toLower());
         }
 
         // A statement without result prints the number of rows changed.
-        const Run upd = kucunctl(localDir.path(), {QStringLiteral("sql"), QStringLiteral("UPDATE ZlDW SET DWName=DWName")});
+        const Run upd =
+            kucunctl(localDir.path(), {QStringLiteral("sql"), QStringLiteral("UPDATE ZlDW SET DWName=DWName")});
         QCOMPARE(upd.code, 0);
-        const int units = kucunctl(localDir.path(), {QStringLiteral("sql"), QStringLiteral("SELECT COUNT(*) FROM ZlDW")})
-                              .out.split(QLatin1Char('\n')).value(1).toInt();
+        const int units =
+            kucunctl(localDir.path(), {QStringLiteral("sql"), QStringLiteral("SELECT COUNT(*) FROM ZlDW")})
+                .out.split(QLatin1Char('\n'))
+                .value(1)
+                .toInt();
         QCOMPARE(upd.out, QStringLiteral("%1\n").arg(units));
-        const Run broken = kucunctl(localDir.path(), {QStringLiteral("sql"), QStringLiteral("SELECT * FROM NoSuchTable")});
+        const Run broken =
+            kucunctl(localDir.path(), {QStringLiteral("sql"), QStringLiteral("SELECT * FROM NoSuchTable")});
         QVERIFY(broken.code != 0);
         QVERIFY(!broken.err.isEmpty());
     }

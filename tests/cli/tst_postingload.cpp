@@ -87,23 +87,25 @@ void TestPostingLoad::eightProcesses()
         const Bill &bill = bills[rng->bounded(int(bills.size()))];
         const bool approve = rng->bounded(2) == 0;
         auto *p = new QProcess(&loop);
-        QObject::connect(p, &QProcess::finished, &loop, [&, p, worker, left, bill, approve](int code, QProcess::ExitStatus st) {
-            const QString out = QString::fromUtf8(p->readAllStandardOutput());
-            const QString err = QString::fromUtf8(p->readAllStandardError());
-            if (st == QProcess::NormalExit && code == 0) {
-                ++reported[{bill.code, approve ? 1 : 2}];
-            } else {
-                ++failures;
-                // Refusals of a bill already in the asked state are expected;
-                // anything else is a fault of the test run.
-                if (!err.contains(QStringLiteral("不需执行此操作")))
-                    odd << bill.code + QLatin1Char(' ') + out + err;
-            }
-            p->deleteLater();
-            next(worker, left - 1);
-        });
+        QObject::connect(p, &QProcess::finished, &loop,
+                         [&, p, worker, left, bill, approve](int code, QProcess::ExitStatus st) {
+                             const QString out = QString::fromUtf8(p->readAllStandardOutput());
+                             const QString err = QString::fromUtf8(p->readAllStandardError());
+                             if (st == QProcess::NormalExit && code == 0) {
+                                 ++reported[{bill.code, approve ? 1 : 2}];
+                             } else {
+                                 ++failures;
+                                 // Refusals of a bill already in the asked state are expected;
+                                 // anything else is a fault of the test run.
+                                 if (!err.contains(QStringLiteral("不需执行此操作")))
+                                     odd << bill.code + QLatin1Char(' ') + out + err;
+                             }
+                             p->deleteLater();
+                             next(worker, left - 1);
+                         });
         p->start(QStringLiteral(KUCUNCTL_PATH),
-                 baseArgs(ts) + QStringList{approve ? QStringLiteral("approve") : QStringLiteral("unapprove"), bill.code});
+                 baseArgs(ts)
+                     + QStringList{approve ? QStringLiteral("approve") : QStringLiteral("unapprove"), bill.code});
     };
     QElapsedTimer t;
     t.start();
@@ -119,13 +121,17 @@ void TestPostingLoad::eightProcesses()
     // was posted.
     for (const Bill &b : bills) {
         for (int dir : {1, 2}) {
-            const int rows = dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockJournal WHERE BillCode=:c AND Direction=:d"),
-                                       {{QStringLiteral(":c"), b.code}, {QStringLiteral(":d"), dir}})
-                                 .toInt();
+            const int rows =
+                dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockJournal WHERE BillCode=:c AND Direction=:d"),
+                          {{QStringLiteral(":c"), b.code}, {QStringLiteral(":d"), dir}})
+                    .toInt();
             const auto it = reported.find({b.code, dir});
             const int expected = (it == reported.end() ? 0 : it->second) * b.lines;
             QVERIFY2(rows == expected, qPrintable(QStringLiteral("%1 direction %2: %3 journal rows, %4 expected")
-                                                      .arg(b.code).arg(dir).arg(rows).arg(expected)));
+                                                      .arg(b.code)
+                                                      .arg(dir)
+                                                      .arg(rows)
+                                                      .arg(expected)));
         }
     }
     QProcess check;

@@ -64,7 +64,8 @@ inline void seed(Tdm &dm)
 
 inline void putStock(Tdm &dm, int stockId, const QString &code, const QString &count, const QString &cost)
 {
-    dm.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpCount, SpMoney) VALUES (:i, :c, 'x', :n, :m)"),
+    dm.exec(QStringLiteral(
+                "INSERT INTO StockInfo (StockID, SpCode, SpName, SpCount, SpMoney) VALUES (:i, :c, 'x', :n, :m)"),
             {{QStringLiteral(":i"), stockId},
              {QStringLiteral(":c"), code},
              {QStringLiteral(":n"), dm.dialect().moneyValue(Money::fromString(count))},
@@ -79,7 +80,7 @@ inline QString stock(Tdm &dm, int stockId, const QString &code)
     if (r.isEmpty())
         return QStringLiteral("none");
     return Money::fromVariant(r.first().value(QStringLiteral("spcount"))).toPlainString() + QLatin1Char('@')
-        + Money::fromVariant(r.first().value(QStringLiteral("spmoney"))).toPlainString();
+           + Money::fromVariant(r.first().value(QStringLiteral("spmoney"))).toPlainString();
 }
 
 // Lines of a stored bill: "SH code qty price amount" joined by ";".
@@ -143,8 +144,9 @@ struct Driver {
             const QStringList codes = a.split(QLatin1Char(','));
             sp->gdGrid->setCurrentRow(rowOf(sp->dataSet(), QStringLiteral("SpCode"), codes.first()));
             for (const QString &c : codes)
-                sp->gdGrid->selectionModel()->select(sp->dataSet()->index(rowOf(sp->dataSet(), QStringLiteral("SpCode"), c), 0),
-                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                sp->gdGrid->selectionModel()->select(
+                    sp->dataSet()->index(rowOf(sp->dataSet(), QStringLiteral("SpCode"), c), 0),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
             sp->Choose();
             return sp->result();
         }

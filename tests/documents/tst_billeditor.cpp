@@ -145,7 +145,8 @@ private slots:
             pr.clear();
             pr.answers << false; // keep it a draft
             ed->btnSave->click();
-            QCOMPARE(pr.texts(), QStringList({QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？")}));
+            QCOMPARE(pr.texts(),
+                     QStringList({QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？")}));
             second = ed->edtCode->text();
             QVERIFY(!header(dm, second).value(QStringLiteral("issh")).toBool());
             ed->btnSh->click();
@@ -270,7 +271,8 @@ private slots:
         QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("1@10"));
 
         // An operator without the right to approve stores drafts only, also after 开单.
-        dm.exec(QStringLiteral("UPDATE ZlUserModule SET CanPop=0 WHERE UserCode='admin' AND UpKey=302 AND ModuleEnName='btnSh'"));
+        dm.exec(QStringLiteral(
+            "UPDATE ZlUserModule SET CanPop=0 WHERE UserCode='admin' AND UpKey=302 AND ModuleEnName='btnSh'"));
         drv.script = [&](TfrmSxchBillBase *ed) {
             QVERIFY(!ed->btnSh->isEnabled());
             enter(ed);
@@ -460,7 +462,7 @@ private slots:
             ed->btnSelectSP->click();
             typeCell(g, 2, 5, QStringLiteral("0.4"));
             QCOMPARE(ed->edtQty->text(), QStringLiteral("3")); // 2.9 with "0.", rounded half away from zero
-            pr.answers << false; // a draft first
+            pr.answers << false;                               // a draft first
             ed->btnSave->click();
             code = ed->edtCode->text();
             // The header is locked after saving, like the grid; a box changed
@@ -514,7 +516,8 @@ private slots:
         runEditor<TfrmSXCHBill>(dm, drv, [&](TfrmSXCHBill &ed) { ed.EditRecord(draft); });
         QCOMPARE(storedLines(dm, draft), QStringLiteral("1 S00003 2.5 0.125 0.3125"));
         QCOMPARE(header(dm, draft).value(QStringLiteral("sxnote")).toString(), QStringLiteral("只改了摘要"));
-        QCOMPARE(Money::fromVariant(header(dm, draft).value(QStringLiteral("billqty"))).toPlainString(), QStringLiteral("2.5"));
+        QCOMPARE(Money::fromVariant(header(dm, draft).value(QStringLiteral("billqty"))).toPlainString(),
+                 QStringLiteral("2.5"));
     }
 
     // Entry that loses nothing: typing right after a click on the current
@@ -601,7 +604,8 @@ private slots:
             pr.clear();
             pr.answers << false;
             ed->btnClose->click();
-            QCOMPARE(pr.texts(), QStringList({QStringLiteral("表格中还有尚未保存的货品信息，关闭窗口将放弃这些信息。是否关闭？")}));
+            QCOMPARE(pr.texts(),
+                     QStringList({QStringLiteral("表格中还有尚未保存的货品信息，关闭窗口将放弃这些信息。是否关闭？")}));
             QVERIFY(ed->isVisible());
             pr.answers << true;
             ed->btnClose->click();
@@ -687,8 +691,8 @@ private slots:
                                      "当前表格不足填充您所选择的商品，部份选择的商品行被载断，请在下一张单中录入。")}));
             // One product marked replaces the current row.
             g->setCurrentCell(5, 1);
-            ed->FillSpToGrid(QStringLiteral("S00003"), QStringLiteral("ST"), QStringLiteral("1"), {QStringLiteral("S00003")},
-                             false, 1);
+            ed->FillSpToGrid(QStringLiteral("S00003"), QStringLiteral("ST"), QStringLiteral("1"),
+                             {QStringLiteral("S00003")}, false, 1);
             QCOMPARE(cells(g, 5), QStringLiteral("5|S00003|钳子|尖嘴|把|1|4||备注3"));
             // Scanning into the full grid: a product on the bill gets one more, a new one is refused.
             ed->btnScan->setChecked(true);
@@ -750,7 +754,8 @@ private slots:
         Tdm &dm = ts.dm();
         seed(dm);
         for (int i = 0; i < 40; ++i)
-            dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpSn, SpPrice, SpState) VALUES (:c, :n, :s, 2, '启用')"),
+            dm.exec(QStringLiteral(
+                        "INSERT INTO ZlSpInfo (SpCode, SpName, SpSn, SpPrice, SpState) VALUES (:c, :n, :s, 2, '启用')"),
                     {{QStringLiteral(":c"), QStringLiteral("T%1").arg(i, 3, 10, QLatin1Char('0'))},
                      {QStringLiteral(":n"), QStringLiteral("扫描品%1").arg(i)},
                      {QStringLiteral(":s"), QStringLiteral("69000000%1").arg(i, 5, 10, QLatin1Char('0'))}});

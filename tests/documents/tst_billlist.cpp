@@ -27,13 +27,14 @@ void putBill(Tdm &dm, const QString &code, int billType, const QDate &date, bool
              const QString &unit = QStringLiteral("华联商厦"))
 {
     const SqlDialect &d = dm.dialect();
-    dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH, TheUnit, UnitCode, SXMan, InOutType, "
-                           "BillQty, BillMoney) VALUES (:c, :t, :d, 1, :sh, :u, 'K00001', '张三', '采购入库', 2, 12)"),
-            {{QStringLiteral(":c"), code},
-             {QStringLiteral(":t"), billType},
-             {QStringLiteral(":d"), d.dateValue(date)},
-             {QStringLiteral(":sh"), d.boolValue(approved)},
-             {QStringLiteral(":u"), unit}});
+    dm.exec(
+        QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH, TheUnit, UnitCode, SXMan, InOutType, "
+                       "BillQty, BillMoney) VALUES (:c, :t, :d, 1, :sh, :u, 'K00001', '张三', '采购入库', 2, 12)"),
+        {{QStringLiteral(":c"), code},
+         {QStringLiteral(":t"), billType},
+         {QStringLiteral(":d"), d.dateValue(date)},
+         {QStringLiteral(":sh"), d.boolValue(approved)},
+         {QStringLiteral(":u"), unit}});
     dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpQty, SpPrice, SpMoney) "
                            "VALUES (:c, 1, 'S00001', '螺丝刀', 2, 6, 12)"),
             {{QStringLiteral(":c"), code}});
@@ -320,7 +321,8 @@ private slots:
     {
         TestAccountSet ts(false);
         Tdm &dm = ts.dm();
-        dm.exec(QStringLiteral("UPDATE ZlUserModule SET CanPop=0 WHERE UserCode='admin' AND UpKey=302 AND ModuleEnName IN ('btnDel','btnSh')"));
+        dm.exec(QStringLiteral("UPDATE ZlUserModule SET CanPop=0 WHERE UserCode='admin' AND UpKey=302 AND ModuleEnName "
+                               "IN ('btnDel','btnSh')"));
         ScriptedPrompter pr;
         TfrmSXTH receipts(dm, nullptr);
         receipts.show();

@@ -66,8 +66,9 @@ QString storedLinesOf(Tdm &dm, const QString &code)
 {
     QStringList out;
     for (const BillLine &l : ReadSxchLines(dm, code))
-        out << QStringLiteral("%1 %2 %3 %4 %5").arg(l.sh).arg(l.code, l.qty.toPlainString(), l.price.toPlainString(),
-                                                       l.amount.toPlainString());
+        out << QStringLiteral("%1 %2 %3 %4 %5")
+                   .arg(l.sh)
+                   .arg(l.code, l.qty.toPlainString(), l.price.toPlainString(), l.amount.toPlainString());
     return out.join(QLatin1Char(';'));
 }
 
@@ -88,9 +89,10 @@ private slots:
         TESTDB_REQUIRE(ts);
         Tdm &dm = ts.dm();
         SxchStore store(dm);
-        QList<BillLine> lines = {line(1, QStringLiteral("S1"), QStringLiteral("3"), QStringLiteral("1.335"), QStringLiteral("4.01")),
-                                 line(2, QStringLiteral("S2"), QStringLiteral("2.5"), QStringLiteral("0.125"), QStringLiteral("0.3125")),
-                                 BillLine{}};
+        QList<BillLine> lines = {
+            line(1, QStringLiteral("S1"), QStringLiteral("3"), QStringLiteral("1.335"), QStringLiteral("4.01")),
+            line(2, QStringLiteral("S2"), QStringLiteral("2.5"), QStringLiteral("0.125"), QStringLiteral("0.3125")),
+            BillLine{}};
         const QString code = store.insertBill(header(2), lines);
         QCOMPARE(code, QStringLiteral("RK.%1-00001").arg(today()));
 
@@ -130,7 +132,10 @@ private slots:
         // ... nor are their lines or the bill deleted.
         QVERIFY_THROWS_EXCEPTION(DbError, store.deleteLine(QStringLiteral("SXCH_2"), code, 3));
         QVERIFY_THROWS_EXCEPTION(DbError, store.deleteBill(code));
-        QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH_2 WHERE BillCode=:c"), {{QStringLiteral(":c"), code}}).toInt(), 3);
+        QCOMPARE(
+            dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH_2 WHERE BillCode=:c"), {{QStringLiteral(":c"), code}})
+                .toInt(),
+            3);
         dm.exec(QStringLiteral("UPDATE SXCH SET IsSH=%1").arg(dm.dialect().boolLiteral(false)));
         // A bill deleted meanwhile is not silently recreated by a save.
         QVERIFY_THROWS_EXCEPTION(DbError, store.updateBill(QStringLiteral("RK.nope"), h, lines));
@@ -140,7 +145,10 @@ private slots:
         QCOMPARE(Money::fromVariant(dm.scalar(QStringLiteral("SELECT BillQty FROM SXCH WHERE BillCode=:c"),
                                               {{QStringLiteral(":c"), code}})),
                  Money::fromInt(4));
-        QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH_2 WHERE BillCode=:c"), {{QStringLiteral(":c"), code}}).toInt(), 2);
+        QCOMPARE(
+            dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH_2 WHERE BillCode=:c"), {{QStringLiteral(":c"), code}})
+                .toInt(),
+            2);
         QVERIFY_THROWS_EXCEPTION(DbError, store.deleteLine(QStringLiteral("ZlSpInfo"), code, 1));
         store.deleteBill(code);
         QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH_2")).toInt(), 0);
@@ -160,13 +168,18 @@ private slots:
         store.onNumberFetched = [&](const QString &) {
             if (first) {
                 first = false;
-                otherStore.insertBill(header(1), {line(1, QStringLiteral("S9"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"))});
+                otherStore.insertBill(header(1), {line(1, QStringLiteral("S9"), QStringLiteral("1"),
+                                                       QStringLiteral("1"), QStringLiteral("1"))});
             }
         };
-        const QString code = store.insertBill(header(1), {line(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"))});
+        const QString code = store.insertBill(
+            header(1), {line(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"))});
         QCOMPARE(code, QStringLiteral("CK.%1-00002").arg(today()));
-        QCOMPARE(ts.dm().scalar(QStringLiteral("SELECT SpCode FROM SXCH_2 WHERE BillCode=:c"), {{QStringLiteral(":c"), code}}).toString(),
-                 QStringLiteral("S1"));
+        QCOMPARE(
+            ts.dm()
+                .scalar(QStringLiteral("SELECT SpCode FROM SXCH_2 WHERE BillCode=:c"), {{QStringLiteral(":c"), code}})
+                .toString(),
+            QStringLiteral("S1"));
         QCOMPARE(ts.dm().scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH")).toInt(), 2);
     }
 
@@ -188,7 +201,8 @@ private slots:
         TestAccountSet ts(network);
         TESTDB_REQUIRE(ts);
         Tdm &dm = ts.dm();
-        const QString code = SxchStore(dm).insertBill(header(2), {line(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"))});
+        const QString code = SxchStore(dm).insertBill(
+            header(2), {line(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"))});
 
         auto approving = std::make_unique<DbTransaction>(dm);
         dm.exec(QStringLiteral("UPDATE SXCH SET IsSH=:b, SHMan='别处' WHERE BillCode=:c"),
@@ -199,7 +213,9 @@ private slots:
             try {
                 SxchStore store(*own);
                 if (op == QLatin1String("save"))
-                    store.updateBill(code, header(2), {line(1, QStringLiteral("S1"), QStringLiteral("9"), QStringLiteral("2"), QStringLiteral("18"))});
+                    store.updateBill(code, header(2),
+                                     {line(1, QStringLiteral("S1"), QStringLiteral("9"), QStringLiteral("2"),
+                                           QStringLiteral("18"))});
                 else if (op == QLatin1String("delete line"))
                     store.deleteLine(QStringLiteral("SXCH_2"), code, 1);
                 else
@@ -213,7 +229,7 @@ private slots:
         approving.reset();
         other.join();
         QCOMPARE(error, op == QLatin1String("delete bill") ? QStringLiteral("单据已审核不能删除，请去审后再删除。")
-                                                        : QStringLiteral("已审核的单据不能修改，请去审后再修改。"));
+                                                           : QStringLiteral("已审核的单据不能修改，请去审后再修改。"));
         QCOMPARE(storedLinesOf(dm, code), QStringLiteral("1 S1 1 2 2"));
     }
 
@@ -239,7 +255,9 @@ private slots:
     void cellsToLines()
     {
         const BillMasks masks{QStringLiteral("0."), QStringLiteral("0.00"), QStringLiteral("0.00")};
-        BillRow loaded = RowFromLine(line(4, QStringLiteral("S1"), QStringLiteral("2.5"), QStringLiteral("0.125"), QStringLiteral("0.3125")), masks);
+        BillRow loaded = RowFromLine(
+            line(4, QStringLiteral("S1"), QStringLiteral("2.5"), QStringLiteral("0.125"), QStringLiteral("0.3125")),
+            masks);
         // Shown rounded half away from zero.
         QCOMPARE(loaded.qty.text, QStringLiteral("3"));
         QCOMPARE(loaded.price.text, QStringLiteral("0.13"));
@@ -289,16 +307,22 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("plain");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("ascii") << "12.5" << "12.5" << true;
+        QTest::newRow("ascii") << "12.5"
+                               << "12.5" << true;
         QTest::newRow("full-width digits") << QStringLiteral("１２．５") << "12.5" << true;
         QTest::newRow("full-width minus") << QStringLiteral("－３") << "-3" << true;
         QTest::newRow("chinese full stop") << QStringLiteral("２。５") << "2.5" << true;
-        QTest::newRow("pasted with blanks") << " 1,234.5\n" << "1234.5" << true;
-        QTest::newRow("partial") << "-" << "-" << true;
-        QTest::newRow("letters") << "12a" << "12a" << false;
+        QTest::newRow("pasted with blanks") << " 1,234.5\n"
+                                            << "1234.5" << true;
+        QTest::newRow("partial") << "-"
+                                 << "-" << true;
+        QTest::newRow("letters") << "12a"
+                                 << "12a" << false;
         QTest::newRow("chinese") << QStringLiteral("三") << QStringLiteral("三") << false;
-        QTest::newRow("two dots") << "1.2.3" << "1.2.3" << false;
-        QTest::newRow("minus inside") << "1-2" << "1-2" << false;
+        QTest::newRow("two dots") << "1.2.3"
+                                  << "1.2.3" << false;
+        QTest::newRow("minus inside") << "1-2"
+                                      << "1-2" << false;
     }
     void numberEntry()
     {
@@ -315,10 +339,14 @@ private slots:
         QTest::addColumn<QString>("partner");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("message");
-        QTest::newRow("issue: type before partner") << 1 << QStringLiteral("K1)甲") << QString() << QStringLiteral("请选择出库类型。");
-        QTest::newRow("issue: partner") << 1 << QString() << QStringLiteral("销售出库") << QStringLiteral("请选择提货方。");
-        QTest::newRow("receipt: partner before type") << 2 << QString() << QString() << QStringLiteral("请选择供货方。");
-        QTest::newRow("receipt: type") << 2 << QStringLiteral("K1)甲") << QString() << QStringLiteral("请选择入库类型。");
+        QTest::newRow("issue: type before partner")
+            << 1 << QStringLiteral("K1)甲") << QString() << QStringLiteral("请选择出库类型。");
+        QTest::newRow("issue: partner") << 1 << QString() << QStringLiteral("销售出库")
+                                        << QStringLiteral("请选择提货方。");
+        QTest::newRow("receipt: partner before type")
+            << 2 << QString() << QString() << QStringLiteral("请选择供货方。");
+        QTest::newRow("receipt: type") << 2 << QStringLiteral("K1)甲") << QString()
+                                       << QStringLiteral("请选择入库类型。");
     }
     void checkOrder()
     {
@@ -336,19 +364,31 @@ private slots:
     void checkLinesAndBasics()
     {
         const QList<BillRow> ok = {row(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("2"))};
-        QCOMPARE(CheckSxchBill(2, QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("1)x"), ok).message,
+        QCOMPARE(CheckSxchBill(2, QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                               QStringLiteral("1)x"), ok)
+                     .message,
                  QStringLiteral("单据编号不能为空。"));
-        QCOMPARE(CheckSxchBill(2, QStringLiteral("RK"), QString(), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("1)x"), ok).message,
+        QCOMPARE(CheckSxchBill(2, QStringLiteral("RK"), QString(), QStringLiteral("b"), QStringLiteral("c"),
+                               QStringLiteral("1)x"), ok)
+                     .message,
                  QStringLiteral("请选择经手人。"));
-        QCOMPARE(CheckSxchBill(1, QStringLiteral("CK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QString(), ok).message,
+        QCOMPARE(CheckSxchBill(1, QStringLiteral("CK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                               QString(), ok)
+                     .message,
                  QStringLiteral("请选择发货仓。"));
-        QVERIFY(CheckSxchBill(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("1)x"), ok).ok);
+        QVERIFY(CheckSxchBill(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                              QStringLiteral("1)x"), ok)
+                    .ok);
         BillRow noPrice = row(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("2"));
         noPrice.price = GridNumber();
         const QString incomplete = QStringLiteral("表格中的货品资料填写不完整。如：数量、单价等货品信息");
-        QCOMPARE(CheckSxchBill(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("1)x"), {noPrice}).message,
+        QCOMPARE(CheckSxchBill(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                               QStringLiteral("1)x"), {noPrice})
+                     .message,
                  incomplete);
-        QCOMPARE(CheckSxchBill(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("1)x"), {BillRow{}}).message,
+        QCOMPARE(CheckSxchBill(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                               QStringLiteral("1)x"), {BillRow{}})
+                     .message,
                  incomplete);
     }
 
@@ -370,8 +410,9 @@ private slots:
         QCOMPARE(t.money.toString(), QStringLiteral("4.2600"));
         QVERIFY(!t.overflow);
         // Totals that do not fit are flagged, not wrapped.
-        const QList<BillRow> huge = {row(1, QStringLiteral("S1"), QStringLiteral("900000000000000"), QStringLiteral("0")),
-                                     row(2, QStringLiteral("S2"), QStringLiteral("50000000000000"), QStringLiteral("0"))};
+        const QList<BillRow> huge = {
+            row(1, QStringLiteral("S1"), QStringLiteral("900000000000000"), QStringLiteral("0")),
+            row(2, QStringLiteral("S2"), QStringLiteral("50000000000000"), QStringLiteral("0"))};
         QVERIFY(SumRows(huge).overflow);
     }
 
@@ -412,7 +453,8 @@ private slots:
         s.FLike = true;
         s.FBs = bsCancel;
         QCOMPARE(SearchWhere(*server, s),
-                 QStringLiteral(" WHERE dDate BETWEEN '2016-03-01 00:00:00' AND '2016-03-31 23:59:59'  AND BillCode ILIKE '%20''16%' ESCAPE '\\' AND IsSH=FALSE"));
+                 QStringLiteral(" WHERE dDate BETWEEN '2016-03-01 00:00:00' AND '2016-03-31 23:59:59'  AND BillCode "
+                                "ILIKE '%20''16%' ESCAPE '\\' AND IsSH=FALSE"));
         s.FLike = false;
         s.FBs = bsComfir;
         QVERIFY(SearchWhere(*local, s).endsWith(QStringLiteral(" AND BillCode='20''16' AND IsSH=1")));
@@ -431,13 +473,18 @@ private slots:
         TESTDB_REQUIRE(ts);
         Tdm &dm = ts.dm();
         SxchStore store(dm);
-        const QString a = store.insertBill(header(2), {line(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"))});
-        store.insertBill(header(1), {line(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"))});
-        dm.exec(QStringLiteral("UPDATE SXCH SET IsSH=%1 WHERE BillCode=:c").arg(dm.dialect().boolLiteral(true)), {{QStringLiteral(":c"), a}});
+        const QString a = store.insertBill(
+            header(2), {line(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"))});
+        store.insertBill(
+            header(1), {line(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"))});
+        dm.exec(QStringLiteral("UPDATE SXCH SET IsSH=%1 WHERE BillCode=:c").arg(dm.dialect().boolLiteral(true)),
+                {{QStringLiteral(":c"), a}});
         TSearchObj s = DefaultSearch(QDate::currentDate());
         auto count = [&](const TSearchObj &o, int type) {
-            return dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH") + SearchWhere(dm.dialect(), o)
-                             + QStringLiteral(" AND BillType = %1").arg(type)).toInt();
+            return dm
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH") + SearchWhere(dm.dialect(), o)
+                        + QStringLiteral(" AND BillType = %1").arg(type))
+                .toInt();
         };
         QCOMPARE(count(s, 2), 1);
         s.FBs = bsCancel;

@@ -25,7 +25,9 @@ void exec(Tdm &dm, const QString &sql, const SqlParams &p = noParams)
 
 void putStock(Tdm &dm, int stockId, const QString &code, const QString &count, const QString &cost)
 {
-    exec(dm, QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpCount, SpMoney) VALUES (:i, :c, '手工', :n, :m)"),
+    exec(dm,
+         QStringLiteral(
+             "INSERT INTO StockInfo (StockID, SpCode, SpName, SpCount, SpMoney) VALUES (:i, :c, '手工', :n, :m)"),
          {{QStringLiteral(":i"), stockId},
           {QStringLiteral(":c"), code},
           {QStringLiteral(":n"), dm.dialect().moneyValue(Money::fromString(count))},
@@ -46,8 +48,9 @@ void putBill(Tdm &dm, const QString &billCode, int kind, int stockId, const QStr
     int sh = 0;
     for (const QString &line : lines.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList f = line.split(QLatin1Char(' '));
-        exec(dm, QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpQty, SpPrice, SpMoney) "
-                                "VALUES (:c, :h, :s, :n, :q, :p, :m)"),
+        exec(dm,
+             QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpQty, SpPrice, SpMoney) "
+                            "VALUES (:c, :h, :s, :n, :q, :p, :m)"),
              {{QStringLiteral(":c"), billCode},
               {QStringLiteral(":h"), ++sh},
               {QStringLiteral(":s"), f.value(0)},
@@ -140,7 +143,8 @@ void TestLedgerCheck::journalFollowsPostings()
     QCOMPARE(journalOf(dm, 1, QStringLiteral("A")),
              QStringList({QStringLiteral("3::0"), QStringLiteral("1:RK1:1"), QStringLiteral("1:RK1:2"),
                           QStringLiteral("1:CK1:1"), QStringLiteral("2:RK1:1"), QStringLiteral("2:RK1:2")}));
-    QCOMPARE(journalOf(dm, 1, QStringLiteral("B")), QStringList({QStringLiteral("1:RK1:3"), QStringLiteral("2:RK1:3")}));
+    QCOMPARE(journalOf(dm, 1, QStringLiteral("B")),
+             QStringList({QStringLiteral("1:RK1:3"), QStringLiteral("2:RK1:3")}));
 
     const QList<StockJournalRow> a = LoadStockJournal(dm, 1, QStringLiteral("A"));
     QCOMPARE(a.first().countAfter, Money::fromInt(-2));
@@ -242,7 +246,8 @@ void TestLedgerCheck::productCodeChange()
     Tdm &dm = ts.dm();
     consistentSet(dm);
     ChangeProductCode(dm, QStringLiteral("S1"), QStringLiteral("S1X"));
-    QCOMPARE(journalOf(dm, 1, QStringLiteral("S1X")), QStringList({QStringLiteral("1:RK1:1"), QStringLiteral("1:CK1:1")}));
+    QCOMPARE(journalOf(dm, 1, QStringLiteral("S1X")),
+             QStringList({QStringLiteral("1:RK1:1"), QStringLiteral("1:CK1:1")}));
     const LedgerCheckResult r = RunLedgerCheck(dm);
     QVERIFY2(r.findings.isEmpty(), qPrintable(findingsText(r)));
 }
@@ -302,7 +307,11 @@ void TestLedgerCheck::fullDatabaseRollsBack()
     consistentSet(dm);
     QStringList lines;
     for (int i = 0; i < 50; ++i)
-        lines << QStringLiteral("P%1%2 %3 1.5 %4").arg(i).arg(QString(200, QLatin1Char('x'))).arg(i + 1).arg(1.5 * (i + 1));
+        lines << QStringLiteral("P%1%2 %3 1.5 %4")
+                     .arg(i)
+                     .arg(QString(200, QLatin1Char('x')))
+                     .arg(i + 1)
+                     .arg(1.5 * (i + 1));
     putBill(dm, QStringLiteral("RK9"), BillReceipt, 2, lines.join(QLatin1Char(';')));
     const int pages = dm.scalar(QStringLiteral("PRAGMA page_count")).toInt();
     exec(dm, QStringLiteral("PRAGMA max_page_count=%1").arg(pages));

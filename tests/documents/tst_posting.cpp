@@ -100,7 +100,8 @@ struct StockRowDb {
 std::map<QString, StockRowDb> readStock(Tdm &dm, int stockId = Warehouse)
 {
     std::map<QString, StockRowDb> out;
-    const auto rows = dm.rows(QStringLiteral("SELECT * FROM StockInfo WHERE StockID=:iID"), {{QStringLiteral(":iID"), stockId}});
+    const auto rows =
+        dm.rows(QStringLiteral("SELECT * FROM StockInfo WHERE StockID=:iID"), {{QStringLiteral(":iID"), stockId}});
     for (const QVariantMap &r : rows) {
         StockRowDb s;
         s.count = Money::fromVariant(r.value(QStringLiteral("spcount")));
@@ -235,8 +236,8 @@ void TestPosting::postsLines()
         putStock(dm, Warehouse, code, s.count, s.cost);
     putStock(dm, Warehouse + 1, QStringLiteral("A"), Money::fromInt(50), Money::fromInt(1)); // other warehouse
     const QList<LineDef> lineDefs = parseLines(lines);
-    const QString billCode = billType == BillReceipt ? QStringLiteral("RK.20260301-00001")
-                                                     : QStringLiteral("CK.20260301-00001");
+    const QString billCode =
+        billType == BillReceipt ? QStringLiteral("RK.20260301-00001") : QStringLiteral("CK.20260301-00001");
     putBill(dm, billCode, billType, !approve, lineDefs);
 
     Posting posting(dm);
@@ -296,16 +297,21 @@ void TestPosting::refusals_data()
         auto row = [&](const char *name) -> QTestData & {
             return QTest::addRow("%s/%s", e.constData(), name) << network << QString::fromLatin1(name);
         };
-        row("approve approved receipt") << warning << QStringLiteral("单据已经处于审核状态，不需执行此操作。") << sysWarn;
+        row("approve approved receipt") << warning << QStringLiteral("单据已经处于审核状态，不需执行此操作。")
+                                        << sysWarn;
         row("approve approved issue") << warning << QStringLiteral("单据已经处于审核状态，不需执行此操作。") << sysWarn;
-        row("unapprove draft receipt") << warning << QStringLiteral("单据已经处于去审状态，不需执行此操作。") << sysWarn;
-        row("unapprove draft issue") << warning << QStringLiteral("单据已经处于去审核状态，不需执行此操作。") << sysWarn;
+        row("unapprove draft receipt") << warning << QStringLiteral("单据已经处于去审状态，不需执行此操作。")
+                                       << sysWarn;
+        row("unapprove draft issue") << warning << QStringLiteral("单据已经处于去审核状态，不需执行此操作。")
+                                     << sysWarn;
         row("receipt list without bill") << tip << QStringLiteral("当前没有入库单据。") << friendly;
         row("issue list without bill") << tip << QStringLiteral("当前没有出库单。") << friendly;
         row("receipt list, bill deleted meanwhile") << tip << QStringLiteral("当前没有入库单据。") << friendly;
         row("issue list, receipt bill") << tip << QStringLiteral("当前没有出库单。") << friendly;
-        row("editor, unsaved bill in add mode") << warning << QStringLiteral("单据尚未保存，不能执行审核操作。") << sysWarn;
-        row("editor, bill approved meanwhile") << warning << QStringLiteral("单据已经处于审核状态，不需执行此操作。") << sysWarn;
+        row("editor, unsaved bill in add mode")
+            << warning << QStringLiteral("单据尚未保存，不能执行审核操作。") << sysWarn;
+        row("editor, bill approved meanwhile")
+            << warning << QStringLiteral("单据已经处于审核状态，不需执行此操作。") << sysWarn;
     }
 }
 
@@ -390,7 +396,8 @@ void TestPosting::editorRoad()
     Tdm &dm = ts.dm();
     dm.vars().CountSet = QStringLiteral("0.");
     dm.vars().PriceSet = QStringLiteral("0.00");
-    putBill(dm, QStringLiteral("RK.1"), BillReceipt, false, parseLines(QStringLiteral("A 2.5 0.125 0.3125;C 0.4 2 0.8")), 8);
+    putBill(dm, QStringLiteral("RK.1"), BillReceipt, false,
+            parseLines(QStringLiteral("A 2.5 0.125 0.3125;C 0.4 2 0.8")), 8);
 
     Posting posting(dm);
     const PostOutcome o = posting.ApproveBill(QStringLiteral("RK.1"), true, BillReceipt);
@@ -413,8 +420,8 @@ void TestPosting::editorRoad()
 
     // A bill the editor believes stored (edit mode) but that is gone, or one
     // of the other kind: a failure, nothing posted.
-    for (const auto &[code, kind] : {std::pair{QStringLiteral("RK.7"), int(BillReceipt)},
-                                     std::pair{QStringLiteral("RK.1"), int(BillIssue)}}) {
+    for (const auto &[code, kind] :
+         {std::pair{QStringLiteral("RK.7"), int(BillReceipt)}, std::pair{QStringLiteral("RK.1"), int(BillIssue)}}) {
         const PostOutcome o3 = posting.ApproveBill(code, false, kind);
         QVERIFY(!o3.ok);
         QCOMPARE(o3.kind, PostOutcome::Kind::Warning);
@@ -432,8 +439,10 @@ void TestPosting::failureRollsBack_data()
         const QByteArray e = engineName(network).toUtf8();
         QTest::addRow("%s/editor, result beyond the range", e.constData()) << network << QStringLiteral("overflow");
         QTest::addRow("%s/list, result beyond the range", e.constData()) << network << QStringLiteral("listoverflow");
-        QTest::addRow("%s/list approve, database error on a later line", e.constData()) << network << QStringLiteral("approve");
-        QTest::addRow("%s/list unapprove, database error on a later line", e.constData()) << network << QStringLiteral("unapprove");
+        QTest::addRow("%s/list approve, database error on a later line", e.constData())
+            << network << QStringLiteral("approve");
+        QTest::addRow("%s/list unapprove, database error on a later line", e.constData())
+            << network << QStringLiteral("unapprove");
     }
 }
 
@@ -453,7 +462,8 @@ void TestPosting::failureRollsBack()
     // Overflow: stock of 9e14 plus a receipt of 5e13 does not fit the money
     // type; it must fail, never store a wrapped (negative) count.
     if (overflow)
-        putStock(dm, Warehouse, QStringLiteral("BAD"), Money::fromString(QStringLiteral("900000000000000")), Money::fromInt(1));
+        putStock(dm, Warehouse, QStringLiteral("BAD"), Money::fromString(QStringLiteral("900000000000000")),
+                 Money::fromInt(1));
     QList<LineDef> lines = parseLines(overflow ? QStringLiteral("A 10 6 60;NEW 1 1 1;BAD 50000000000000 0 0")
                                                : QStringLiteral("A 10 6 60;NEW 1 1 1;BAD 1 1 1"));
     putBill(dm, QStringLiteral("RK.1"), BillReceipt, !approve, lines);
@@ -540,7 +550,8 @@ void TestPosting::parallelWorkstations()
     for (int b = 0; b < 16; ++b) {
         BillDef def;
         def.type = b % 3 == 2 ? BillIssue : BillReceipt;
-        def.code = QStringLiteral("%1.%2").arg(def.type == BillReceipt ? QStringLiteral("RK") : QStringLiteral("CK")).arg(b);
+        def.code =
+            QStringLiteral("%1.%2").arg(def.type == BillReceipt ? QStringLiteral("RK") : QStringLiteral("CK")).arg(b);
         QStringList order = products;
         std::shuffle(order.begin(), order.end(), gen);
         const int n = 3 + b % 4;
@@ -548,7 +559,7 @@ void TestPosting::parallelWorkstations()
             const int qty = 1 + int(gen() % 9);
             const int price = 1 + int(gen() % 5);
             def.lines << LineDef{order[i % order.size()], QString::number(qty), QString::number(price),
-                                  QString::number(qty * price)};
+                                 QString::number(qty * price)};
         }
         putBill(dm, def.code, def.type, false, def.lines);
         bills << def;
@@ -648,14 +659,16 @@ void TestPosting::kucunctl()
     };
     auto run = [&](const QStringList &args) {
         QProcess p;
-        p.start(QStringLiteral(KUCUNCTL_PATH), QStringList{QStringLiteral("--home"), ts.home(), QStringLiteral("--db"), ts.name()} + args);
+        p.start(QStringLiteral(KUCUNCTL_PATH),
+                QStringList{QStringLiteral("--home"), ts.home(), QStringLiteral("--db"), ts.name()} + args);
         if (!p.waitForFinished(60000))
             return Result{-1, {}, QStringLiteral("timeout")};
         return Result{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                       QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     };
 
-    Result r = run({QStringLiteral("approve"), QStringLiteral("RK.1"), QStringLiteral("--user"), QStringLiteral("li4")});
+    Result r =
+        run({QStringLiteral("approve"), QStringLiteral("RK.1"), QStringLiteral("--user"), QStringLiteral("li4")});
     QCOMPARE(r.rc, 0);
     QCOMPARE(r.out, QStringLiteral("单据审核成功。\n"));
     QCOMPARE(header(dm, QStringLiteral("RK.1")).shMan, QStringLiteral("李四"));
@@ -679,10 +692,12 @@ void TestPosting::kucunctl()
         QStringList args;
         QString err;
     } refusals[] = {
-        {{QStringLiteral("approve"), QStringLiteral("RK.1")}, QStringLiteral("单据已经处于审核状态，不需执行此操作。\n")},
+        {{QStringLiteral("approve"), QStringLiteral("RK.1")},
+         QStringLiteral("单据已经处于审核状态，不需执行此操作。\n")},
         {{QStringLiteral("unapprove"), QStringLiteral("RK.9")}, QStringLiteral("当前没有入库单据。\n")},
         {{QStringLiteral("approve"), QStringLiteral("CK.9")}, QStringLiteral("当前没有出库单。\n")},
-        {{QStringLiteral("unapprove"), QStringLiteral("RK.1"), QStringLiteral("--user"), QStringLiteral("nobody")}, QString()},
+        {{QStringLiteral("unapprove"), QStringLiteral("RK.1"), QStringLiteral("--user"), QStringLiteral("nobody")},
+         QString()},
     };
     for (const auto &c : refusals) {
         r = run(c.args);

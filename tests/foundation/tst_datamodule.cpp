@@ -43,7 +43,8 @@ public:
                 }
                 if (lastRequest.size() < headEnd + 4 + length)
                     return;
-                s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: close\r\nContent-Length: "
+                s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: "
+                         "close\r\nContent-Length: "
                          + QByteArray::number(reply.size()) + "\r\n\r\n" + reply);
                 s->disconnectFromHost();
             });
@@ -63,13 +64,17 @@ private slots:
         TestAccountSet ts(network);
         TESTDB_REQUIRE(ts);
         Tdm &dm = ts.dm();
-        QCOMPARE(dm.GetAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S")), QStringLiteral("S00001"));
+        QCOMPARE(dm.GetAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S")),
+                 QStringLiteral("S00001"));
         QCOMPARE(dm.GetAutoCode(QStringLiteral(" "), QStringLiteral("SpCode"), QStringLiteral("S")), QString());
-        dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName) VALUES ('S00041', 'a'), ('X99999', 'b'), ('900', 'c')"));
-        QCOMPARE(dm.GetAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S")), QStringLiteral("S00042"));
+        dm.exec(QStringLiteral(
+            "INSERT INTO ZlSpInfo (SpCode, SpName) VALUES ('S00041', 'a'), ('X99999', 'b'), ('900', 'c')"));
+        QCOMPARE(dm.GetAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S")),
+                 QStringLiteral("S00042"));
         // A hand-typed code with the prefix but no digits fails the conversion.
         dm.exec(QStringLiteral("INSERT INTO ZlCustom (CusCode, CusName) VALUES ('KABCDE', 'x')"));
-        QVERIFY_THROWS_EXCEPTION(DbError, dm.GetAutoCode(QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), QStringLiteral("K")));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, dm.GetAutoCode(QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), QStringLiteral("K")));
 
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
         QCOMPARE(dm.GetBillCode(QStringLiteral("SXCH"), QStringLiteral("BillCode"), QStringLiteral("RK.")),
@@ -101,8 +106,10 @@ private slots:
         QVERIFY(dm.HaveValue(QStringLiteral("ZlSpInfo"), QStringLiteral("SpName"), QStringLiteral("O'Brien 笔")));
         QVERIFY(!dm.HaveValue(QStringLiteral("ZlSpInfo"), QStringLiteral("SpName"), QStringLiteral("x' OR '1'='1")));
         // Only plain table and column names reach the statement.
-        QVERIFY_THROWS_EXCEPTION(DbError, dm.HaveValue(QStringLiteral("ZlSpInfo WHERE 1=1 --"), QStringLiteral("SpName"), QString()));
-        QVERIFY_THROWS_EXCEPTION(DbError, dm.HaveValue(QStringLiteral("ZlSpInfo"), QStringLiteral("1;DROP"), QString()));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, dm.HaveValue(QStringLiteral("ZlSpInfo WHERE 1=1 --"), QStringLiteral("SpName"), QString()));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 dm.HaveValue(QStringLiteral("ZlSpInfo"), QStringLiteral("1;DROP"), QString()));
         QCOMPARE(dm.GetSpField(QStringLiteral(" S1 "), QStringLiteral("SpKg")), QStringLiteral("10支"));
         QCOMPARE(dm.GetSpField(QStringLiteral("S2"), QStringLiteral("SpKg")), QString());
 
@@ -125,11 +132,13 @@ private slots:
         TestAccountSet ts(network);
         TESTDB_REQUIRE(ts);
         Tdm &dm = ts.dm();
-        dm.exec(QStringLiteral("INSERT INTO sxch (billcode, BILLTYPE, BillQty, billmoney) VALUES ('RK.1', 2, 3.5, 12345678.1234)"));
+        dm.exec(QStringLiteral(
+            "INSERT INTO sxch (billcode, BILLTYPE, BillQty, billmoney) VALUES ('RK.1', 2, 3.5, 12345678.1234)"));
         const auto rows = dm.rows(QStringLiteral("SELECT BillQty, BILLMONEY FROM SXCH WHERE BillCode='RK.1'"));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(Money::fromVariant(rows[0].value(QStringLiteral("billqty"))).toString(), QStringLiteral("3.5000"));
-        QCOMPARE(Money::fromVariant(rows[0].value(QStringLiteral("billmoney"))).toString(), QStringLiteral("12345678.1234"));
+        QCOMPARE(Money::fromVariant(rows[0].value(QStringLiteral("billmoney"))).toString(),
+                 QStringLiteral("12345678.1234"));
         QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM STOCKINFO")).toInt(), 0);
         QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM ZLCkInfo")).toInt(), 0);
     }
@@ -141,13 +150,15 @@ private slots:
         TestAccountSet ts(network);
         TESTDB_REQUIRE(ts);
         Tdm &dm = ts.dm();
-        const QStringList values = {QStringLiteral("0.0001"), QStringLiteral("-0.0001"), QStringLiteral("0.1"),
-                                    QStringLiteral("99999999999.9999"), QStringLiteral("6.2500"), QStringLiteral("1234.5678")};
+        const QStringList values = {QStringLiteral("0.0001"), QStringLiteral("-0.0001"),
+                                    QStringLiteral("0.1"),    QStringLiteral("99999999999.9999"),
+                                    QStringLiteral("6.2500"), QStringLiteral("1234.5678")};
         int sh = 1;
         dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType) VALUES ('RK.M', 2)"));
         for (const QString &v : values) {
-            dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpPrice) VALUES ('RK.M', :sh, 'S', :p)"),
-                    {{QStringLiteral(":sh"), sh++}, {QStringLiteral(":p"), dm.dialect().moneyValue(Money::fromString(v))}});
+            dm.exec(
+                QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpPrice) VALUES ('RK.M', :sh, 'S', :p)"),
+                {{QStringLiteral(":sh"), sh++}, {QStringLiteral(":p"), dm.dialect().moneyValue(Money::fromString(v))}});
         }
         const auto rows = dm.rows(QStringLiteral("SELECT SpPrice FROM SXCH_2 WHERE BillCode='RK.M' ORDER BY SH"));
         QCOMPARE(rows.size(), values.size());
@@ -196,7 +207,8 @@ private slots:
         TESTDB_REQUIRE(ts);
         Tdm &dm = ts.dm();
         dm.exec(QStringLiteral("UPDATE ZlCompany SET CompanyName=' 张''记商行 ', CompanyPhone='0571-1'"));
-        IniFile::writeValue(dm.vars().SysSetPath(), QStringLiteral("sysset"), QStringLiteral("savEANDsh"), QStringLiteral("1"));
+        IniFile::writeValue(dm.vars().SysSetPath(), QStringLiteral("sysset"), QStringLiteral("savEANDsh"),
+                            QStringLiteral("1"));
         dm.InitVar();
         QCOMPARE(dm.vars().CompanyName, QStringLiteral("张'记商行"));
         QCOMPARE(dm.vars().CompanyPhone, QStringLiteral("0571-1"));
@@ -231,7 +243,8 @@ private slots:
             bad.DataModuleCreate();
             QFAIL("damaged file must fail");
         } catch (const DbError &e) {
-            QVERIFY(e.message().startsWith(QStringLiteral("连接系统数据库发生错误，不能启动应用程序，请您重新启动！\r\n")));
+            QVERIFY(
+                e.message().startsWith(QStringLiteral("连接系统数据库发生错误，不能启动应用程序，请您重新启动！\r\n")));
             QVERIFY(e.message().size() > 40);
         }
     }
@@ -290,7 +303,8 @@ private slots:
             ts.openAnother();
             QFAIL("a set held for maintenance must not open");
         } catch (const DbError &e) {
-            QVERIFY(e.message().startsWith(QStringLiteral("连接系统数据库发生错误，不能启动应用程序，请您重新启动！\r\n")));
+            QVERIFY(
+                e.message().startsWith(QStringLiteral("连接系统数据库发生错误，不能启动应用程序，请您重新启动！\r\n")));
             QVERIFY(e.message().contains(QStringLiteral("正在被其他程序恢复或整理")));
         }
     }
@@ -337,12 +351,16 @@ private slots:
         QTest::newRow("address") << QByteArray("192.168.1.20") << QStringLiteral("192.168.1.20") << QString();
         QTest::newRow("address+newline") << QByteArray("192.168.1.20\r\n") << QStringLiteral("无效IP地址")
                                          << QStringLiteral("返回服务器信息错误");
-        QTest::newRow("first part 0") << QByteArray("0.1.2.3") << QStringLiteral("无效IP地址") << QStringLiteral("返回服务器信息错误");
-        QTest::newRow("part above 255") << QByteArray("1.2.3.256") << QStringLiteral("无效IP地址") << QStringLiteral("返回服务器信息错误");
-        QTest::newRow("three parts") << QByteArray("1.2.3") << QStringLiteral("无效IP地址") << QStringLiteral("返回服务器信息错误");
+        QTest::newRow("first part 0") << QByteArray("0.1.2.3") << QStringLiteral("无效IP地址")
+                                      << QStringLiteral("返回服务器信息错误");
+        QTest::newRow("part above 255") << QByteArray("1.2.3.256") << QStringLiteral("无效IP地址")
+                                        << QStringLiteral("返回服务器信息错误");
+        QTest::newRow("three parts") << QByteArray("1.2.3") << QStringLiteral("无效IP地址")
+                                     << QStringLiteral("返回服务器信息错误");
         QTest::newRow("no user") << QByteArray("用户名不存在\r\n") << QStringLiteral("无效IP地址")
                                  << QStringLiteral("您的禾序IP精灵用户名或密码不正确");
-        QTest::newRow("disabled") << QByteArray("用户已停用") << QStringLiteral("无效IP地址") << QStringLiteral("您的禾序IP精灵帐户已停用");
+        QTest::newRow("disabled") << QByteArray("用户已停用") << QStringLiteral("无效IP地址")
+                                  << QStringLiteral("您的禾序IP精灵帐户已停用");
         QTest::newRow("expired") << QByteArray(" 帐户失效 ") << QStringLiteral("无效IP地址")
                                  << QStringLiteral("您的禾序IP精灵帐户已失效或余额不足");
     }

@@ -39,10 +39,9 @@ void TestHelpers::smallToBig_data()
     QTest::newRow("negative half cent") << -0.005 << QStringLiteral("负零元零角壹分");
     QTest::newRow("negative rounding to nothing") << -0.001 << QStringLiteral("零元零角零分");
     QTest::newRow("rounding carries into yuan") << 9.995 << QStringLiteral("壹拾零元零角零分");
-    QTest::newRow("wan and yi units") << 102030405.06
-        << QStringLiteral("壹亿零仟贰佰零拾叁万零仟肆佰零拾伍元零角陆分");
+    QTest::newRow("wan and yi units") << 102030405.06 << QStringLiteral("壹亿零仟贰佰零拾叁万零仟肆佰零拾伍元零角陆分");
     QTest::newRow("twelve digits") << 987654321012.34
-        << QStringLiteral("玖仟捌佰柒拾陆亿伍仟肆佰叁拾贰万壹仟零佰壹拾贰元叁角肆分");
+                                   << QStringLiteral("玖仟捌佰柒拾陆亿伍仟肆佰叁拾贰万壹仟零佰壹拾贰元叁角肆分");
     QTest::newRow("1e12 is too large") << 1e12 << QString();
     QTest::newRow("rounds up to 1e12") << 999999999999.996 << QString();
     QTest::newRow("not a number") << std::nan("") << QString();
@@ -95,11 +94,21 @@ void TestHelpers::textBeforeAfter_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::newRow("warehouse") << "12)主仓库" << "12" << "主仓库";
-    QTest::newRow("first separator only") << "3)a)b" << "3" << "a)b";
-    QTest::newRow("no separator") << "主仓库" << "" << "";
-    QTest::newRow("empty name") << "7)" << "7" << "";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("warehouse") << "12)主仓库"
+                               << "12"
+                               << "主仓库";
+    QTest::newRow("first separator only") << "3)a)b"
+                                          << "3"
+                                          << "a)b";
+    QTest::newRow("no separator") << "主仓库"
+                                  << ""
+                                  << "";
+    QTest::newRow("empty name") << "7)"
+                                << "7"
+                                << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
 }
 
 void TestHelpers::textBeforeAfter()
@@ -138,7 +147,8 @@ void TestHelpers::sqlBeforeWhere_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("result");
-    QTest::newRow("with where") << "select * from ZlSpInfo where SpCode='s1'" << "SELECT * FROM ZLSPINFO ";
+    QTest::newRow("with where") << "select * from ZlSpInfo where SpCode='s1'"
+                                << "SELECT * FROM ZLSPINFO ";
     QTest::newRow("first where") << "Select a From t Where x=1 and y in (select b from u where c=2)"
                                  << "SELECT A FROM T ";
     QTest::newRow("no where keeps case") << "select * from ZlSpInfo order by SpCode"

@@ -70,20 +70,46 @@ void TestMoney::format_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("no decimals") << "1234.5678" << "0." << "1235";
+    QTest::newRow("no decimals") << "1234.5678"
+                                 << "0."
+                                 << "1235";
     // Shown values round halves away from zero (四舍五入).
-    QTest::newRow("no decimals, half up") << "2.5" << "0." << "3";
-    QTest::newRow("no decimals, half up odd") << "3.5" << "0." << "4";
-    QTest::newRow("no decimals, negative half") << "-2.5" << "0." << "-3";
-    QTest::newRow("two decimals") << "6.25" << "0.00" << "6.25";
-    QTest::newRow("two decimals, half up") << "0.125" << "0.00" << "0.13";
-    QTest::newRow("amount of 3 x 1.335") << "4.005" << "0.00" << "4.01";
-    QTest::newRow("two decimals, half up even") << "0.135" << "0.00" << "0.14";
-    QTest::newRow("three decimals, half up") << "1.2345" << "0.000" << "1.235";
-    QTest::newRow("negative") << "-1.2355" << "0.000" << "-1.236";
-    QTest::newRow("negative to zero") << "-0.4" << "0." << "0";
-    QTest::newRow("more decimals than kept") << "1.5" << "0.000000" << "1.500000";
-    QTest::newRow("other mask") << "1.5" << "abc" << "1.50";
+    QTest::newRow("no decimals, half up") << "2.5"
+                                          << "0."
+                                          << "3";
+    QTest::newRow("no decimals, half up odd") << "3.5"
+                                              << "0."
+                                              << "4";
+    QTest::newRow("no decimals, negative half") << "-2.5"
+                                                << "0."
+                                                << "-3";
+    QTest::newRow("two decimals") << "6.25"
+                                  << "0.00"
+                                  << "6.25";
+    QTest::newRow("two decimals, half up") << "0.125"
+                                           << "0.00"
+                                           << "0.13";
+    QTest::newRow("amount of 3 x 1.335") << "4.005"
+                                         << "0.00"
+                                         << "4.01";
+    QTest::newRow("two decimals, half up even") << "0.135"
+                                                << "0.00"
+                                                << "0.14";
+    QTest::newRow("three decimals, half up") << "1.2345"
+                                             << "0.000"
+                                             << "1.235";
+    QTest::newRow("negative") << "-1.2355"
+                              << "0.000"
+                              << "-1.236";
+    QTest::newRow("negative to zero") << "-0.4"
+                                      << "0."
+                                      << "0";
+    QTest::newRow("more decimals than kept") << "1.5"
+                                             << "0.000000"
+                                             << "1.500000";
+    QTest::newRow("other mask") << "1.5"
+                                << "abc"
+                                << "1.50";
 }
 
 void TestMoney::format()
@@ -132,10 +158,13 @@ void TestMoney::checkedAndShown()
     QCOMPARE(MoneySub(Money(), big).toPlainString(), QStringLiteral("-900000000000000"));
     // Shown products round once, halves away from zero.
     QCOMPARE(MoneyMulShown(Money::fromInt(3), Money::fromString("1.335"), 2).toPlainString(), QStringLiteral("4.01"));
-    QCOMPARE(MoneyMulShown(Money::fromString("-3"), Money::fromString("1.335"), 2).toPlainString(), QStringLiteral("-4.01"));
+    QCOMPARE(MoneyMulShown(Money::fromString("-3"), Money::fromString("1.335"), 2).toPlainString(),
+             QStringLiteral("-4.01"));
     // 0.0099 × 0.5 = 0.00495: rounded once to 0.00 (not 0.0050 and then 0.01).
-    QCOMPARE(MoneyMulShown(Money::fromString("0.0099"), Money::fromString("0.5"), 2).toPlainString(), QStringLiteral("0"));
-    QCOMPARE(MoneyMulShown(Money::fromString("2.5"), Money::fromString("0.125"), 4).toPlainString(), QStringLiteral("0.3125"));
+    QCOMPARE(MoneyMulShown(Money::fromString("0.0099"), Money::fromString("0.5"), 2).toPlainString(),
+             QStringLiteral("0"));
+    QCOMPARE(MoneyMulShown(Money::fromString("2.5"), Money::fromString("0.125"), 4).toPlainString(),
+             QStringLiteral("0.3125"));
     QVERIFY_THROWS_EXCEPTION(MoneyOverflow, MoneyMulShown(big, big, 2));
     QCOMPARE(MoneyRoundedAway(Money::fromString("2.5"), 0).toPlainString(), QStringLiteral("3"));
     QCOMPARE(MoneyRoundedAway(Money::fromString("-0.125"), 2).toPlainString(), QStringLiteral("-0.13"));
@@ -148,17 +177,47 @@ void TestMoney::mulAddDiv_data()
     QTest::addColumn<QString>("c");
     QTest::addColumn<QString>("d");
     QTest::addColumn<QString>("result");
-    QTest::newRow("moving average") << "5" << "-2" << "60" << "8" << "6.2500";
-    QTest::newRow("repeating") << "3" << "1" << "0" << "7" << "0.4286";
-    QTest::newRow("fifth decimal 5, down to even") << "1" << "0.0001" << "0" << "2" << "0.0000";
-    QTest::newRow("fifth decimal 5, up to even") << "3" << "0.0001" << "0" << "2" << "0.0002";
-    QTest::newRow("negative half to even") << "-5" << "0.0001" << "0" << "2" << "-0.0002";
-    QTest::newRow("negative divisor") << "2" << "3" << "4" << "-4" << "-2.5000";
+    QTest::newRow("moving average") << "5"
+                                    << "-2"
+                                    << "60"
+                                    << "8"
+                                    << "6.2500";
+    QTest::newRow("repeating") << "3"
+                               << "1"
+                               << "0"
+                               << "7"
+                               << "0.4286";
+    QTest::newRow("fifth decimal 5, down to even") << "1"
+                                                   << "0.0001"
+                                                   << "0"
+                                                   << "2"
+                                                   << "0.0000";
+    QTest::newRow("fifth decimal 5, up to even") << "3"
+                                                 << "0.0001"
+                                                 << "0"
+                                                 << "2"
+                                                 << "0.0002";
+    QTest::newRow("negative half to even") << "-5"
+                                           << "0.0001"
+                                           << "0"
+                                           << "2"
+                                           << "-0.0002";
+    QTest::newRow("negative divisor") << "2"
+                                      << "3"
+                                      << "4"
+                                      << "-4"
+                                      << "-2.5000";
     // Quantities and amounts near 9e14 would overflow 64 bits in between.
-    QTest::newRow("big values") << "900000000000000" << "3" << "900000000000000" << "4"
+    QTest::newRow("big values") << "900000000000000"
+                                << "3"
+                                << "900000000000000"
+                                << "4"
                                 << "900000000000000.0000";
-    QTest::newRow("big product, small result") << "900000000000000" << "900000000000000"
-                                               << "0" << "900000000000000" << "900000000000000.0000";
+    QTest::newRow("big product, small result") << "900000000000000"
+                                               << "900000000000000"
+                                               << "0"
+                                               << "900000000000000"
+                                               << "900000000000000.0000";
 }
 
 void TestMoney::mulAddDiv()
@@ -169,8 +228,8 @@ void TestMoney::mulAddDiv()
     QFETCH(QString, d);
     QFETCH(QString, result);
     bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
-    const Money r = Money::mulAddDiv(Money::fromString(a, &ok1), Money::fromString(b, &ok2),
-                                     Money::fromString(c, &ok3), Money::fromString(d, &ok4));
+    const Money r = Money::mulAddDiv(Money::fromString(a, &ok1), Money::fromString(b, &ok2), Money::fromString(c, &ok3),
+                                     Money::fromString(d, &ok4));
     QVERIFY(ok1 && ok2 && ok3 && ok4);
     QCOMPARE(r.toString(), result);
 }

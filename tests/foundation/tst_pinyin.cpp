@@ -5,8 +5,7 @@
 
 #include <QtTest>
 
-class TestPinyin : public QObject
-{
+class TestPinyin : public QObject {
     Q_OBJECT
 
 private slots:
@@ -33,33 +32,25 @@ void TestPinyin::pyCode_data()
 
     QTest::newRow("name") << QStringLiteral("张三") << QStringLiteral("ZS");
     QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("ascii upper-cased, rest skipped")
-        << QStringLiteral("Abc 1-2") << QStringLiteral("ABC12");
-    QTest::newRow("full-width kept as typed")
-        << QStringLiteral("ＡＢ１２ａｂ") << QStringLiteral("AB12ab");
-    QTest::newRow("full-width punctuation skipped")
-        << QStringLiteral("！Ａ（）＋") << QStringLiteral("A");
-    QTest::newRow("customary readings")
-        << QStringLiteral("行长重张李库") << QStringLiteral("HZZZLK");
-    QTest::newRow("common characters")
-        << QStringLiteral("单乐曾朝藏都会还着便大调发和了卡觉传率差几地的得")
-        << QStringLiteral("DLZCCDHHZBDDFHLKJCLCJDDD");
-    QTest::newRow("trade words")
-        << QStringLiteral("银行仓库货品") << QStringLiteral("YHCKHP");
-    QTest::newRow("chinese punctuation")
-        << QStringLiteral("。、《》“”") << QStringLiteral("??????");
+    QTest::newRow("ascii upper-cased, rest skipped") << QStringLiteral("Abc 1-2") << QStringLiteral("ABC12");
+    QTest::newRow("full-width kept as typed") << QStringLiteral("ＡＢ１２ａｂ") << QStringLiteral("AB12ab");
+    QTest::newRow("full-width punctuation skipped") << QStringLiteral("！Ａ（）＋") << QStringLiteral("A");
+    QTest::newRow("customary readings") << QStringLiteral("行长重张李库") << QStringLiteral("HZZZLK");
+    QTest::newRow("common characters") << QStringLiteral("单乐曾朝藏都会还着便大调发和了卡觉传率差几地的得")
+                                       << QStringLiteral("DLZCCDHHZBDDFHLKJCLCJDDD");
+    QTest::newRow("trade words") << QStringLiteral("银行仓库货品") << QStringLiteral("YHCKHP");
+    QTest::newRow("chinese punctuation") << QStringLiteral("。、《》“”") << QStringLiteral("??????");
     QTest::newRow("mixed") << QStringLiteral("A张。b3，") << QStringLiteral("AZ?B3");
-    QTest::newRow("numbered forms")
-        << QStringLiteral("①⑵⒊ⅳⅫ㈩⑩⒇") << QStringLiteral("1234121010" "20");
-    QTest::newRow("greek capitals")
-        << QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ")
-        << QStringLiteral("ABGDEZETHIKLMNXOPRSTUPHKHPSO");
+    QTest::newRow("numbered forms") << QStringLiteral("①⑵⒊ⅳⅫ㈩⑩⒇")
+                                    << QStringLiteral("1234121010"
+                                                      "20");
+    QTest::newRow("greek capitals") << QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ")
+                                    << QStringLiteral("ABGDEZETHIKLMNXOPRSTUPHKHPSO");
     QTest::newRow("greek small") << QStringLiteral("αθω") << QStringLiteral("ATHO");
     QTest::newRow("greek vertical forms") << QStringLiteral("︵") << QStringLiteral("?");
     QTest::newRow("kana has no reading") << QStringLiteral("あ") << QStringLiteral("?");
     QTest::newRow("compatibility ideograph") << QStringLiteral("\uF92C") << QStringLiteral("L");
-    QTest::newRow("outside gbk skipped")
-        << QStringLiteral("a\U0001F600b") << QStringLiteral("AB");
+    QTest::newRow("outside gbk skipped") << QStringLiteral("a\U0001F600b") << QStringLiteral("AB");
 }
 
 void TestPinyin::pyCode()
@@ -106,14 +97,19 @@ void TestPinyin::pyCodeCoversEveryGbkHanCharacter()
 
 void TestPinyin::gbkConversion()
 {
-    QCOMPARE(ToGbk(QStringLiteral("中文a")), QByteArray("\xD6\xD0\xCE\xC4" "a"));
-    QCOMPARE(FromGbk(QByteArray("\xD6\xD0\xCE\xC4" "a")), QStringLiteral("中文a"));
+    QCOMPARE(ToGbk(QStringLiteral("中文a")), QByteArray("\xD6\xD0\xCE\xC4"
+                                                        "a"));
+    QCOMPARE(FromGbk(QByteArray("\xD6\xD0\xCE\xC4"
+                                "a")),
+             QStringLiteral("中文a"));
     QCOMPARE(ToGbk(QString()), QByteArray());
     // Characters GBK lacks become "?".
     QCOMPARE(ToGbk(QStringLiteral("a\U0001F600한b")), QByteArray("a??b"));
     // Broken GBK bytes become U+FFFD without swallowing what follows.
     QCOMPARE(FromGbk(QByteArray("\xD6\xD0\x81")), QStringLiteral("中\uFFFD"));
-    QCOMPARE(FromGbk(QByteArray("\x81" " A")), QStringLiteral("\uFFFD A"));
+    QCOMPARE(FromGbk(QByteArray("\x81"
+                                " A")),
+             QStringLiteral("\uFFFD A"));
 }
 
 void TestPinyin::gbkLength()

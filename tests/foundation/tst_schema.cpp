@@ -13,12 +13,12 @@
 namespace {
 
 const QStringList kTables = {
-    QStringLiteral("SXCH"),       QStringLiteral("SXCH_2"),      QStringLiteral("KCPD"),
-    QStringLiteral("KCPD_2"),     QStringLiteral("CKDB"),        QStringLiteral("CKDB_2"),
-    QStringLiteral("StockInfo"),  QStringLiteral("ZlSpClass"),   QStringLiteral("ZlSpInfo"),
-    QStringLiteral("ZlCustom"),   QStringLiteral("ZlEmployee"),  QStringLiteral("ZlCKInfo"),
-    QStringLiteral("ZlSpColor"),  QStringLiteral("ZlSpPinPai"),  QStringLiteral("ZlKg"),
-    QStringLiteral("ZlDW"),       QStringLiteral("ZlInOutType"), QStringLiteral("ZlUserInfo"),
+    QStringLiteral("SXCH"),        QStringLiteral("SXCH_2"),       QStringLiteral("KCPD"),
+    QStringLiteral("KCPD_2"),      QStringLiteral("CKDB"),         QStringLiteral("CKDB_2"),
+    QStringLiteral("StockInfo"),   QStringLiteral("ZlSpClass"),    QStringLiteral("ZlSpInfo"),
+    QStringLiteral("ZlCustom"),    QStringLiteral("ZlEmployee"),   QStringLiteral("ZlCKInfo"),
+    QStringLiteral("ZlSpColor"),   QStringLiteral("ZlSpPinPai"),   QStringLiteral("ZlKg"),
+    QStringLiteral("ZlDW"),        QStringLiteral("ZlInOutType"),  QStringLiteral("ZlUserInfo"),
     QStringLiteral("ZlFunModule"), QStringLiteral("ZlUserModule"), QStringLiteral("ZlCompany"),
     QStringLiteral("ZlReport"),
 };
@@ -26,36 +26,69 @@ const QStringList kTables = {
 // Every item of the main menu, as the main window names it.
 const QStringList kMenuItems = {
     // 系统管理
-    QStringLiteral("mmSysSet"), QStringLiteral("mmNetConne"), QStringLiteral("mmOperMan"), QStringLiteral("mmModWenTi"),
-    QStringLiteral("mmModPas"), QStringLiteral("mmBackup"), QStringLiteral("mmRest"), QStringLiteral("mmReBuildData"),
-    QStringLiteral("mmSQL"), QStringLiteral("mmClean"), QStringLiteral("mmClose"), QStringLiteral("N9"),
-    QStringLiteral("mmLock"), QStringLiteral("mmOut"),
+    QStringLiteral("mmSysSet"),
+    QStringLiteral("mmNetConne"),
+    QStringLiteral("mmOperMan"),
+    QStringLiteral("mmModWenTi"),
+    QStringLiteral("mmModPas"),
+    QStringLiteral("mmBackup"),
+    QStringLiteral("mmRest"),
+    QStringLiteral("mmReBuildData"),
+    QStringLiteral("mmSQL"),
+    QStringLiteral("mmClean"),
+    QStringLiteral("mmClose"),
+    QStringLiteral("N9"),
+    QStringLiteral("mmLock"),
+    QStringLiteral("mmOut"),
     // 资料管理
-    QStringLiteral("mmCustom"), QStringLiteral("mmEmp"), QStringLiteral("mmDW"), QStringLiteral("mmSpKG"),
-    QStringLiteral("mmCls"), QStringLiteral("mmSpInfo"), QStringLiteral("mmZlCkInfo"),
+    QStringLiteral("mmCustom"),
+    QStringLiteral("mmEmp"),
+    QStringLiteral("mmDW"),
+    QStringLiteral("mmSpKG"),
+    QStringLiteral("mmCls"),
+    QStringLiteral("mmSpInfo"),
+    QStringLiteral("mmZlCkInfo"),
     // 库存管理
-    QStringLiteral("mmInOutType"), QStringLiteral("mmSXTH"), QStringLiteral("mmSXCH"), QStringLiteral("mmKCPD"),
-    QStringLiteral("mmKCDB"), QStringLiteral("mmviewstock"), QStringLiteral("mmInOut"), QStringLiteral("N20"),
+    QStringLiteral("mmInOutType"),
+    QStringLiteral("mmSXTH"),
+    QStringLiteral("mmSXCH"),
+    QStringLiteral("mmKCPD"),
+    QStringLiteral("mmKCDB"),
+    QStringLiteral("mmviewstock"),
+    QStringLiteral("mmInOut"),
+    QStringLiteral("N20"),
     // 报表中心
-    QStringLiteral("mmDaySaleReport"), QStringLiteral("mmMonthSaleReport"), QStringLiteral("mmYearSaleReport"),
-    QStringLiteral("mmSXCHDetail"), QStringLiteral("mmSXTHDetail"), QStringLiteral("mmKCPDDetail"),
-    QStringLiteral("mmCKDBDetail"), QStringLiteral("mmkhsum"), QStringLiteral("mmempsum"), QStringLiteral("mmspsum"),
-    QStringLiteral("mmYSSum"), QStringLiteral("mmYs"),
+    QStringLiteral("mmDaySaleReport"),
+    QStringLiteral("mmMonthSaleReport"),
+    QStringLiteral("mmYearSaleReport"),
+    QStringLiteral("mmSXCHDetail"),
+    QStringLiteral("mmSXTHDetail"),
+    QStringLiteral("mmKCPDDetail"),
+    QStringLiteral("mmCKDBDetail"),
+    QStringLiteral("mmkhsum"),
+    QStringLiteral("mmempsum"),
+    QStringLiteral("mmspsum"),
+    QStringLiteral("mmYSSum"),
+    QStringLiteral("mmYs"),
     // 系统帮助
-    QStringLiteral("N5"), QStringLiteral("N3"), QStringLiteral("N13"), QStringLiteral("N65"),
+    QStringLiteral("N5"),
+    QStringLiteral("N3"),
+    QStringLiteral("N13"),
+    QStringLiteral("N65"),
 };
 
 QStringList billControls()
 {
-    return {QStringLiteral("btnAdd"), QStringLiteral("btnMod"), QStringLiteral("btnDel"), QStringLiteral("btnView"),
-            QStringLiteral("btnRefresh"), QStringLiteral("btnExcel"), QStringLiteral("btnPrint"), QStringLiteral("btnSh"),
-            QStringLiteral("btnNoSh"), QStringLiteral("btnSave")};
+    return {QStringLiteral("btnAdd"),   QStringLiteral("btnMod"),     QStringLiteral("btnDel"),
+            QStringLiteral("btnView"),  QStringLiteral("btnRefresh"), QStringLiteral("btnExcel"),
+            QStringLiteral("btnPrint"), QStringLiteral("btnSh"),      QStringLiteral("btnNoSh"),
+            QStringLiteral("btnSave")};
 }
 
 QStringList masterControls()
 {
-    return {QStringLiteral("btnAdd"), QStringLiteral("btnMod"), QStringLiteral("btnDel"), QStringLiteral("btnView"),
-            QStringLiteral("btnRefresh"), QStringLiteral("btnExcel")};
+    return {QStringLiteral("btnAdd"),  QStringLiteral("btnMod"),     QStringLiteral("btnDel"),
+            QStringLiteral("btnView"), QStringLiteral("btnRefresh"), QStringLiteral("btnExcel")};
 }
 
 // Whether the statement fails (and leaves the connection usable).
@@ -109,12 +142,16 @@ void TestSchema::splitScript_data()
         << QStringLiteral("INSERT INTO a (t) VALUES ('x;y');\nSELECT 1")
         << QStringList{QStringLiteral("INSERT INTO a (t) VALUES ('x;y')"), QStringLiteral("SELECT 1")};
     QTest::newRow("trigger body kept whole")
-        << QStringLiteral("CREATE TRIGGER IF NOT EXISTS t AFTER INSERT ON a\nBEGIN\n  UPDATE b SET x=1;\n  DELETE FROM c;\nEND;\nSELECT 1;\n")
-        << QStringList{QStringLiteral("CREATE TRIGGER IF NOT EXISTS t AFTER INSERT ON a\nBEGIN\n  UPDATE b SET x=1;\n  DELETE FROM c;\nEND"),
+        << QStringLiteral("CREATE TRIGGER IF NOT EXISTS t AFTER INSERT ON a\nBEGIN\n  UPDATE b SET x=1;\n  DELETE FROM "
+                          "c;\nEND;\nSELECT 1;\n")
+        << QStringList{QStringLiteral("CREATE TRIGGER IF NOT EXISTS t AFTER INSERT ON a\nBEGIN\n  UPDATE b SET x=1;\n  "
+                                      "DELETE FROM c;\nEND"),
                        QStringLiteral("SELECT 1")};
     QTest::newRow("function body kept whole")
-        << QStringLiteral("CREATE OR REPLACE FUNCTION f() RETURNS void LANGUAGE plpgsql AS $$\nBEGIN\n  DELETE FROM a;\nEND\n$$;\nSELECT 2;\n")
-        << QStringList{QStringLiteral("CREATE OR REPLACE FUNCTION f() RETURNS void LANGUAGE plpgsql AS $$\nBEGIN\n  DELETE FROM a;\nEND\n$$"),
+        << QStringLiteral("CREATE OR REPLACE FUNCTION f() RETURNS void LANGUAGE plpgsql AS $$\nBEGIN\n  DELETE FROM "
+                          "a;\nEND\n$$;\nSELECT 2;\n")
+        << QStringList{QStringLiteral("CREATE OR REPLACE FUNCTION f() RETURNS void LANGUAGE plpgsql AS $$\nBEGIN\n  "
+                                      "DELETE FROM a;\nEND\n$$"),
                        QStringLiteral("SELECT 2")};
 }
 
@@ -206,9 +243,10 @@ void TestSchema::moduleCatalogue()
         {QStringLiteral("mmKCPD"), billControls()},
         {QStringLiteral("mmCKDB"), billControls()},
         {QStringLiteral("mmViewStock"),
-         {QStringLiteral("btnRefresh"), QStringLiteral("btnExcel"), QStringLiteral("btnPrint"), QStringLiteral("btnDel")}},
-        {QStringLiteral("mmOperMan"), {QStringLiteral("btnAdd"), QStringLiteral("btnMod"), QStringLiteral("btnDel"),
-                                       QStringLiteral("btnSave")}},
+         {QStringLiteral("btnRefresh"), QStringLiteral("btnExcel"), QStringLiteral("btnPrint"),
+          QStringLiteral("btnDel")}},
+        {QStringLiteral("mmOperMan"),
+         {QStringLiteral("btnAdd"), QStringLiteral("btnMod"), QStringLiteral("btnDel"), QStringLiteral("btnSave")}},
     };
     for (const auto &g : guarded) {
         const QString sql = QStringLiteral("select ModuleEnName,CanPop from ZlUserModule where UserCode='admin' AND "
@@ -241,7 +279,8 @@ void TestSchema::uniqueKeys()
         {QStringLiteral("INSERT INTO SXCH (BillCode, BillType) VALUES ('RK.20250101-00001', 2)"), QString()},
         {QStringLiteral("INSERT INTO KCPD (BillCode) VALUES ('PD.20250101-00001')"), QString()},
         {QStringLiteral("INSERT INTO CKDB (BillCode) VALUES ('DB.20250101-00001')"), QString()},
-        {QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode) VALUES ('RK.20250101-00001', 1, 'S00001')"), QString()},
+        {QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode) VALUES ('RK.20250101-00001', 1, 'S00001')"),
+         QString()},
         {QStringLiteral("INSERT INTO StockInfo (StockID, SpCode) VALUES (1, 'S00001')"), QString()},
         {QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName) VALUES ('S00001', 'a')"), QString()},
         {QStringLiteral("INSERT INTO ZlCustom (CusCode, CusName) VALUES ('K00001', 'a')"), QString()},
@@ -254,7 +293,8 @@ void TestSchema::uniqueKeys()
     }
     QVERIFY(fails(dm, QStringLiteral("INSERT INTO ZlUserInfo (UserCode, UserName) VALUES ('admin', 'x')")));
     // Another line number, another warehouse: accepted.
-    QVERIFY(!fails(dm, QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode) VALUES ('RK.20250101-00001', 2, 'S00001')")));
+    QVERIFY(!fails(
+        dm, QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode) VALUES ('RK.20250101-00001', 2, 'S00001')")));
     QVERIFY(!fails(dm, QStringLiteral("INSERT INTO StockInfo (StockID, SpCode) VALUES (2, 'S00001')")));
     // A line needs its header.
     QVERIFY(fails(dm, QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH) VALUES ('RK.19990101-00001', 1)")));
@@ -270,7 +310,9 @@ void TestSchema::headerDeleteTakesLines()
         for (const QString &code : {QStringLiteral("X-1"), QStringLiteral("X-2")}) {
             dm.exec(QStringLiteral("INSERT INTO %1 (BillCode) VALUES ('%2')").arg(h, code));
             for (int sh = 1; sh <= 3; ++sh)
-                dm.exec(QStringLiteral("INSERT INTO %1_2 (BillCode, SH, SpCode) VALUES ('%2', %3, 'S1')").arg(h, code).arg(sh));
+                dm.exec(QStringLiteral("INSERT INTO %1_2 (BillCode, SH, SpCode) VALUES ('%2', %3, 'S1')")
+                            .arg(h, code)
+                            .arg(sh));
         }
         dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode='X-1'").arg(h));
         QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM %1_2 WHERE BillCode='X-1'").arg(h)).toInt(), 0);

@@ -29,13 +29,13 @@ int widthOf(const QString &declared)
 Schema readSqlite(Tdm &dm)
 {
     Schema s;
-    const auto tables = dm.rows(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    const auto tables = dm.rows(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
     for (const auto &t : tables) {
         const QString table = t.value(QStringLiteral("name")).toString();
         auto &cols = s.columns[table.toLower()];
-        for (const auto &c : dm.rows(QStringLiteral("SELECT name, type FROM pragma_table_info(:t)"),
-                                     {{QStringLiteral(":t"), table}}))
+        for (const auto &c :
+             dm.rows(QStringLiteral("SELECT name, type FROM pragma_table_info(:t)"), {{QStringLiteral(":t"), table}}))
             cols.insert(c.value(QStringLiteral("name")).toString().toLower(),
                         widthOf(c.value(QStringLiteral("type")).toString()));
         for (const auto &i : dm.rows(QStringLiteral("SELECT name, [unique] AS u, origin FROM pragma_index_list(:t)"),
@@ -49,8 +49,9 @@ Schema readSqlite(Tdm &dm)
             for (const auto &c : dm.rows(QStringLiteral("SELECT name FROM pragma_index_info(:i) ORDER BY seqno"),
                                          {{QStringLiteral(":i"), index}}))
                 cs << c.value(QStringLiteral("name")).toString().toLower();
-            s.indexes.insert(index.toLower(), (i.value(QStringLiteral("u")).toInt() ? QStringLiteral("unique ") : QString())
-                                                  + table.toLower() + QLatin1Char('(') + cs.join(QLatin1Char(',')) + QLatin1Char(')'));
+            s.indexes.insert(index.toLower(),
+                             (i.value(QStringLiteral("u")).toInt() ? QStringLiteral("unique ") : QString())
+                                 + table.toLower() + QLatin1Char('(') + cs.join(QLatin1Char(',')) + QLatin1Char(')'));
         }
     }
     return s;
@@ -59,15 +60,16 @@ Schema readSqlite(Tdm &dm)
 Schema readPostgres(Tdm &dm)
 {
     Schema s;
-    for (const auto &c : dm.rows(QStringLiteral(
-             "SELECT table_name, column_name, COALESCE(character_maximum_length, 0) AS w FROM information_schema.columns "
-             "WHERE table_schema = current_schema() ORDER BY table_name, ordinal_position"))) {
+    for (const auto &c :
+         dm.rows(QStringLiteral("SELECT table_name, column_name, COALESCE(character_maximum_length, 0) AS w FROM "
+                                "information_schema.columns "
+                                "WHERE table_schema = current_schema() ORDER BY table_name, ordinal_position"))) {
         s.columns[c.value(QStringLiteral("table_name")).toString().toLower()].insert(
             c.value(QStringLiteral("column_name")).toString().toLower(), c.value(QStringLiteral("w")).toInt());
     }
     // Views show up among the columns too; keep base tables only.
-    const auto tables = dm.rows(QStringLiteral(
-        "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() AND table_type='BASE TABLE'"));
+    const auto tables = dm.rows(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                               "current_schema() AND table_type='BASE TABLE'"));
     QSet<QString> base;
     for (const auto &t : tables)
         base.insert(t.value(QStringLiteral("table_name")).toString().toLower());
@@ -107,7 +109,8 @@ private slots:
         const QStringList tables = QStringList(a.columns.keys()) + b.columns.keys();
         for (const QString &t : QSet<QString>(tables.begin(), tables.end())) {
             if (!a.columns.contains(t) || !b.columns.contains(t)) {
-                differences << QStringLiteral("table %1 only on %2").arg(t, a.columns.contains(t) ? "SQLite" : "PostgreSQL");
+                differences
+                    << QStringLiteral("table %1 only on %2").arg(t, a.columns.contains(t) ? "SQLite" : "PostgreSQL");
                 continue;
             }
             const auto &ca = a.columns[t];
@@ -115,15 +118,18 @@ private slots:
             const QStringList cols = QStringList(ca.keys()) + cb.keys();
             for (const QString &c : QSet<QString>(cols.begin(), cols.end())) {
                 if (!ca.contains(c) || !cb.contains(c))
-                    differences << QStringLiteral("%1.%2 only on %3").arg(t, c, ca.contains(c) ? "SQLite" : "PostgreSQL");
+                    differences
+                        << QStringLiteral("%1.%2 only on %3").arg(t, c, ca.contains(c) ? "SQLite" : "PostgreSQL");
                 else if (ca[c] != cb[c])
-                    differences << QStringLiteral("%1.%2 width %3 on SQLite, %4 on PostgreSQL").arg(t, c).arg(ca[c]).arg(cb[c]);
+                    differences
+                        << QStringLiteral("%1.%2 width %3 on SQLite, %4 on PostgreSQL").arg(t, c).arg(ca[c]).arg(cb[c]);
             }
         }
         const QStringList indexes = QStringList(a.indexes.keys()) + b.indexes.keys();
         for (const QString &i : QSet<QString>(indexes.begin(), indexes.end())) {
             if (a.indexes.value(i) != b.indexes.value(i))
-                differences << QStringLiteral("index %1: SQLite '%2', PostgreSQL '%3'").arg(i, a.indexes.value(i), b.indexes.value(i));
+                differences << QStringLiteral("index %1: SQLite '%2', PostgreSQL '%3'")
+                                   .arg(i, a.indexes.value(i), b.indexes.value(i));
         }
         differences.sort();
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));

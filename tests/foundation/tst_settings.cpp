@@ -21,7 +21,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
         return false;
     return f.write(bytes) == bytes.size();
 }
-}
+} // namespace
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -55,44 +55,45 @@ void TestSettings::freshFileHasDefaults()
     const QString path = m_app + "SysSet.ini";
     QVERIFY(CreateDefaultSysSet(path, m_app));
 
-    const QString expected =
-        "[FloatSet]\n"
-        "PriceSet=0.00\n"
-        "CountSet=0.\n"
-        "MoneySet=0.00\n"
-        "\n"
-        "[SysSet]\n"
-        "UpdataCnt=0\n"
-        "SavedPopPrint=0\n"
-        "SaveAndSh=0\n"
-        "DefaultCK=\n"
-        "DefaultEmp=\n"
-        "NotOutStock=0\n"
-        "ShowBlue=0\n"
-        "ShowGreen=0\n"
-        "FontSize=8\n"
-        "SelectPrice=1\n"
-        "IfCosPrice=0\n"
-        "MultiDB=326\n"
-        "OutIfTip=0\n"
-        "IfLogin=0\n"
-        "AutoBackup=0\n"
-        "AutoDir=" + m_app + "Backup\n"
-        "FirstRun=0\n"
-        "HelpTip=0\n"
-        "DBType=326\n"
-        "AutoSpCode=1\n"
-        "AutoEmpCode=1\n"
-        "AutoCusCode=1\n"
-        "OutPrice=1\n"
-        "LastLoginUser=admin\n"
-        "ShowZero=0\n"
-        "\n"
-        "[Servercfg]\n"
-        "LinkFlag=1\n"
-        "ServerIP=127.0.0.1\n"
-        "LoginNetName=sa\n"
-        "PWD=\n";
+    const QString expected = "[FloatSet]\n"
+                             "PriceSet=0.00\n"
+                             "CountSet=0.\n"
+                             "MoneySet=0.00\n"
+                             "\n"
+                             "[SysSet]\n"
+                             "UpdataCnt=0\n"
+                             "SavedPopPrint=0\n"
+                             "SaveAndSh=0\n"
+                             "DefaultCK=\n"
+                             "DefaultEmp=\n"
+                             "NotOutStock=0\n"
+                             "ShowBlue=0\n"
+                             "ShowGreen=0\n"
+                             "FontSize=8\n"
+                             "SelectPrice=1\n"
+                             "IfCosPrice=0\n"
+                             "MultiDB=326\n"
+                             "OutIfTip=0\n"
+                             "IfLogin=0\n"
+                             "AutoBackup=0\n"
+                             "AutoDir="
+                             + m_app
+                             + "Backup\n"
+                               "FirstRun=0\n"
+                               "HelpTip=0\n"
+                               "DBType=326\n"
+                               "AutoSpCode=1\n"
+                               "AutoEmpCode=1\n"
+                               "AutoCusCode=1\n"
+                               "OutPrice=1\n"
+                               "LastLoginUser=admin\n"
+                               "ShowZero=0\n"
+                               "\n"
+                               "[Servercfg]\n"
+                               "LinkFlag=1\n"
+                               "ServerIP=127.0.0.1\n"
+                               "LoginNetName=sa\n"
+                               "PWD=\n";
     QCOMPARE(QString::fromUtf8(readAll(path)), expected);
     // It may hold the server password: owner only.
     QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
@@ -245,18 +246,17 @@ void TestSettings::writeValueChangesOneKey()
 void TestSettings::roundTripKeepsUnknownContent()
 {
     const QString path = m_app + "SysSet.ini";
-    const QByteArray original =
-        "; written by hand\n"
-        "[SysSet]\n"
-        "FontSize=9\n"
-        "; keep this comment\n"
-        "Custom Key=值 = with equals\n"
-        "\n"
-        "[Mine]\n"
-        "x=1\n";
+    const QByteArray original = "; written by hand\n"
+                                "[SysSet]\n"
+                                "FontSize=9\n"
+                                "; keep this comment\n"
+                                "Custom Key=值 = with equals\n"
+                                "\n"
+                                "[Mine]\n"
+                                "x=1\n";
     QVERIFY(writeFile(path, original));
-    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                            | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                            | QFileDevice::ReadOther));
     IniFile ini(path);
     QCOMPARE(ini.readString("sysset", "custom key"), QStringLiteral("值 = with equals"));
     ini.writeInteger("SysSet", "FontSize", 11);
@@ -284,8 +284,7 @@ void TestSettings::saveCreatesFolderAndNeverLeavesHalfFile()
     QVERIFY(ini.existed());
     QCOMPARE(readAll(path), QByteArray("[DBGridParams]\nColumns=3\n"));
     // Only the file itself is left in the folder: no temporary copies.
-    QCOMPARE(QDir(m_app + "GridDB/deeper").entryList(QDir::Files | QDir::Hidden),
-             QStringList{"layout.ini"});
+    QCOMPARE(QDir(m_app + "GridDB/deeper").entryList(QDir::Files | QDir::Hidden), QStringList{"layout.ini"});
 
     // A file that cannot be read is not replaced by what little is known.
     if (::geteuid() != 0) {

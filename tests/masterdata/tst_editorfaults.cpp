@@ -109,15 +109,14 @@ void TestEditorFaults::enterFollowsTheBoxes_data()
     QTest::addColumn<QStringList>("order");
     QTest::newRow("product") << QStringLiteral("product")
                              << QStringList{"edtCode", "edtSn", "edtName", "edtKG", "cbbCls", "cbbState"};
-    QTest::newRow("partner") << QStringLiteral("partner")
-                             << QStringList{"edtCode", "edtName", "edtMan", "edtPhone", "edtAddr", "edtFax", "edtEmail",
-                                            "edtUrl", "edtBank", "edtAcc", "edtTax", "edtRemark", "cbbState", "btnSave"};
-    QTest::newRow("employee") << QStringLiteral("employee")
-                              << QStringList{"edtCode", "edtName", "cbbSex", "edtPhone", "edtAddr", "dDate", "cbbState",
-                                             "mmNote"};
+    QTest::newRow("partner") << QStringLiteral(
+        "partner") << QStringList{"edtCode", "edtName", "edtMan", "edtPhone", "edtAddr",   "edtFax",   "edtEmail",
+                                  "edtUrl",  "edtBank", "edtAcc", "edtTax",   "edtRemark", "cbbState", "btnSave"};
+    QTest::newRow("employee") << QStringLiteral("employee") << QStringList{"edtCode", "edtName", "cbbSex",   "edtPhone",
+                                                                           "edtAddr", "dDate",   "cbbState", "mmNote"};
     QTest::newRow("warehouse") << QStringLiteral("warehouse")
-                               << QStringList{"edtCode", "edtCKMan", "edtLinkman", "edtPhone", "edtAddr", "edtNote",
-                                              "btnDefault"};
+                               << QStringList{"edtCode", "edtCKMan", "edtLinkman", "edtPhone",
+                                              "edtAddr", "edtNote",  "btnDefault"};
 }
 
 // Enter from the first box visits every box in the order shown and reaches
@@ -146,7 +145,8 @@ void TestEditorFaults::enterFollowsTheBoxes()
             visited << f->objectName();
             // A button, a multi-line box and the typed state box keep Enter.
             auto *combo = qobject_cast<QComboBox *>(f);
-            if (qobject_cast<QAbstractButton *>(f) || qobject_cast<QPlainTextEdit *>(f) || (combo && combo->isEditable()))
+            if (qobject_cast<QAbstractButton *>(f) || qobject_cast<QPlainTextEdit *>(f)
+                || (combo && combo->isEditable()))
                 break;
             QTest::keyClick(d->focusWidget(), Qt::Key_Return);
         }
@@ -163,8 +163,10 @@ void TestEditorFaults::databaseFailureInTheDuplicateCheck_data()
     QTest::addColumn<bool>("network");
     QTest::addColumn<QString>("kind");
     for (const char *kind : {"product", "partner", "employee", "warehouse"}) {
-        QTest::newRow(qPrintable(QStringLiteral("sqlite %1").arg(QLatin1String(kind)))) << false << QString::fromLatin1(kind);
-        QTest::newRow(qPrintable(QStringLiteral("postgres %1").arg(QLatin1String(kind)))) << true << QString::fromLatin1(kind);
+        QTest::newRow(qPrintable(QStringLiteral("sqlite %1").arg(QLatin1String(kind))))
+            << false << QString::fromLatin1(kind);
+        QTest::newRow(qPrintable(QStringLiteral("postgres %1").arg(QLatin1String(kind))))
+            << true << QString::fromLatin1(kind);
     }
 }
 
@@ -298,7 +300,10 @@ void TestEditorFaults::containmentSearches_data()
     QTest::addColumn<bool>("network");
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QStringList>("found");
-    struct Row { const char *name, *keyword; QStringList found; };
+    struct Row {
+        const char *name, *keyword;
+        QStringList found;
+    };
     const Row rows[] = {
         {"any case", "abc", {"ABC公司", "abc商行"}},
         {"underscore literal", "a_b", {"a_b"}},
@@ -324,9 +329,9 @@ void TestEditorFaults::containmentSearches()
     TESTDB_REQUIRE(ts);
     Tdm &dm = ts.dm();
     int n = 0;
-    for (const QString &name : {QStringLiteral("ABC公司"), QStringLiteral("abc商行"), QStringLiteral("a_b"),
-                                QStringLiteral("axb"), QStringLiteral("50%折扣"), QStringLiteral("500元"),
-                                QStringLiteral("c:\\d盘"), QStringLiteral("c:d盘")}) {
+    for (const QString &name :
+         {QStringLiteral("ABC公司"), QStringLiteral("abc商行"), QStringLiteral("a_b"), QStringLiteral("axb"),
+          QStringLiteral("50%折扣"), QStringLiteral("500元"), QStringLiteral("c:\\d盘"), QStringLiteral("c:d盘")}) {
         PartnerRecord p;
         p.CusCode = QStringLiteral("K%1").arg(++n, 5, 10, QLatin1Char('0'));
         p.CusName = name;
@@ -341,7 +346,8 @@ void TestEditorFaults::containmentSearches()
         return out;
     };
     found.sort();
-    const SqlCondition cond = SearchCondition(dm.dialect(), QStringLiteral("CusName"), QStringLiteral("名称"), keyword, false);
+    const SqlCondition cond =
+        SearchCondition(dm.dialect(), QStringLiteral("CusName"), QStringLiteral("名称"), keyword, false);
     QCOMPARE(names(QStringLiteral("SELECT CusName FROM ZlCustom") + cond.where, cond.params), found);
     const PickerQuery q = PartnerPickerKeywordQuery(dm.dialect(), keyword);
     QCOMPARE(names(q.sql, q.params), found);

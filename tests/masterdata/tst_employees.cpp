@@ -98,7 +98,8 @@ void TstEmployees::storeProbeAndCodeChange()
     ChangeEmployeeCode(dm, QStringLiteral("E00001"), QStringLiteral("E9"));
     QVERIFY(EmployeeCodeExists(dm, QStringLiteral("E9")));
     QVERIFY(!EmployeeCodeExists(dm, QStringLiteral("E00001")));
-    QCOMPARE(dm.scalar(QStringLiteral("SELECT SXMan FROM SXCH WHERE BillCode='CK.1'")).toString(), QStringLiteral("张三"));
+    QCOMPARE(dm.scalar(QStringLiteral("SELECT SXMan FROM SXCH WHERE BillCode='CK.1'")).toString(),
+             QStringLiteral("张三"));
     QVERIFY_THROWS_EXCEPTION(DbError, ChangeEmployeeCode(dm, QStringLiteral("E9"), QStringLiteral("E00002")));
 }
 
@@ -174,7 +175,8 @@ void TstEmployees::searchByFieldsAndDate()
     Tdm &dm = ts.dm();
     InsertEmployee(dm, employee(QStringLiteral("E1"), QStringLiteral("张三"), QDate(2011, 1, 1)), false);
     InsertEmployee(dm, employee(QStringLiteral("E2"), QStringLiteral("李四"), QDate(2011, 2, 1)), false);
-    InsertEmployee(dm, employee(QStringLiteral("E3"), QStringLiteral("张大"), QDate(2011, 1, 1), EmployeeStateLeft), false);
+    InsertEmployee(dm, employee(QStringLiteral("E3"), QStringLiteral("张大"), QDate(2011, 1, 1), EmployeeStateLeft),
+                   false);
     ScriptedPrompter p;
     TfrmZlEmployee list(dm, nullptr);
     list.show();

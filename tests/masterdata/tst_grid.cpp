@@ -169,15 +169,17 @@ void TestGrid::footerSumsAndLeadText()
     ds.setColumns({{QStringLiteral("name"), QStringLiteral("名称")},
                    {QStringLiteral("qty"), QStringLiteral("数量")},
                    {QStringLiteral("money"), QStringLiteral("金额"), true, QStringLiteral("0.00")}});
-    ds.loadRows({QStringLiteral("name"), QStringLiteral("qty"), QStringLiteral("money")},
-                {{QStringLiteral("a"), 1.5, 0.105}, {QStringLiteral("b"), 2, 0.2}, {QStringLiteral("c"), QVariant(), 10}});
+    ds.loadRows(
+        {QStringLiteral("name"), QStringLiteral("qty"), QStringLiteral("money")},
+        {{QStringLiteral("a"), 1.5, 0.105}, {QStringLiteral("b"), 2, 0.2}, {QStringLiteral("c"), QVariant(), 10}});
     TDBGridEh grid;
     grid.setDataSet(&ds);
     DBGridEhSum(&grid, QStringLiteral("数量,金额"), FooterKind::Sum);
     QCOMPARE(grid.footerText(0), QStringLiteral("合计"));
     QCOMPARE(grid.footerText(1), QStringLiteral("3.5"));
     QCOMPARE(grid.footerText(2), QStringLiteral("10.31")); // 10.3050 shown with two decimals, half away from zero
-    ds.appendRecord({{QStringLiteral("name"), QStringLiteral("d")}, {QStringLiteral("qty"), 1}, {QStringLiteral("money"), 1}});
+    ds.appendRecord(
+        {{QStringLiteral("name"), QStringLiteral("d")}, {QStringLiteral("qty"), 1}, {QStringLiteral("money"), 1}});
     QCOMPARE(grid.footerText(1), QStringLiteral("4.5"));
     // "合计" follows the first shown column when columns move.
     grid.horizontalHeader()->moveSection(2, 0);
@@ -241,7 +243,8 @@ void TestGrid::columnsFitTheDataUntilTheUserSetsWidths()
     const QString longName = QStringLiteral("广州恒达电子科技有限公司华南分公司");
     const QString moment = QStringLiteral("2026-05-24 09:15:30");
     const auto open = [&](TGridDataSet &ds, TDBGridEh &grid, const QString &name) {
-        ds.setColumns({{QStringLiteral("name"), QStringLiteral("名称")}, {QStringLiteral("at"), QStringLiteral("日期")}});
+        ds.setColumns(
+            {{QStringLiteral("name"), QStringLiteral("名称")}, {QStringLiteral("at"), QStringLiteral("日期")}});
         ds.loadRows({QStringLiteral("name"), QStringLiteral("at")}, {{name, moment}, {QStringLiteral("短"), moment}});
         grid.setDataSet(&ds);
         grid.resize(900, 300);
@@ -314,10 +317,14 @@ void TestGrid::exportNamesAndSheetNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("file");
-    QTest::newRow("plain") << "report" << "report.xlsx";
-    QTest::newRow("xls kept") << "report.xls" << "report.xls";
-    QTest::newRow("xlsx kept") << "report.xlsx" << "report.xlsx";
-    QTest::newRow("capital XLS gets another") << "report.XLS" << "report.XLS.xlsx";
+    QTest::newRow("plain") << "report"
+                           << "report.xlsx";
+    QTest::newRow("xls kept") << "report.xls"
+                              << "report.xls";
+    QTest::newRow("xlsx kept") << "report.xlsx"
+                               << "report.xlsx";
+    QTest::newRow("capital XLS gets another") << "report.XLS"
+                                              << "report.XLS.xlsx";
 }
 
 void TestGrid::exportNamesAndSheetNames()
@@ -361,7 +368,8 @@ void TestGrid::fitColumnsUsesGbkWidths()
 void TestGrid::findMovesToMatchingRow()
 {
     TGridDataSet ds;
-    ds.loadRows({QStringLiteral("name")}, {{QStringLiteral("红色铅笔")}, {QStringLiteral("蓝色钢笔")}, {QStringLiteral("红色钢笔")}});
+    ds.loadRows({QStringLiteral("name")},
+                {{QStringLiteral("红色铅笔")}, {QStringLiteral("蓝色钢笔")}, {QStringLiteral("红色钢笔")}});
     TDBGridEh grid;
     grid.setDataSet(&ds);
     grid.setCurrentRow(0);
@@ -378,15 +386,19 @@ void TestGrid::findMovesToMatchingRow()
 void TestGrid::hundredThousandRows()
 {
     const int n = 100000;
-    QStringList fields{QStringLiteral("SpCode"), QStringLiteral("SpName"), QStringLiteral("SpKg"),
+    QStringList fields{QStringLiteral("SpCode"),  QStringLiteral("SpName"),     QStringLiteral("SpKg"),
                        QStringLiteral("SpPrice"), QStringLiteral("SpOutPrice"), QStringLiteral("InputDate")};
     QList<QVariantList> rows;
     rows.reserve(n);
-    const QStringList names{QStringLiteral("螺丝"), QStringLiteral("垫片"), QStringLiteral("轴承"), QStringLiteral("扳手")};
+    const QStringList names{QStringLiteral("螺丝"), QStringLiteral("垫片"), QStringLiteral("轴承"),
+                            QStringLiteral("扳手")};
     for (int i = 0; i < n; ++i) {
-        rows.append({QStringLiteral("S%1").arg(i, 6, 10, QLatin1Char('0')), names[i % 4] + QString::number(i * 7919 % n),
-                     QStringLiteral("M%1").arg(i % 50), (i * 37 % 1000) / 10.0, (i * 53 % 1000) / 10.0,
-                     QStringLiteral("2024-%1-%2 10:00:00").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'))});
+        rows.append({QStringLiteral("S%1").arg(i, 6, 10, QLatin1Char('0')),
+                     names[i % 4] + QString::number(i * 7919 % n), QStringLiteral("M%1").arg(i % 50),
+                     (i * 37 % 1000) / 10.0, (i * 53 % 1000) / 10.0,
+                     QStringLiteral("2024-%1-%2 10:00:00")
+                         .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                         .arg(1 + i % 28, 2, 10, QLatin1Char('0'))});
     }
     TGridDataSet ds;
     QList<TGridColumn> cols;

@@ -48,7 +48,8 @@ void seed(Tdm &dm)
         dm.exec(QStringLiteral("INSERT INTO ZlSpClass (MainID, ParentID, ClsName) VALUES (:iID, :iParent, :sName)"),
                 {{QStringLiteral(":iID"), id}, {QStringLiteral(":iParent"), parent}, {QStringLiteral(":sName"), name}})
             .finish();
-    auto product = [&](const QString &code, const QString &name, int cls, const QString &state, const QString &sn = {}) {
+    auto product = [&](const QString &code, const QString &name, int cls, const QString &state,
+                       const QString &sn = {}) {
         ProductRecord r;
         r.SpCode = code;
         r.SpName = name;
@@ -65,7 +66,8 @@ void seed(Tdm &dm)
     product(QStringLiteral("S5"), QStringLiteral("3'寸钉"), 1, ProductStateActive);
     product(QStringLiteral("S6"), QStringLiteral("Abc Widget"), 4, ProductStateActive);
     product(QStringLiteral("S7"), QStringLiteral("3寸钉"), 1, ProductStateActive);
-    dm.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpCount, SpMoney) VALUES (1, 'S1', '扳手', :mQty, :mCost)"),
+    dm.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpCount, SpMoney) VALUES (1, 'S1', '扳手', "
+                           ":mQty, :mCost)"),
             {{QStringLiteral(":mQty"), dm.dialect().moneyValue(Money::fromString(QStringLiteral("12.5")))},
              {QStringLiteral(":mCost"), dm.dialect().moneyValue(Money::fromInt(2))}})
         .finish();
@@ -144,8 +146,14 @@ void TstPickers::activeOnly()
     Tdm &dm = ts.dm();
     seed(dm);
     const SqlDialect &d = dm.dialect();
-    const QStringList S{QString(), QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"),
-                        QStringLiteral("S4"), QStringLiteral("S5"), QStringLiteral("S6"), QStringLiteral("S7")};
+    const QStringList S{QString(),
+                        QStringLiteral("S1"),
+                        QStringLiteral("S2"),
+                        QStringLiteral("S3"),
+                        QStringLiteral("S4"),
+                        QStringLiteral("S5"),
+                        QStringLiteral("S6"),
+                        QStringLiteral("S7")};
     struct Case {
         const char *what;
         PickerQuery query;
@@ -161,17 +169,22 @@ void TstPickers::activeOnly()
         {"no case", ProductPickerKeywordQuery(d, QStringLiteral("abc")), {S[6]}},
         {"no injection", ProductPickerKeywordQuery(d, QStringLiteral("x') OR ('1'='1")), {}},
         {"active partners", PartnerPickerActiveQuery(), {QStringLiteral("K1"), QStringLiteral("K3")}},
-        {"partner keyword skips the inactive", PartnerPickerKeywordQuery(d, QStringLiteral("华")), {QStringLiteral("K1")}},
+        {"partner keyword skips the inactive",
+         PartnerPickerKeywordQuery(d, QStringLiteral("华")),
+         {QStringLiteral("K1")}},
         {"partner keyword with a quote", PartnerPickerKeywordQuery(d, QStringLiteral("o'b")), {QStringLiteral("K3")}},
         {"employees at work", EmployeePickerActiveQuery(), {QStringLiteral("E1"), QStringLiteral("E3")}},
-        {"employee pinyin code", EmployeePickerFieldQuery(d, QStringLiteral("IMCode"), QStringLiteral("zs")),
+        {"employee pinyin code",
+         EmployeePickerFieldQuery(d, QStringLiteral("IMCode"), QStringLiteral("zs")),
          {QStringLiteral("E1")}},
-        {"employee name", EmployeePickerFieldQuery(d, QStringLiteral("EmpName"), QStringLiteral("张")),
+        {"employee name",
+         EmployeePickerFieldQuery(d, QStringLiteral("EmpName"), QStringLiteral("张")),
          {QStringLiteral("E1")}},
     };
     for (const Case &c : cases)
         QVERIFY2(codesOf(dm, c.query) == c.expected,
-                 qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(c.what), codesOf(dm, c.query).join(QLatin1Char(',')))));
+                 qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(c.what),
+                                                         codesOf(dm, c.query).join(QLatin1Char(',')))));
 }
 
 void TstPickers::stockOfWarehouse()
@@ -199,8 +212,8 @@ void TstPickers::productPicker()
             QVERIFY(picker);
             TGridDataSet *ds = picker->dataSet();
             QCOMPARE(shown(ds, QStringLiteral("SpCode")),
-                     QStringList({QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S4"), QStringLiteral("S5"),
-                                  QStringLiteral("S6"), QStringLiteral("S7")}));
+                     QStringList({QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S4"),
+                                  QStringLiteral("S5"), QStringLiteral("S6"), QStringLiteral("S7")}));
             QVERIFY(picker->pnlStock->isVisible());
             QCOMPARE(picker->lblCK->text(), QStringLiteral("仓库ID：1"));
             QCOMPARE(picker->lblCount->text(), QStringLiteral("当前库存量：12.5"));

@@ -250,8 +250,9 @@ void TestProducts::addEditView()
     {
         DialogScope scope([&](QDialog *d) {
             auto *ed = qobject_cast<TfrmEditSp *>(d);
-            seen << ed->windowTitle() << QString::number(ed->edtCode->isEnabled()) << QString::number(ed->btn1->isVisible())
-                 << ed->edtName->text() << ed->edtPrice->text() << ed->cbbCls->text();
+            seen << ed->windowTitle() << QString::number(ed->edtCode->isEnabled())
+                 << QString::number(ed->btn1->isVisible()) << ed->edtName->text() << ed->edtPrice->text()
+                 << ed->cbbCls->text();
             ed->edtName->setText(QStringLiteral("一字螺丝"));
             ed->edtPrice->setText(QStringLiteral("0.25"));
             ed->btnSave->click();
@@ -315,11 +316,14 @@ void TestProducts::deleteOnlyUnusedProducts()
     seed(dm);
     // S00001 on a receipt line, S00002 only on a stocktake line and a transfer line.
     dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType) VALUES ('RK.20240101-00001', 1)")).finish();
-    dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode) VALUES ('RK.20240101-00001', 1, 'S00001')")).finish();
+    dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode) VALUES ('RK.20240101-00001', 1, 'S00001')"))
+        .finish();
     dm.exec(QStringLiteral("INSERT INTO KCPD (BillCode) VALUES ('PD.20240101-00001')")).finish();
-    dm.exec(QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode) VALUES ('PD.20240101-00001', 1, 'S00002')")).finish();
+    dm.exec(QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode) VALUES ('PD.20240101-00001', 1, 'S00002')"))
+        .finish();
     dm.exec(QStringLiteral("INSERT INTO CKDB (BillCode) VALUES ('DB.20240101-00001')")).finish();
-    dm.exec(QStringLiteral("INSERT INTO CKDB_2 (BillCode, SH, SpCode) VALUES ('DB.20240101-00001', 1, 'S00002')")).finish();
+    dm.exec(QStringLiteral("INSERT INTO CKDB_2 (BillCode, SH, SpCode) VALUES ('DB.20240101-00001', 1, 'S00002')"))
+        .finish();
     ScriptedPrompter sp;
     Page p(dm);
 
@@ -360,11 +364,14 @@ void TestProducts::codeChangeCascades()
     Tdm &dm = ts.dm();
     seed(dm);
     dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType) VALUES ('RK.20240101-00001', 1)")).finish();
-    dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode) VALUES ('RK.20240101-00001', 1, 'S00003')")).finish();
+    dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode) VALUES ('RK.20240101-00001', 1, 'S00003')"))
+        .finish();
     dm.exec(QStringLiteral("INSERT INTO KCPD (BillCode) VALUES ('PD.20240101-00001')")).finish();
-    dm.exec(QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode) VALUES ('PD.20240101-00001', 1, 'S00003')")).finish();
+    dm.exec(QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode) VALUES ('PD.20240101-00001', 1, 'S00003')"))
+        .finish();
     dm.exec(QStringLiteral("INSERT INTO CKDB (BillCode) VALUES ('DB.20240101-00001')")).finish();
-    dm.exec(QStringLiteral("INSERT INTO CKDB_2 (BillCode, SH, SpCode) VALUES ('DB.20240101-00001', 1, 'S00003')")).finish();
+    dm.exec(QStringLiteral("INSERT INTO CKDB_2 (BillCode, SH, SpCode) VALUES ('DB.20240101-00001', 1, 'S00003')"))
+        .finish();
     dm.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode) VALUES (1, 'S00003')")).finish();
     dm.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode) VALUES (2, 'S00003')")).finish();
     // A stock row that already carries X00009 in warehouse 2 makes the last
@@ -373,8 +380,8 @@ void TestProducts::codeChangeCascades()
     auto where = [&](const QString &code) {
         QStringList out;
         for (const char *t : {"CKDB_2", "SXCH_2", "KCPD_2", "ZlSpInfo", "StockInfo"})
-            out << QString::number(count(dm, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SpCode='%2'")
-                                                 .arg(QString::fromLatin1(t), code)));
+            out << QString::number(count(
+                dm, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SpCode='%2'").arg(QString::fromLatin1(t), code)));
         return out;
     };
     ScriptedPrompter sp;
@@ -444,7 +451,8 @@ void TestProducts::categoryOperations()
     QVERIFY(LoadClassTree(dm, QStringLiteral("ZlSpClass"), &tree));
     auto select = [&](int id) { tree.setCurrentItem(id ? FindClassNode(&tree, id) : tree.topLevelItem(0)); };
     auto parentOf = [&](const QString &name) {
-        return dm.scalar(QStringLiteral("SELECT ParentID FROM ZlSpClass WHERE ClsName=:n"), {{QStringLiteral(":n"), name}});
+        return dm.scalar(QStringLiteral("SELECT ParentID FROM ZlSpClass WHERE ClsName=:n"),
+                         {{QStringLiteral(":n"), name}});
     };
 
     // Same level beside a top-level category: another top-level one.
@@ -498,7 +506,8 @@ void TestProducts::categoryOperations()
     QVERIFY(!DeleteClass(dm, QStringLiteral("ZlSpClass"), QStringLiteral("ZlSpInfo"), &tree));
     QCOMPARE(sp.last(), QStringLiteral("顶级分类不能再删除。"));
     const int tools = parentOf(QStringLiteral("工具")).isValid()
-        ? dm.scalar(QStringLiteral("SELECT MainID FROM ZlSpClass WHERE ClsName='工具'")).toInt() : 0;
+                          ? dm.scalar(QStringLiteral("SELECT MainID FROM ZlSpClass WHERE ClsName='工具'")).toInt()
+                          : 0;
     select(tools);
     QVERIFY(DeleteClass(dm, QStringLiteral("ZlSpClass"), QStringLiteral("ZlSpInfo"), &tree));
     QCOMPARE(sp.last(), QStringLiteral("删除成功。"));
@@ -575,7 +584,7 @@ void TestProducts::exportSortNavigateAndColumns()
         QCOMPARE(opened, 1);
         QProcess unzip;
         unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), dir.filePath(QStringLiteral("report.xlsx")),
-                                             QStringLiteral("xl/worksheets/sheet1.xml")});
+                                              QStringLiteral("xl/worksheets/sheet1.xml")});
         QVERIFY(unzip.waitForFinished());
         const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
         QCOMPARE(sheet.count(QStringLiteral("<row ")), 5);
@@ -609,7 +618,8 @@ void TestProducts::exportSortNavigateAndColumns()
         {
             DialogScope scope([&](QDialog *d) {
                 auto *dlg = qobject_cast<TfrmSetCol *>(d);
-                QTreeWidgetItem *item = dlg->list()->findItems(QStringLiteral("规格型号"), Qt::MatchExactly, 1).value(0);
+                QTreeWidgetItem *item =
+                    dlg->list()->findItems(QStringLiteral("规格型号"), Qt::MatchExactly, 1).value(0);
                 item->setCheckState(0, Qt::Unchecked);
                 sp.answers.enqueue(false);
                 dlg->saveSettings();

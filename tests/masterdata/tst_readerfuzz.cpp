@@ -89,25 +89,47 @@ QByteArray storedZip(const QList<Entry> &entries)
         const quint32 crc = crc32Of(e.data);
         const quint32 offset = quint32(out.size());
         put32(out, 0x04034b50);
-        put16(out, 20); put16(out, 0); put16(out, 0); put16(out, 0); put16(out, 0);
-        put32(out, crc); put32(out, quint32(e.data.size())); put32(out, quint32(e.data.size()));
-        put16(out, quint16(e.name.size())); put16(out, 0);
+        put16(out, 20);
+        put16(out, 0);
+        put16(out, 0);
+        put16(out, 0);
+        put16(out, 0);
+        put32(out, crc);
+        put32(out, quint32(e.data.size()));
+        put32(out, quint32(e.data.size()));
+        put16(out, quint16(e.name.size()));
+        put16(out, 0);
         out += e.name;
         out += e.data;
         put32(central, 0x02014b50);
-        put16(central, 20); put16(central, 20); put16(central, 0); put16(central, 0); put16(central, 0);
+        put16(central, 20);
+        put16(central, 20);
         put16(central, 0);
-        put32(central, crc); put32(central, quint32(e.data.size())); put32(central, quint32(e.data.size()));
-        put16(central, quint16(e.name.size())); put16(central, 0); put16(central, 0); put16(central, 0);
-        put16(central, 0); put32(central, 0); put32(central, offset);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put32(central, crc);
+        put32(central, quint32(e.data.size()));
+        put32(central, quint32(e.data.size()));
+        put16(central, quint16(e.name.size()));
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put32(central, 0);
+        put32(central, offset);
         central += e.name;
     }
     const quint32 cdOffset = quint32(out.size());
     out += central;
     put32(out, 0x06054b50);
-    put16(out, 0); put16(out, 0);
-    put16(out, quint16(entries.size())); put16(out, quint16(entries.size()));
-    put32(out, quint32(central.size())); put32(out, cdOffset); put16(out, 0);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, quint16(entries.size()));
+    put16(out, quint16(entries.size()));
+    put32(out, quint32(central.size()));
+    put32(out, cdOffset);
+    put16(out, 0);
     return out;
 }
 
@@ -137,8 +159,8 @@ public:
                 break;
             }
             default: { // a digit run in place of a number: large indexes, rows, columns
-                static const char *const tokens[] = {"99999999", "-1", "1048577", "XFD", "0", "\"", "<", "&#0;",
-                                                     "&amp;", "]]>", "\xff\xfe", ","};
+                static const char *const tokens[] = {"99999999", "-1",   "1048577", "XFD", "0",        "\"",
+                                                     "<",        "&#0;", "&amp;",   "]]>", "\xff\xfe", ","};
                 const char *t = tokens[below(int(sizeof tokens / sizeof *tokens))];
                 b.insert(at, t);
                 break;

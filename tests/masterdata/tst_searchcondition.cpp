@@ -20,20 +20,27 @@ void TestSearchCondition::conditions_data()
     QTest::addColumn<bool>("exact");
     QTest::addColumn<QString>("condition");
     QTest::addColumn<bool>("badDate");
-    QTest::newRow("blank value") << false << "货品名称" << "   " << true << "" << false;
-    QTest::newRow("exact, trimmed") << false << "货品名称" << " 螺丝 " << true << " WHERE Col = :sFind|螺丝" << false;
-    QTest::newRow("contains, quote bound") << false << "货品名称" << "O'B" << false
-                                           << " WHERE Col LIKE :sFind ESCAPE '\\'|%O'B%" << false;
-    QTest::newRow("contains, network") << true << "货品名称" << "O'B" << false << " WHERE Col ILIKE :sFind ESCAPE '\\'|%O'B%"
-                                       << false;
-    QTest::newRow("contains, wildcards literal") << true << "货品名称" << "5%_\\x" << false
-                                                << " WHERE Col ILIKE :sFind ESCAPE '\\'|%5\\%\\_\\\\x%" << false;
-    QTest::newRow("date, local") << false << "入职日期" << "2011-01-01" << false
-                                 << " WHERE Col BETWEEN '2011-01-01' AND '2011-01-01'" << false;
-    QTest::newRow("date, network") << true << "入职日期" << "2011-01-01" << true
+    QTest::newRow("blank value") << false << "货品名称"
+                                 << "   " << true << "" << false;
+    QTest::newRow("exact, trimmed") << false << "货品名称"
+                                    << " 螺丝 " << true << " WHERE Col = :sFind|螺丝" << false;
+    QTest::newRow("contains, quote bound") << false << "货品名称"
+                                           << "O'B" << false << " WHERE Col LIKE :sFind ESCAPE '\\'|%O'B%" << false;
+    QTest::newRow("contains, network") << true << "货品名称"
+                                       << "O'B" << false << " WHERE Col ILIKE :sFind ESCAPE '\\'|%O'B%" << false;
+    QTest::newRow("contains, wildcards literal")
+        << true << "货品名称"
+        << "5%_\\x" << false << " WHERE Col ILIKE :sFind ESCAPE '\\'|%5\\%\\_\\\\x%" << false;
+    QTest::newRow("date, local") << false << "入职日期"
+                                 << "2011-01-01" << false << " WHERE Col BETWEEN '2011-01-01' AND '2011-01-01'"
+                                 << false;
+    QTest::newRow("date, network") << true << "入职日期"
+                                   << "2011-01-01" << true
                                    << " WHERE Col BETWEEN '2011-01-01 00:00:00' AND '2011-01-01 23:59:59'" << false;
-    QTest::newRow("bad date") << false << "入职日期" << "2011-13-01" << false << "" << true;
-    QTest::newRow("blank date") << false << "入职日期" << "" << false << "" << false;
+    QTest::newRow("bad date") << false << "入职日期"
+                              << "2011-13-01" << false << "" << true;
+    QTest::newRow("blank date") << false << "入职日期"
+                                << "" << false << "" << false;
 }
 
 void TestSearchCondition::conditions()

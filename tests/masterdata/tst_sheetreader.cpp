@@ -50,9 +50,10 @@ private slots:
         QCOMPARE(int(wb.format()), format);
         QCOMPARE(wb.sheetNames().size(), 1);
         const SheetTable t = wb.sheet(wb.sheetNames().first());
-        QCOMPARE(t.columns, (QStringList{QStringLiteral("货品编码"), QStringLiteral("货品条码"), QStringLiteral("货品名称"),
-                                         QStringLiteral("规格型号"), QStringLiteral("计量单位"), QStringLiteral("出库单价"),
-                                         QStringLiteral("入库单价"), QStringLiteral("备注")}));
+        QCOMPARE(t.columns,
+                 (QStringList{QStringLiteral("货品编码"), QStringLiteral("货品条码"), QStringLiteral("货品名称"),
+                              QStringLiteral("规格型号"), QStringLiteral("计量单位"), QStringLiteral("出库单价"),
+                              QStringLiteral("入库单价"), QStringLiteral("备注")}));
         QCOMPARE(t.rows.size(), 4);
         QCOMPARE(t.sheetRows, (QList<int>{2, 3, 4, 5}));
         QCOMPARE(cell(t, 0, QStringLiteral("货品编码")), QVariant(QStringLiteral("00123")));
@@ -140,8 +141,8 @@ private slots:
     // column is the code, not an empty column.
     void tableNotInColumnA()
     {
-        const Workbook wb = Workbook::fromBytes(QStringLiteral(",,\n,编码,名称\n,K1,甲\n,,乙\n").toUtf8(),
-                                                QStringLiteral("b.csv"));
+        const Workbook wb =
+            Workbook::fromBytes(QStringLiteral(",,\n,编码,名称\n,K1,甲\n,,乙\n").toUtf8(), QStringLiteral("b.csv"));
         const SheetTable t = wb.sheet(wb.sheetNames().first());
         QCOMPARE(t.columns, (QStringList{QStringLiteral("编码"), QStringLiteral("名称")}));
         QCOMPARE(t.rows.size(), 2);

@@ -156,7 +156,8 @@ private slots:
                                      QStringLiteral("5 货品编码 与第2行的编码重复")}));
         ImportResult r = RunImport(dm, ImportKind::Products, t, m);
         QCOMPARE(int(r.status), int(ImportResult::Failed));
-        QVERIFY2(r.message.startsWith(QStringLiteral("第3行“出库单价”列的值“abc”不是有效的数值。")), qPrintable(r.message));
+        QVERIFY2(r.message.startsWith(QStringLiteral("第3行“出库单价”列的值“abc”不是有效的数值。")),
+                 qPrintable(r.message));
         QCOMPARE(count(dm, QStringLiteral("ZlSpInfo")), before);
 
         t = sheetOf(QStringLiteral("products_noname.xlsx"));
@@ -314,10 +315,11 @@ private slots:
         TestAccountSet ts(network);
         TESTDB_REQUIRE(ts);
         Tdm &dm = ts.dm();
-        const Workbook wb =
-            Workbook::fromBytes(QStringLiteral("工号,姓名,入职日期\nE9,甲,2021-02-30\n").toUtf8(), QStringLiteral("e.csv"));
+        const Workbook wb = Workbook::fromBytes(QStringLiteral("工号,姓名,入职日期\nE9,甲,2021-02-30\n").toUtf8(),
+                                                QStringLiteral("e.csv"));
         const SheetTable t = wb.sheet(wb.sheetNames().first());
-        const ImportResult r = RunImport(dm, ImportKind::Employees, t, DefaultImportMapping(ImportKind::Employees, t.columns));
+        const ImportResult r =
+            RunImport(dm, ImportKind::Employees, t, DefaultImportMapping(ImportKind::Employees, t.columns));
         QCOMPARE(int(r.status), int(ImportResult::Failed));
         QCOMPARE(r.message, QStringLiteral("第2行“入职日期”列的值“2021-02-30”不是有效的日期。"));
         QCOMPARE(count(dm, QStringLiteral("ZlEmployee WHERE EmpCode='E9'")), 0);

@@ -104,7 +104,9 @@ void TstWarehouses::storeAndProbe()
     QVERIFY(WarehouseInUse(dm, a));
     QVERIFY(!WarehouseInUse(dm, b));
     // Stocktakes, transfers (either side) and stock rows keep a warehouse too.
-    const struct { QString sql; } uses[] = {
+    const struct {
+        QString sql;
+    } uses[] = {
         {QStringLiteral("INSERT INTO KCPD (BillCode, CKid) VALUES ('PD.1', %1)")},
         {QStringLiteral("INSERT INTO CKDB (BillCode, OutCK, InCK) VALUES ('DB.1', 0, %1)")},
         {QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpCount, SpMoney) VALUES (%1, 'S1', 0, 0)")},
@@ -240,13 +242,14 @@ void TstWarehouses::rightsOfThePage()
     Tdm &dm = ts.dm();
     dm.vars().CurUserCode = QStringLiteral("u1");
     auto grant = [&](int key, int up, const QString &name, int ifForm, int canPop) {
-        dm.exec(QStringLiteral("INSERT INTO ZlUserModule (UserCode, MainKey, UpKey, ModuleEnName, ModuleChName, IfForm, "
-                               "CanPop) VALUES ('u1', :iKey, :iUp, :sName, '', :iForm, :iPop)"),
-                {{QStringLiteral(":iKey"), key},
-                 {QStringLiteral(":iUp"), up},
-                 {QStringLiteral(":sName"), name},
-                 {QStringLiteral(":iForm"), ifForm},
-                 {QStringLiteral(":iPop"), canPop}})
+        dm.exec(
+              QStringLiteral("INSERT INTO ZlUserModule (UserCode, MainKey, UpKey, ModuleEnName, ModuleChName, IfForm, "
+                             "CanPop) VALUES ('u1', :iKey, :iUp, :sName, '', :iForm, :iPop)"),
+              {{QStringLiteral(":iKey"), key},
+               {QStringLiteral(":iUp"), up},
+               {QStringLiteral(":sName"), name},
+               {QStringLiteral(":iForm"), ifForm},
+               {QStringLiteral(":iPop"), canPop}})
             .finish();
     };
     grant(207, 2, QStringLiteral("mmZlCkInfo"), 1, 1);

@@ -45,20 +45,28 @@ private slots:
         QVERIFY(QFile::exists(home.filePath(QStringLiteral("Reports/送货单.html"))));
         QVERIFY(init.out.contains(QStringLiteral("template\t")));
 
-        struct Case { int billType; QString templ; QString expectTemplate; QString title; };
+        struct Case {
+            int billType;
+            QString templ;
+            QString expectTemplate;
+            QString title;
+        };
         const QList<Case> cases = {
             {1, QString(), QStringLiteral("送货单"), QStringLiteral("送货单")},
             {1, QStringLiteral("配货单"), QStringLiteral("配货单"), QStringLiteral("配货单")},
             {2, QString(), QStringLiteral("退货单"), QStringLiteral("入库单")},
         };
         for (const Case &c : cases) {
-            const Run sql = kucunctl(home.path(), {QStringLiteral("--db"), QStringLiteral("qzSale"), QStringLiteral("sql"),
-                                                   QStringLiteral("SELECT BillCode FROM SXCH WHERE BillType=%1 ORDER BY BillCode LIMIT 1").arg(c.billType)});
+            const Run sql = kucunctl(
+                home.path(), {QStringLiteral("--db"), QStringLiteral("qzSale"), QStringLiteral("sql"),
+                              QStringLiteral("SELECT BillCode FROM SXCH WHERE BillType=%1 ORDER BY BillCode LIMIT 1")
+                                  .arg(c.billType)});
             QCOMPARE(sql.code, 0);
             const QString code = sql.out.split(QLatin1Char('\n')).value(1).trimmed();
             QVERIFY(!code.isEmpty());
             const QString pdf = home.filePath(code + c.expectTemplate + QStringLiteral(".pdf"));
-            QStringList args = {QStringLiteral("--db"), QStringLiteral("qzSale"), QStringLiteral("print"), code,
+            QStringList args = {QStringLiteral("--db"),  QStringLiteral("qzSale"),
+                                QStringLiteral("print"), code,
                                 QStringLiteral("--pdf"), pdf};
             if (!c.templ.isEmpty())
                 args << QStringLiteral("--template") << c.templ;

@@ -42,7 +42,9 @@ void addProduct(Tdm &dm, const QString &code, const QString &name)
 {
     dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpKg, SpDw, SpSn, SpPinPai) "
                            "VALUES (:c, :n, '标准', '个', :sn, '禾序')"),
-            {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name}, {QStringLiteral(":sn"), QStringLiteral("69") + code}});
+            {{QStringLiteral(":c"), code},
+             {QStringLiteral(":n"), name},
+             {QStringLiteral(":sn"), QStringLiteral("69") + code}});
 }
 
 // A receipt (billType 2) or issue (1) with its lines; every product is
@@ -50,10 +52,11 @@ void addProduct(Tdm &dm, const QString &code, const QString &name)
 void addBill(Tdm &dm, const QString &code, int billType, int ck, const QList<Line> &lines, const QString &money,
              const QString &qty)
 {
-    dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, InOutType, CKID, SXMan, TheUnit, UnitMan, "
-                           "UnitPhone, UnitAddr, BillMoney, BillQty, OperMan, SHMan, SxNote) VALUES (:c, :t, '2024-03-05', "
-                           ":io, :ck, '张伟', '广州恒达电子科技有限公司', '陈志强', '020-87654321', '广州市花都区新华路99号', "
-                           ":m, :q, '超级管理员', '', '测试单据')"),
+    dm.exec(QStringLiteral(
+                "INSERT INTO SXCH (BillCode, BillType, dDate, InOutType, CKID, SXMan, TheUnit, UnitMan, "
+                "UnitPhone, UnitAddr, BillMoney, BillQty, OperMan, SHMan, SxNote) VALUES (:c, :t, '2024-03-05', "
+                ":io, :ck, '张伟', '广州恒达电子科技有限公司', '陈志强', '020-87654321', '广州市花都区新华路99号', "
+                ":m, :q, '超级管理员', '', '测试单据')"),
             {{QStringLiteral(":c"), code},
              {QStringLiteral(":t"), billType},
              {QStringLiteral(":io"), billType == 2 ? QStringLiteral("采购入库") : QStringLiteral("销售出库")},
@@ -64,15 +67,17 @@ void addBill(Tdm &dm, const QString &code, int billType, int ck, const QList<Lin
     for (const Line &l : lines) {
         if (!dm.HaveValue(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), l.code))
             addProduct(dm, l.code, l.name);
-        dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpKg, SpDW, SpQty, SpPrice, SpMoney, "
-                               "SpNote, SpColor, JK, JKPrice) VALUES (:c, :sh, :sp, :n, '标准', '个', :q, :p, :m, '', '黑', 100, :p)"),
-                {{QStringLiteral(":c"), code},
-                 {QStringLiteral(":sh"), sh++},
-                 {QStringLiteral(":sp"), l.code},
-                 {QStringLiteral(":n"), l.name},
-                 {QStringLiteral(":q"), l.qty},
-                 {QStringLiteral(":p"), l.price},
-                 {QStringLiteral(":m"), l.money}});
+        dm.exec(
+            QStringLiteral(
+                "INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpKg, SpDW, SpQty, SpPrice, SpMoney, "
+                "SpNote, SpColor, JK, JKPrice) VALUES (:c, :sh, :sp, :n, '标准', '个', :q, :p, :m, '', '黑', 100, :p)"),
+            {{QStringLiteral(":c"), code},
+             {QStringLiteral(":sh"), sh++},
+             {QStringLiteral(":sp"), l.code},
+             {QStringLiteral(":n"), l.name},
+             {QStringLiteral(":q"), l.qty},
+             {QStringLiteral(":p"), l.price},
+             {QStringLiteral(":m"), l.money}});
     }
 }
 
@@ -87,10 +92,14 @@ void addSampleBills(Tdm &dm)
     dm.vars().CompanyPhone = QStringLiteral("020-38881234");
     const int ck = addWarehouse(dm);
     const QList<Line> lines = {
-        {QStringLiteral("S00001"), QStringLiteral("长城角码尺"), QStringLiteral("2"), QStringLiteral("100.5"), QStringLiteral("201")},
-        {QStringLiteral("S00002"), QStringLiteral("行李箱"), QStringLiteral("3"), QStringLiteral("300"), QStringLiteral("900")},
-        {QStringLiteral("S00003"), QStringLiteral("镀锌角钢"), QStringLiteral("1"), QStringLiteral("133.56"), QStringLiteral("133.56")},
-        {QStringLiteral("S00004"), QStringLiteral("已删除商品"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("5")},
+        {QStringLiteral("S00001"), QStringLiteral("长城角码尺"), QStringLiteral("2"), QStringLiteral("100.5"),
+         QStringLiteral("201")},
+        {QStringLiteral("S00002"), QStringLiteral("行李箱"), QStringLiteral("3"), QStringLiteral("300"),
+         QStringLiteral("900")},
+        {QStringLiteral("S00003"), QStringLiteral("镀锌角钢"), QStringLiteral("1"), QStringLiteral("133.56"),
+         QStringLiteral("133.56")},
+        {QStringLiteral("S00004"), QStringLiteral("已删除商品"), QStringLiteral("5"), QStringLiteral("1"),
+         QStringLiteral("5")},
     };
     addBill(dm, ReceiptCode, 2, ck, lines, QStringLiteral("1234.56"), QStringLiteral("6"));
     addBill(dm, IssueCode, 1, ck, lines, QStringLiteral("1234.56"), QStringLiteral("6"));
@@ -151,7 +160,12 @@ private slots:
         addSampleBills(ts.dm());
         QTemporaryDir out;
 
-        struct Case { QString code; QString templ; QString title; QString sign; };
+        struct Case {
+            QString code;
+            QString templ;
+            QString title;
+            QString sign;
+        };
         const QList<Case> cases = {
             {ReceiptCode, QStringLiteral("退货单"), QStringLiteral("入库单"), QStringLiteral("送货人签字")},
             {IssueCode, QStringLiteral("送货单"), QStringLiteral("送货单"), QStringLiteral("收货人签字")},
@@ -164,11 +178,12 @@ private slots:
             QCOMPARE(r.pages, 1);
             const QString text = pdfText(pdf);
             const QString flat = squeezed(text);
-            for (const QString &want : {Company, c.code, QStringLiteral("长城角码尺"), QStringLiteral("行李箱"),
-                                        QStringLiteral("镀锌角钢"), QStringLiteral("1234.56"), Capital, c.title,
-                                        QStringLiteral("制单人"), c.sign, QStringLiteral("广州恒达电子科技有限公司"),
-                                        QStringLiteral("2024-03-05")})
-                QVERIFY2(flat.contains(squeezed(want)), qPrintable(c.templ + QStringLiteral(": ") + want + QStringLiteral("\n") + text));
+            for (const QString &want :
+                 {Company, c.code, QStringLiteral("长城角码尺"), QStringLiteral("行李箱"), QStringLiteral("镀锌角钢"),
+                  QStringLiteral("1234.56"), Capital, c.title, QStringLiteral("制单人"), c.sign,
+                  QStringLiteral("广州恒达电子科技有限公司"), QStringLiteral("2024-03-05")})
+                QVERIFY2(flat.contains(squeezed(want)),
+                         qPrintable(c.templ + QStringLiteral(": ") + want + QStringLiteral("\n") + text));
             // The line of a deleted product is not printed.
             QVERIFY(!flat.contains(QStringLiteral("已删除商品")));
             // Three lines, then numbered empty rows RecordCount + 1 .. SumRow - 1.
@@ -182,22 +197,32 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("expected");
         const int out = int(ReportVariableSet::ReportOutput), note = int(ReportVariableSet::DeliveryNote);
-        QTest::newRow("counts") << out << "{{RecordCount}}/{{SumRow}}" << "3/10";
-        QTest::newRow("pad rows") << out << "{{#空行}}{{序号}},{{/空行}}" << "4,5,6,7,8,9,";
+        QTest::newRow("counts") << out << "{{RecordCount}}/{{SumRow}}"
+                                << "3/10";
+        QTest::newRow("pad rows") << out << "{{#空行}}{{序号}},{{/空行}}"
+                                  << "4,5,6,7,8,9,";
         QTest::newRow("company quoted") << out << "{{CompanyName}}" << Company;
-        QTest::newRow("category output") << out << "{{#企业信息}}[{{companyname}}]{{/企业信息}}{{#禾序软件变量}}{{SumRow}}{{/禾序软件变量}}"
-                                         << "[" + Company + "]10";
-        QTest::newRow("category note") << note << "{{#公司信息}}{{CompanyPhone}}{{/公司信息}}|{{#用户变量}}{{RecordCount}}{{/用户变量}}|{{qzBeginDate}}"
-                                       << "020-38881234|3|";
-        QTest::newRow("period") << out << "{{qzBeginDate}}~{{qzEndDate}} {{qzInOutType}}" << "2024-03-01~2024-03-31 采购入库";
-        QTest::newRow("master masked") << out << "{{主表.BillMoney}} {{主表.billcode}}" << "1235 RK.1";
+        QTest::newRow("category output")
+            << out << "{{#企业信息}}[{{companyname}}]{{/企业信息}}{{#禾序软件变量}}{{SumRow}}{{/禾序软件变量}}"
+            << "[" + Company + "]10";
+        QTest::newRow("category note")
+            << note
+            << "{{#公司信息}}{{CompanyPhone}}{{/公司信息}}|{{#用户变量}}{{RecordCount}}{{/用户变量}}|{{qzBeginDate}}"
+            << "020-38881234|3|";
+        QTest::newRow("period") << out << "{{qzBeginDate}}~{{qzEndDate}} {{qzInOutType}}"
+                                << "2024-03-01~2024-03-31 采购入库";
+        QTest::newRow("master masked") << out << "{{主表.BillMoney}} {{主表.billcode}}"
+                                       << "1235 RK.1";
         QTest::newRow("SmallToBig exact") << out << "{{#SmallToBig}}{{主表.BillMoney}}{{/SmallToBig}}" << Capital;
-        QTest::newRow("smalltobig any case") << out << "{{#SMALLTOBIG}}-3.5{{/SMALLTOBIG}}" << "负叁元伍角零分";
+        QTest::newRow("smalltobig any case") << out << "{{#SMALLTOBIG}}-3.5{{/SMALLTOBIG}}"
+                                             << "负叁元伍角零分";
         QTest::newRow("detail rows") << out << "{{#从表}}{{行号}}:{{商品名称}}={{金额}};{{/从表}}{{从表合计.金额}}"
                                      << "1:<角>=1000;2:长'行=235;1235";
-        QTest::newRow("generic cells") << out << "{{#从表}}{{#单元格}}{{值}}|{{/单元格}}{{/从表}}" << "<角>|1000|长'行|235|";
-        QTest::newRow("empty is false") << out << "{{#主表.SxNote}}有备注{{/主表.SxNote}}{{^主表.SxNote}}无备注{{/主表.SxNote}}"
-                                        << "无备注";
+        QTest::newRow("generic cells") << out << "{{#从表}}{{#单元格}}{{值}}|{{/单元格}}{{/从表}}"
+                                       << "<角>|1000|长'行|235|";
+        QTest::newRow("empty is false")
+            << out << "{{#主表.SxNote}}有备注{{/主表.SxNote}}{{^主表.SxNote}}无备注{{/主表.SxNote}}"
+            << "无备注";
     }
     void variablesFunctionsAndEscaping()
     {
@@ -266,11 +291,16 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("error");
-        QTest::newRow("not an amount") << "{{#SmallToBig}}abc{{/SmallToBig}}" << "SmallToBig";
-        QTest::newRow("too large") << "{{#SmallToBig}}1000000000000{{/SmallToBig}}" << "SmallToBig";
-        QTest::newRow("unclosed section") << "{{#从表}}x" << "模版格式错误";
-        QTest::newRow("missing shared part") << "a{{> 无此片段}}b" << "找不到模版片段“无此片段”";
-        QTest::newRow("shared part outside its folder") << "{{> ../报表签字}}" << "模版片段名称无效";
+        QTest::newRow("not an amount") << "{{#SmallToBig}}abc{{/SmallToBig}}"
+                                       << "SmallToBig";
+        QTest::newRow("too large") << "{{#SmallToBig}}1000000000000{{/SmallToBig}}"
+                                   << "SmallToBig";
+        QTest::newRow("unclosed section") << "{{#从表}}x"
+                                          << "模版格式错误";
+        QTest::newRow("missing shared part") << "a{{> 无此片段}}b"
+                                             << "找不到模版片段“无此片段”";
+        QTest::newRow("shared part outside its folder") << "{{> ../报表签字}}"
+                                                        << "模版片段名称无效";
     }
     void templateErrors()
     {
@@ -383,19 +413,28 @@ private slots:
         dm.exec(QStringLiteral("INSERT INTO KCPD (BillCode, dDate, CKid, PDMan, PDNote, OperMan) "
                                "VALUES ('PD.20240305-00001', '2024-03-05', :a, '李娜', '月末盘点', '超级管理员')"),
                 {{QStringLiteral(":a"), a}});
-        dm.exec(QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpPDQty, SpSysQty, SpQty) "
-                               "VALUES ('PD.20240305-00001', 1, 'S00001', '长城角码尺', '标准', '个', 8, 10, -2)"));
-        dm.exec(QStringLiteral("INSERT INTO CKDB (BillCode, dDate, OutCK, InCK, OutCKName, InCKName, DBMan, BillMoney, "
-                               "BillQty, OperMan) VALUES ('DB.20240305-00001', '2024-03-05', :a, :b, '一号仓库', '二号仓库', "
-                               "'王强', 1234.56, 3, '超级管理员')"),
+        dm.exec(
+            QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpPDQty, SpSysQty, SpQty) "
+                           "VALUES ('PD.20240305-00001', 1, 'S00001', '长城角码尺', '标准', '个', 8, 10, -2)"));
+        dm.exec(QStringLiteral(
+                    "INSERT INTO CKDB (BillCode, dDate, OutCK, InCK, OutCKName, InCKName, DBMan, BillMoney, "
+                    "BillQty, OperMan) VALUES ('DB.20240305-00001', '2024-03-05', :a, :b, '一号仓库', '二号仓库', "
+                    "'王强', 1234.56, 3, '超级管理员')"),
                 {{QStringLiteral(":a"), a}, {QStringLiteral(":b"), b}});
-        dm.exec(QStringLiteral("INSERT INTO CKDB_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty, SpPrice, SpMoney) "
-                               "VALUES ('DB.20240305-00001', 1, 'S00001', '长城角码尺', '标准', '个', 3, 411.52, 1234.56)"));
+        dm.exec(QStringLiteral(
+            "INSERT INTO CKDB_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty, SpPrice, SpMoney) "
+            "VALUES ('DB.20240305-00001', 1, 'S00001', '长城角码尺', '标准', '个', 3, 411.52, 1234.56)"));
         QTemporaryDir out;
-        struct Case { QString code; QStringList want; };
+        struct Case {
+            QString code;
+            QStringList want;
+        };
         const QList<Case> cases = {
-            {QStringLiteral("PD.20240305-00001"), {QStringLiteral("库存盘点单"), QStringLiteral("一号仓库"), QStringLiteral("长城角码尺"), QStringLiteral("-2")}},
-            {QStringLiteral("DB.20240305-00001"), {QStringLiteral("库存调拨单"), QStringLiteral("二号仓库"), QStringLiteral("长城角码尺"), Capital}},
+            {QStringLiteral("PD.20240305-00001"),
+             {QStringLiteral("库存盘点单"), QStringLiteral("一号仓库"), QStringLiteral("长城角码尺"),
+              QStringLiteral("-2")}},
+            {QStringLiteral("DB.20240305-00001"),
+             {QStringLiteral("库存调拨单"), QStringLiteral("二号仓库"), QStringLiteral("长城角码尺"), Capital}},
         };
         for (const Case &c : cases) {
             const QString pdf = out.filePath(c.code + QStringLiteral(".pdf"));
@@ -423,12 +462,14 @@ private slots:
             if (IsBillKind(type))
                 continue;
             TReportEngine engine;
-            QVERIFY2(PrepareBillReport(engine, path, dm.vars(), ReportVariableSet::ReportOutput, data, data,
-                                       {QDateTime(QDate(2024, 3, 1), QTime()), QDateTime(QDate(2024, 3, 31), QTime()), QString()}),
+            QVERIFY2(PrepareBillReport(
+                         engine, path, dm.vars(), ReportVariableSet::ReportOutput, data, data,
+                         {QDateTime(QDate(2024, 3, 1), QTime()), QDateTime(QDate(2024, 3, 31), QTime()), QString()}),
                      qPrintable(name + engine.error()));
             QVERIFY2(!engine.html().contains(QStringLiteral("{{")), qPrintable(name));
             const QString text = engine.document()->toPlainText();
-            for (const QString &w : {Company, QStringLiteral("行李箱"), QStringLiteral("1101.00"), QStringLiteral("2024-03-01")})
+            for (const QString &w :
+                 {Company, QStringLiteral("行李箱"), QStringLiteral("1101.00"), QStringLiteral("2024-03-01")})
                 QVERIFY2(text.contains(w), qPrintable(name + QStringLiteral(": ") + w));
         }
     }
@@ -510,7 +551,8 @@ private slots:
 
         // When the row cannot be changed the file is renamed back.
         QVERIFY(SaveUserTemplate(ts.home(), QStringLiteral("未登记"), QStringLiteral("x")));
-        const TemplateRenameOutcome r = RenameDeliveryNoteTemplate(dm, QStringLiteral("未登记"), QStringLiteral("已登记"));
+        const TemplateRenameOutcome r =
+            RenameDeliveryNoteTemplate(dm, QStringLiteral("未登记"), QStringLiteral("已登记"));
         QVERIFY(!r.renamed);
         QVERIFY2(r.message.startsWith(QStringLiteral("错误：")), qPrintable(r.message));
         QVERIFY(UserTemplateExists(ts.home(), QStringLiteral("未登记")));
@@ -578,14 +620,18 @@ private slots:
             QVERIFY(frm.ComboBox1->text().isEmpty());
             // A blank box warns and drops the list down again.
             QStringList seen;
-            DialogScope scope([&](QDialog *d) { seen << d->metaObject()->className(); return int(QDialog::Rejected); });
+            DialogScope scope([&](QDialog *d) {
+                seen << d->metaObject()->className();
+                return int(QDialog::Rejected);
+            });
             QTest::mouseClick(frm.btnPrint, Qt::LeftButton);
             QCOMPARE(prompter.texts(), QStringList{QStringLiteral("请选择打印机。")});
             QCOMPARE(prompter.lastCaption(), QStringLiteral("系统警告"));
             QVERIFY(seen.isEmpty());
             frm.ComboBox1->hidePopup();
             frm.ComboBox1->setCurrentIndex(1);
-            QCOMPARE(IniFile(ini).readString(QStringLiteral("SysSet"), QStringLiteral("Printer")), QStringLiteral("HP-2"));
+            QCOMPARE(IniFile(ini).readString(QStringLiteral("SysSet"), QStringLiteral("Printer")),
+                     QStringLiteral("HP-2"));
         }
         // The next screen shows the stored printer; once it is removed from
         // the system, "直接打印" opens the print dialog.
@@ -624,13 +670,17 @@ private slots:
             QVERIFY(frm.ShowReport(btSXTH, ReceiptCode));
             QCOMPARE(seen, QStringList{QStringLiteral("TfrmReport")});
             QCOMPARE(prompter.messages.size(), 1);
-            QVERIFY2(prompter.last().startsWith(QStringLiteral("打印失败，调用打印进程出错，错误信息：")), qPrintable(prompter.last()));
+            QVERIFY2(prompter.last().startsWith(QStringLiteral("打印失败，调用打印进程出错，错误信息：")),
+                     qPrintable(prompter.last()));
             QVERIFY(prompter.last().endsWith(QStringLiteral("; 请与软件开发商联系。")));
             QCOMPARE(prompter.lastCaption(), QStringLiteral("错误提示"));
         }
         // Listing the printers fails.
         {
-            SetPrinterLister([](QString *error) { *error = QStringLiteral("打印服务未运行"); return QStringList(); });
+            SetPrinterLister([](QString *error) {
+                *error = QStringLiteral("打印服务未运行");
+                return QStringList();
+            });
             TfrmReport frm(ts.dm());
             prompter.clear();
             frm.ComboBox1->showPopup();
@@ -688,7 +738,10 @@ private slots:
         addSampleBills(ts.dm());
         ScriptedPrompter prompter;
         int shown = 0;
-        DialogScope scope([&](QDialog *) { ++shown; return int(QDialog::Rejected); });
+        DialogScope scope([&](QDialog *) {
+            ++shown;
+            return int(QDialog::Rejected);
+        });
 
         // The transfer detail has a template of its own: the screen is shown.
         TfrmReport frm(ts.dm());
@@ -760,7 +813,8 @@ private slots:
                 status = des->lblStatus->text();
                 listed = des->tvFields->findItems(QStringLiteral("CompanyName"), Qt::MatchRecursive).size() == 1;
                 QString src = des->edtSource->toPlainText();
-                src.replace(QStringLiteral("送&nbsp;&nbsp;货&nbsp;&nbsp;单"), QStringLiteral("发&nbsp;&nbsp;货&nbsp;&nbsp;单"));
+                src.replace(QStringLiteral("送&nbsp;&nbsp;货&nbsp;&nbsp;单"),
+                            QStringLiteral("发&nbsp;&nbsp;货&nbsp;&nbsp;单"));
                 des->edtSource->setPlainText(src);
                 modified = des->isModified();
                 refreshed = des->refreshPreview();

@@ -17,7 +17,7 @@ namespace reptest {
 
 struct Bill {
     const char *code;
-    int type; // 1 issue, 2 receipt
+    int type;         // 1 issue, 2 receipt
     const char *date; // "yyyy-MM-dd" or with a time of day
     const char *unit, *unitName, *man, *inout;
     int ck;
@@ -112,25 +112,28 @@ inline void seed(Tdm &dm)
     for (const auto &p : products) {
         dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpKg, SpDw, SpClass, SpState) "
                                "VALUES (:c, :n, :k, '把', :cls, '启用')"),
-                {{QStringLiteral(":c"), u(p.code)}, {QStringLiteral(":n"), u(p.name)},
-                 {QStringLiteral(":k"), u(p.kg)}, {QStringLiteral(":cls"), p.cls}});
+                {{QStringLiteral(":c"), u(p.code)},
+                 {QStringLiteral(":n"), u(p.name)},
+                 {QStringLiteral(":k"), u(p.kg)},
+                 {QStringLiteral(":cls"), p.cls}});
     }
     for (const Bill &b : bills()) {
-        dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, UnitCode, TheUnit, SXMan, InOutType, CKID, "
-                               "IsSH, YsMoney, GetedMoney, BillMoney, YhMoney) "
-                               "VALUES (:b, :t, :d, :u, :n, :m, :io, :ck, :sh, :ys, :get, :ys2, 0)"),
-                {{QStringLiteral(":b"), u(b.code)},
-                 {QStringLiteral(":t"), b.type},
-                 {QStringLiteral(":d"), dateValue(d, b.date)},
-                 {QStringLiteral(":u"), u(b.unit)},
-                 {QStringLiteral(":n"), u(b.unitName)},
-                 {QStringLiteral(":m"), u(b.man)},
-                 {QStringLiteral(":io"), u(b.inout)},
-                 {QStringLiteral(":ck"), b.ck},
-                 {QStringLiteral(":sh"), d.boolValue(b.sh)},
-                 {QStringLiteral(":ys"), money(d, b.ys)},
-                 {QStringLiteral(":get"), money(d, b.geted)},
-                 {QStringLiteral(":ys2"), money(d, b.ys)}});
+        dm.exec(
+            QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, UnitCode, TheUnit, SXMan, InOutType, CKID, "
+                           "IsSH, YsMoney, GetedMoney, BillMoney, YhMoney) "
+                           "VALUES (:b, :t, :d, :u, :n, :m, :io, :ck, :sh, :ys, :get, :ys2, 0)"),
+            {{QStringLiteral(":b"), u(b.code)},
+             {QStringLiteral(":t"), b.type},
+             {QStringLiteral(":d"), dateValue(d, b.date)},
+             {QStringLiteral(":u"), u(b.unit)},
+             {QStringLiteral(":n"), u(b.unitName)},
+             {QStringLiteral(":m"), u(b.man)},
+             {QStringLiteral(":io"), u(b.inout)},
+             {QStringLiteral(":ck"), b.ck},
+             {QStringLiteral(":sh"), d.boolValue(b.sh)},
+             {QStringLiteral(":ys"), money(d, b.ys)},
+             {QStringLiteral(":get"), money(d, b.geted)},
+             {QStringLiteral(":ys2"), money(d, b.ys)}});
     }
     int sh = 0;
     QString last;
@@ -157,11 +160,15 @@ inline void seed(Tdm &dm)
         int ck;
         const char *man;
         bool sh;
-    } takes[] = {{"PD.20260131-00001", "2026-01-31", 1, "张三", true}, {"PD.20260201-00001", "2026-02-01", 2, "李四", false}};
+    } takes[] = {{"PD.20260131-00001", "2026-01-31", 1, "张三", true},
+                 {"PD.20260201-00001", "2026-02-01", 2, "李四", false}};
     for (const auto &t : takes) {
-        dm.exec(QStringLiteral("INSERT INTO KCPD (BillCode, dDate, CKid, PDMan, IsSH, SHMan) VALUES (:b, :d, :ck, :m, :sh, :shm)"),
-                {{QStringLiteral(":b"), u(t.code)}, {QStringLiteral(":d"), dateValue(d, t.date)},
-                 {QStringLiteral(":ck"), t.ck}, {QStringLiteral(":m"), u(t.man)},
+        dm.exec(QStringLiteral(
+                    "INSERT INTO KCPD (BillCode, dDate, CKid, PDMan, IsSH, SHMan) VALUES (:b, :d, :ck, :m, :sh, :shm)"),
+                {{QStringLiteral(":b"), u(t.code)},
+                 {QStringLiteral(":d"), dateValue(d, t.date)},
+                 {QStringLiteral(":ck"), t.ck},
+                 {QStringLiteral(":m"), u(t.man)},
                  {QStringLiteral(":sh"), d.boolValue(t.sh)},
                  {QStringLiteral(":shm"), t.sh ? QStringLiteral("admin") : QString()}});
     }
@@ -174,11 +181,16 @@ inline void seed(Tdm &dm)
                      {"PD.20260131-00001", 3, "S02", "扳手", "12", "10", "2"},
                      {"PD.20260201-00001", 1, "S02", "扳手", "5", "5", "0"}};
     for (const auto &l : takeLines) {
-        dm.exec(QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpPDQty, SpSysQty, SpQty) "
-                               "VALUES (:b, :sh, :c, :n, '', '把', :pd, :sys, :q)"),
-                {{QStringLiteral(":b"), u(l.bill)}, {QStringLiteral(":sh"), l.sh}, {QStringLiteral(":c"), u(l.sp)},
-                 {QStringLiteral(":n"), u(l.name)}, {QStringLiteral(":pd"), money(d, l.pd)},
-                 {QStringLiteral(":sys"), money(d, l.sys)}, {QStringLiteral(":q"), u(l.qty).toDouble()}});
+        dm.exec(
+            QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpPDQty, SpSysQty, SpQty) "
+                           "VALUES (:b, :sh, :c, :n, '', '把', :pd, :sys, :q)"),
+            {{QStringLiteral(":b"), u(l.bill)},
+             {QStringLiteral(":sh"), l.sh},
+             {QStringLiteral(":c"), u(l.sp)},
+             {QStringLiteral(":n"), u(l.name)},
+             {QStringLiteral(":pd"), money(d, l.pd)},
+             {QStringLiteral(":sys"), money(d, l.sys)},
+             {QStringLiteral(":q"), u(l.qty).toDouble()}});
     }
 
     // One approved transfer from 主仓库 to 副仓库 (with a line of a product
@@ -199,9 +211,13 @@ inline void seed(Tdm &dm)
     for (const auto &m : moves) {
         dm.exec(QStringLiteral("INSERT INTO CKDB_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty, SpPrice, SpMoney) "
                                "VALUES (:b, :sh, :c, :n, '', '把', :q, :p, :m)"),
-                {{QStringLiteral(":b"), u(m.bill)}, {QStringLiteral(":sh"), m.sh}, {QStringLiteral(":c"), u(m.sp)},
-                 {QStringLiteral(":n"), u(m.name)}, {QStringLiteral(":q"), money(d, m.qty)},
-                 {QStringLiteral(":p"), money(d, m.price)}, {QStringLiteral(":m"), money(d, m.money)}});
+                {{QStringLiteral(":b"), u(m.bill)},
+                 {QStringLiteral(":sh"), m.sh},
+                 {QStringLiteral(":c"), u(m.sp)},
+                 {QStringLiteral(":n"), u(m.name)},
+                 {QStringLiteral(":q"), money(d, m.qty)},
+                 {QStringLiteral(":p"), money(d, m.price)},
+                 {QStringLiteral(":m"), money(d, m.money)}});
     }
 }
 
@@ -289,9 +305,22 @@ inline QList<QStringList> expected(ReportId id, const ReportCriteria &c)
         case ReportId::ByHandler: key = {u(b.man), u(b.inout)}; break;
         case ReportId::ByProduct: key = {u(l.sp), u(l.name), u(l.kg), u(l.dw)}; break;
         default: {
-            QStringList r{u(b.code), day, u(b.unit), u(b.unitName), u(b.man), QString(), b.sh ? QStringLiteral("1") : QStringLiteral("0"),
-                          u(l.sp), u(l.name), u(l.kg), u(l.dw), m4(Money::fromString(u(l.qty))),
-                          m4(Money::fromString(u(l.price))), m4(Money::fromString(u(l.money))), QString(), u(b.inout)};
+            QStringList r{u(b.code),
+                          day,
+                          u(b.unit),
+                          u(b.unitName),
+                          u(b.man),
+                          QString(),
+                          b.sh ? QStringLiteral("1") : QStringLiteral("0"),
+                          u(l.sp),
+                          u(l.name),
+                          u(l.kg),
+                          u(l.dw),
+                          m4(Money::fromString(u(l.qty))),
+                          m4(Money::fromString(u(l.price))),
+                          m4(Money::fromString(u(l.money))),
+                          QString(),
+                          u(b.inout)};
             if (id == ReportId::ReceiptDetail)
                 r << QString::number(b.type);
             rows << r;

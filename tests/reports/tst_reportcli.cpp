@@ -19,8 +19,9 @@ struct Run {
 Run kucunctl(const TestAccountSet &ts, const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral(KUCUNCTL_PATH),
-            QStringList{QStringLiteral("--home"), ts.home(), QStringLiteral("--db"), ts.name(), QStringLiteral("report")} + args);
+    p.start(QStringLiteral(KUCUNCTL_PATH), QStringList{QStringLiteral("--home"), ts.home(), QStringLiteral("--db"),
+                                                       ts.name(), QStringLiteral("report")}
+                                               + args);
     p.waitForFinished(120000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -92,18 +93,23 @@ private slots:
             QStringList args;
             const char *message;
         } cases[] = {
-            {QStringList{QStringLiteral("daily"), QStringLiteral("--from"), QStringLiteral("2026-02-30"), QStringLiteral("--to"),
-                         QStringLiteral("2026-03-01")},
+            {QStringList{QStringLiteral("daily"), QStringLiteral("--from"), QStringLiteral("2026-02-30"),
+                         QStringLiteral("--to"), QStringLiteral("2026-03-01")},
              "日期无效"},
-            {QStringList{QStringLiteral("daily")} + period("2026-01-01", "2026-01-31") + QStringList{QStringLiteral("--kind"), QStringLiteral("both")},
+            {QStringList{QStringLiteral("daily")} + period("2026-01-01", "2026-01-31")
+                 + QStringList{QStringLiteral("--kind"), QStringLiteral("both")},
              "--kind"},
-            {QStringList{QStringLiteral("issue-detail")} + period("2026-01-01", "2026-01-31") + QStringList{QStringLiteral("--state"), QStringLiteral("done")},
+            {QStringList{QStringLiteral("issue-detail")} + period("2026-01-01", "2026-01-31")
+                 + QStringList{QStringLiteral("--state"), QStringLiteral("done")},
              "--state"},
-            {QStringList{QStringLiteral("daily")} + period("2026-01-01", "2026-01-31") + QStringList{QStringLiteral("--warehouse"), QStringLiteral("1")},
+            {QStringList{QStringLiteral("daily")} + period("2026-01-01", "2026-01-31")
+                 + QStringList{QStringLiteral("--warehouse"), QStringLiteral("1")},
              "--warehouse"},
-            {QStringList{QStringLiteral("issue-detail")} + period("2026-01-01", "2026-01-31") + QStringList{QStringLiteral("--category"), QStringLiteral("x")},
+            {QStringList{QStringLiteral("issue-detail")} + period("2026-01-01", "2026-01-31")
+                 + QStringList{QStringLiteral("--category"), QStringLiteral("x")},
              "--category"},
-            {QStringList{QStringLiteral("receivables")} + period("2026-01-01", "2026-01-31") + QStringList{QStringLiteral("--handler"), QStringLiteral("张三")},
+            {QStringList{QStringLiteral("receivables")} + period("2026-01-01", "2026-01-31")
+                 + QStringList{QStringLiteral("--handler"), QStringLiteral("张三")},
              "未知选项"},
         };
         for (const auto &c : cases) {

@@ -24,7 +24,8 @@ ReportCriteria period(const char *from, const char *to)
     return c;
 }
 
-template <class F> ReportCriteria with(ReportCriteria c, F f)
+template <class F>
+ReportCriteria with(ReportCriteria c, F f)
 {
     f(c);
     return c;
@@ -70,43 +71,72 @@ private slots:
             // Period statistics count every state unless a state is chosen;
             // the draft dated 2026-01-31 15:30 still falls on the last day.
             {"daily issues january", ReportId::Daily, jan, 5},
-            {"daily issues approved", ReportId::Daily, with(jan, [](auto &c) { c.state = BillStateFilter::Approved; }), 3},
+            {"daily issues approved", ReportId::Daily, with(jan, [](auto &c) { c.state = BillStateFilter::Approved; }),
+             3},
             {"daily receipts", ReportId::Daily, with(jan, [](auto &c) { c.billType = 2; }), 3},
-            {"daily partner", ReportId::Daily, with(jan, [](auto &c) { c.unitCode = QStringLiteral("K00002"); c.unitGiven = true; }), 2},
+            {"daily partner", ReportId::Daily,
+             with(jan,
+                  [](auto &c) {
+                      c.unitCode = QStringLiteral("K00002");
+                      c.unitGiven = true;
+                  }),
+             2},
             // A partner box without ")" compares with an empty code: nothing.
             {"daily partner without code", ReportId::Daily, with(jan, [](auto &c) { c.unitGiven = true; }), 0},
             {"daily handler and name", ReportId::Daily,
-             with(jan, [](auto &c) { c.man = QStringLiteral("张三"); c.spName = QStringLiteral("螺丝刀"); }), 1},
+             with(jan,
+                  [](auto &c) {
+                      c.man = QStringLiteral("张三");
+                      c.spName = QStringLiteral("螺丝刀");
+                  }),
+             1},
             {"daily spec", ReportId::Daily, with(jan, [](auto &c) { c.spKg = QStringLiteral("尖嘴"); }), 1},
             {"daily empty period", ReportId::Daily, period("2026-03-01", "2026-03-31"), 0},
             // The same month of two years stays two rows.
             {"monthly over two years", ReportId::Monthly, twoYears, 7},
-            {"monthly draft only", ReportId::Monthly, with(twoYears, [](auto &c) { c.state = BillStateFilter::Draft; }), 2},
+            {"monthly draft only", ReportId::Monthly, with(twoYears, [](auto &c) { c.state = BillStateFilter::Draft; }),
+             2},
             {"yearly", ReportId::Yearly, twoYears, 7},
             {"yearly receipts", ReportId::Yearly, with(twoYears, [](auto &c) { c.billType = 2; }), 3},
             // Detail reports: approved by default, joined to the product table.
-            {"issue detail approved", ReportId::IssueDetail, with(jan, [](auto &c) { c.state = BillStateFilter::Approved; }), 2},
+            {"issue detail approved", ReportId::IssueDetail,
+             with(jan, [](auto &c) { c.state = BillStateFilter::Approved; }), 2},
             {"issue detail all", ReportId::IssueDetail, jan, 4},
-            {"issue detail draft", ReportId::IssueDetail, with(jan, [](auto &c) { c.state = BillStateFilter::Draft; }), 2},
+            {"issue detail draft", ReportId::IssueDetail, with(jan, [](auto &c) { c.state = BillStateFilter::Draft; }),
+             2},
             {"issue detail last day only", ReportId::IssueDetail, period("2026-01-31", "2026-01-31"), 2},
             {"issue detail across year end", ReportId::IssueDetail, period("2025-12-31", "2026-01-01"), 3},
             {"issue detail category 1 only", ReportId::IssueDetail, with(twoYears, [](auto &c) { c.classId = 1; }), 6},
             {"issue detail category 2", ReportId::IssueDetail, with(twoYears, [](auto &c) { c.classId = 2; }), 1},
             {"issue detail warehouse 2", ReportId::IssueDetail, with(twoYears, [](auto &c) { c.warehouseId = 2; }), 1},
-            {"issue detail product code", ReportId::IssueDetail, with(twoYears, [](auto &c) { c.spCode = QStringLiteral("S01"); }), 5},
+            {"issue detail product code", ReportId::IssueDetail,
+             with(twoYears, [](auto &c) { c.spCode = QStringLiteral("S01"); }), 5},
             {"issue detail partner and handler", ReportId::IssueDetail,
-             with(twoYears, [](auto &c) { c.unitCode = QStringLiteral("K00001"); c.man = QStringLiteral("张三"); }), 4},
-            {"issue detail type", ReportId::IssueDetail, with(twoYears, [](auto &c) { c.inOutType = QStringLiteral("退货出库"); }), 2},
-            {"receipt detail", ReportId::ReceiptDetail, with(jan, [](auto &c) { c.state = BillStateFilter::Approved; }), 3},
+             with(twoYears,
+                  [](auto &c) {
+                      c.unitCode = QStringLiteral("K00001");
+                      c.man = QStringLiteral("张三");
+                  }),
+             4},
+            {"issue detail type", ReportId::IssueDetail,
+             with(twoYears, [](auto &c) { c.inOutType = QStringLiteral("退货出库"); }), 2},
+            {"receipt detail", ReportId::ReceiptDetail, with(jan, [](auto &c) { c.state = BillStateFilter::Approved; }),
+             3},
             {"receipt detail all", ReportId::ReceiptDetail, jan, 4},
             // Grouped statistics.
             {"by partner issues", ReportId::ByPartner, twoYears, 2},
             // A partner with receipts of two in/out types gives two rows.
             {"by partner receipts", ReportId::ByPartner, with(jan, [](auto &c) { c.billType = 2; }), 2},
             {"by partner type filter", ReportId::ByPartner,
-             with(jan, [](auto &c) { c.billType = 2; c.inOutType = QStringLiteral("采购入库"); }), 1},
+             with(jan,
+                  [](auto &c) {
+                      c.billType = 2;
+                      c.inOutType = QStringLiteral("采购入库");
+                  }),
+             1},
             {"by handler all states", ReportId::ByHandler, jan, 3},
-            {"by handler approved", ReportId::ByHandler, with(jan, [](auto &c) { c.state = BillStateFilter::Approved; }), 2},
+            {"by handler approved", ReportId::ByHandler,
+             with(jan, [](auto &c) { c.state = BillStateFilter::Approved; }), 2},
             {"by handler receipts", ReportId::ByHandler, with(jan, [](auto &c) { c.billType = 2; }), 3},
             // A product whose name changed between bills gives two rows.
             {"by product", ReportId::ByProduct, jan, 4},
@@ -114,7 +144,8 @@ private slots:
         };
         for (bool network : {false, true}) {
             for (const Case &k : cases)
-                QTest::newRow(qPrintable(QString::fromUtf8(k.name) + (network ? QStringLiteral(" postgres") : QStringLiteral(" sqlite"))))
+                QTest::newRow(qPrintable(QString::fromUtf8(k.name)
+                                         + (network ? QStringLiteral(" postgres") : QStringLiteral(" sqlite"))))
                     << network << k.id << k.c << k.rows;
         }
     }
@@ -135,10 +166,7 @@ private slots:
 
     // --- stocktake, transfer and receivables, written out -------------------------------------------
 
-    void writtenOut_data()
-    {
-        testdb::addEngines();
-    }
+    void writtenOut_data() { testdb::addEngines(); }
 
     void writtenOut()
     {
@@ -153,9 +181,10 @@ private slots:
         // longer in the product table is missing.
         auto take = with(jan, [](auto &c) { c.state = BillStateFilter::Approved; });
         QCOMPARE(dump(asText(RunReport(dm, ReportId::StocktakeDetail, take))),
-                 dump(QList<QStringList>{
-                     {"PD.20260131-00001", "2026-01-31", "张三", "1", "S01", "螺丝刀", "", "把", "-1.0000", "", "admin", "", "9.0000", "10.0000"},
-                     {"PD.20260131-00001", "2026-01-31", "张三", "1", "S02", "扳手", "", "把", "2.0000", "", "admin", "", "12.0000", "10.0000"}}));
+                 dump(QList<QStringList>{{"PD.20260131-00001", "2026-01-31", "张三", "1", "S01", "螺丝刀", "", "把",
+                                          "-1.0000", "", "admin", "", "9.0000", "10.0000"},
+                                         {"PD.20260131-00001", "2026-01-31", "张三", "1", "S02", "扳手", "", "把",
+                                          "2.0000", "", "admin", "", "12.0000", "10.0000"}}));
         // Category 2 only (not its parent), warehouse, handler.
         QCOMPARE(RunReport(dm, ReportId::StocktakeDetail, with(take, [](auto &c) { c.classId = 2; })).size(), 1);
         QCOMPARE(RunReport(dm, ReportId::StocktakeDetail, with(take, [](auto &c) { c.warehouseId = 2; })).size(), 0);
@@ -167,27 +196,35 @@ private slots:
         // Transfer detail: each line once with both warehouse names; the
         // line of a deleted product is still listed.
         QCOMPARE(dump(asText(RunReport(dm, ReportId::TransferDetail, take))),
-                 dump(QList<QStringList>{
-                     {"DB.20260115-00001", "2026-01-15", "李四", "1", "admin", "副仓库", "主仓库", "", "S01", "螺丝刀", "", "把", "2.0000", "8.0000", "16.0000", ""},
-                     {"DB.20260115-00001", "2026-01-15", "李四", "1", "admin", "副仓库", "主仓库", "", "S09", "旧锤子", "", "把", "1.0000", "5.0000", "5.0000", ""}}));
-        QCOMPARE(RunReport(dm, ReportId::TransferDetail, with(jan, [](auto &c) { c.state = BillStateFilter::Draft; })).size(), 1);
-        QCOMPARE(RunReport(dm, ReportId::TransferDetail, with(jan, [](auto &c) { c.spCode = QStringLiteral("S09"); })).size(), 1);
+                 dump(QList<QStringList>{{"DB.20260115-00001", "2026-01-15", "李四", "1", "admin", "副仓库", "主仓库",
+                                          "", "S01", "螺丝刀", "", "把", "2.0000", "8.0000", "16.0000", ""},
+                                         {"DB.20260115-00001", "2026-01-15", "李四", "1", "admin", "副仓库", "主仓库",
+                                          "", "S09", "旧锤子", "", "把", "1.0000", "5.0000", "5.0000", ""}}));
+        QCOMPARE(RunReport(dm, ReportId::TransferDetail, with(jan, [](auto &c) { c.state = BillStateFilter::Draft; }))
+                     .size(),
+                 1);
+        QCOMPARE(RunReport(dm, ReportId::TransferDetail, with(jan, [](auto &c) { c.spCode = QStringLiteral("S09"); }))
+                     .size(),
+                 1);
 
         // Receivables ledger of 2026: approved bills whose receivable differs
         // from what was received; receipts count negative.
         const ReportCriteria y2026 = period("2026-01-01", "2026-12-31");
         QCOMPARE(dump(asText(RunReport(dm, ReportId::Receivables, y2026))),
                  dump(QList<QStringList>{{"K00001", "华联商厦", "35.0000", "10.0000", "25.0000"},
-                                     {"K00003", "五金批发", "-280.0000", "-100.0000", "-180.0000"}}));
+                                         {"K00003", "五金批发", "-280.0000", "-100.0000", "-180.0000"}}));
         // The statement lists those bills themselves, with what is still owed.
         const auto st = asText(RunReport(dm, ReportId::Statement, y2026));
         QCOMPARE(st.size(), 2);
         QCOMPARE(st[0].mid(0, 3), (QStringList{"CK.20260101-00001", "2026-01-01", "K00001"}));
         QCOMPARE(st[0][columnOf(ReportId::Statement, QStringLiteral("应收/退余额"))], QStringLiteral("25.0000"));
-        QCOMPARE(RunReport(dm, ReportId::Statement, with(y2026, [](auto &c) {
-                     c.unitCode = QStringLiteral("K00003");
-                     c.unitGiven = true;
-                 })).size(),
+        QCOMPARE(RunReport(dm, ReportId::Statement,
+                           with(y2026,
+                                [](auto &c) {
+                                    c.unitCode = QStringLiteral("K00003");
+                                    c.unitGiven = true;
+                                }))
+                     .size(),
                  1);
     }
 
@@ -244,13 +281,16 @@ private slots:
                         sum += Money::fromVariant(l[lineMoney]);
                     Money want = Money::fromVariant(row[moneyCol]);
                     const bool hasDeleted = map.value(QStringLiteral("商品编码")).toString() == QLatin1String("S09")
-                        || map.value(QStringLiteral("spcode")).toString() == QLatin1String("S09");
+                                            || map.value(QStringLiteral("spcode")).toString() == QLatin1String("S09");
                     if (stat == ReportId::ByPartner || stat == ReportId::ByHandler) {
                         // Their groups hold the S09 line of 2026-01-01.
                         for (const Line &l : lines()) {
                             const Bill &b = billOf(l);
                             if (qstrcmp(l.sp, "S09") == 0 && b.type == kind
-                                && map.value(stat == ReportId::ByPartner ? QStringLiteral("unitcode") : QStringLiteral("sxman")).toString() == u(stat == ReportId::ByPartner ? b.unit : b.man)
+                                && map.value(stat == ReportId::ByPartner ? QStringLiteral("unitcode")
+                                                                         : QStringLiteral("sxman"))
+                                           .toString()
+                                       == u(stat == ReportId::ByPartner ? b.unit : b.man)
                                 && map.value(QStringLiteral("inouttype")).toString() == u(b.inout))
                                 want -= Money::fromString(u(l.money));
                         }
@@ -295,16 +335,22 @@ private slots:
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QDate>("to");
         const QDate none;
-        QTest::newRow("本月 february leap") << QDate(2028, 2, 10) << none << "本月" << QDate(2028, 2, 1) << QDate(2028, 2, 29);
-        QTest::newRow("近2月 in january") << QDate(2026, 1, 20) << none << "近2月" << QDate(2025, 12, 1) << QDate(2026, 1, 31);
-        QTest::newRow("近6月 in march") << QDate(2026, 3, 3) << none << "近6月" << QDate(2025, 10, 1) << QDate(2026, 3, 31);
-        QTest::newRow("近6月 in august") << QDate(2026, 8, 3) << none << "近6月" << QDate(2026, 3, 1) << QDate(2026, 8, 31);
+        QTest::newRow("本月 february leap")
+            << QDate(2028, 2, 10) << none << "本月" << QDate(2028, 2, 1) << QDate(2028, 2, 29);
+        QTest::newRow("近2月 in january")
+            << QDate(2026, 1, 20) << none << "近2月" << QDate(2025, 12, 1) << QDate(2026, 1, 31);
+        QTest::newRow("近6月 in march") << QDate(2026, 3, 3) << none << "近6月" << QDate(2025, 10, 1)
+                                        << QDate(2026, 3, 31);
+        QTest::newRow("近6月 in august") << QDate(2026, 8, 3) << none << "近6月" << QDate(2026, 3, 1)
+                                         << QDate(2026, 8, 31);
         QTest::newRow("上半年") << QDate(2026, 8, 3) << none << "上半年" << QDate(2026, 1, 1) << QDate(2026, 6, 30);
         QTest::newRow("下半年") << QDate(2026, 2, 3) << none << "下半年" << QDate(2026, 7, 1) << QDate(2026, 12, 31);
         QTest::newRow("今年") << QDate(2026, 2, 3) << none << "今年" << QDate(2026, 1, 1) << QDate(2026, 12, 31);
         // 上月 / 下月 count from the end date on show, across year ends.
-        QTest::newRow("上月 from january") << QDate(2026, 5, 1) << QDate(2026, 1, 31) << "上月" << QDate(2025, 12, 1) << QDate(2025, 12, 31);
-        QTest::newRow("下月 from december") << QDate(2026, 5, 1) << QDate(2025, 12, 31) << "下月" << QDate(2026, 1, 1) << QDate(2026, 1, 31);
+        QTest::newRow("上月 from january")
+            << QDate(2026, 5, 1) << QDate(2026, 1, 31) << "上月" << QDate(2025, 12, 1) << QDate(2025, 12, 31);
+        QTest::newRow("下月 from december")
+            << QDate(2026, 5, 1) << QDate(2025, 12, 31) << "下月" << QDate(2026, 1, 1) << QDate(2026, 1, 31);
     }
 
     void monthChoices()

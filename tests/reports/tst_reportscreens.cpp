@@ -196,7 +196,8 @@ private slots:
         for (auto *b : {frm.btnExcel, frm.btnPrint}) {
             prompter.clear();
             QTest::mouseClick(b, Qt::LeftButton);
-            QCOMPARE(prompter.texts(), QStringList{b == frm.btnExcel ? QStringLiteral("没有数据可导出。") : QStringLiteral("没有数据可打印。")});
+            QCOMPARE(prompter.texts(), QStringList{b == frm.btnExcel ? QStringLiteral("没有数据可导出。")
+                                                                     : QStringLiteral("没有数据可打印。")});
             QCOMPARE(prompter.lastCaption(), QStringLiteral("系统警告"));
         }
 
@@ -388,7 +389,8 @@ private slots:
         ScriptedPrompter prompter;
         TfrmYsGetCount frm(ts.dm(), nullptr);
         frm.show();
-        QCOMPARE(texts(frm.dataSet(), QStringLiteral("BillCode")), (QStringList{"CK.20260101-00001", "RK.20260110-00001"}));
+        QCOMPARE(texts(frm.dataSet(), QStringLiteral("BillCode")),
+                 (QStringList{"CK.20260101-00001", "RK.20260110-00001"}));
         QStringList titles;
         DialogScope scope([&](QDialog *d) {
             titles << d->windowTitle();

@@ -20,7 +20,8 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("shown");
         QTest::newRow("database") << 0
-                                  << QStringLiteral("数据库操作失败，当前操作没有完成：\r\nserver closed the connection");
+                                  << QStringLiteral(
+                                         "数据库操作失败，当前操作没有完成：\r\nserver closed the connection");
         QTest::newRow("other") << 1 << QStringLiteral("程序发生错误，当前操作没有完成：\r\nbad_alloc");
         QTest::newRow("unknown") << 2 << QStringLiteral("程序发生未知错误，当前操作没有完成。");
     }

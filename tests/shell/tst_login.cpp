@@ -33,7 +33,8 @@ void addOperator(Tdm &dm, const QString &code, const QString &name, const QStrin
 
 QString storedPassword(Tdm &dm, const QString &code)
 {
-    return dm.scalar(QStringLiteral("SELECT UserPassWord FROM ZlUserInfo WHERE UserCode=:c"), {{QStringLiteral(":c"), code}})
+    return dm
+        .scalar(QStringLiteral("SELECT UserPassWord FROM ZlUserInfo WHERE UserCode=:c"), {{QStringLiteral(":c"), code}})
         .toString();
 }
 
@@ -62,7 +63,7 @@ QStringList nameItems(QComboBox *box)
         out << box->itemText(i);
     return out;
 }
-}
+} // namespace
 
 class TestLogin : public QObject {
     Q_OBJECT
@@ -110,7 +111,8 @@ void TestLogin::adminLogsInWithEmptyPassword()
     Tdm &dm = ts.dm();
     dm.vars().CurUserCode.clear();
     dm.vars().CurUserName.clear();
-    IniFile::writeValue(dm.vars().SysSetPath(), QStringLiteral("SysSet"), QStringLiteral("LastLoginUser"), QStringLiteral("nobody"));
+    IniFile::writeValue(dm.vars().SysSetPath(), QStringLiteral("SysSet"), QStringLiteral("LastLoginUser"),
+                        QStringLiteral("nobody"));
 
     DialogScript script;
     script.on(QStringLiteral("frmLogin"), [](QDialog *d) {
@@ -141,13 +143,27 @@ void TestLogin::refusals_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message");
     const QString failed = QStringLiteral("登陆失败，用户名或密码错误，请重新输入您的密码。");
-    QTest::newRow("empty code") << "" << "张三" << "pw1" << QStringLiteral("请键入用户编码。");
-    QTest::newRow("empty name") << "u1" << "  " << "pw1" << QStringLiteral("用户名称不能为空。");
-    QTest::newRow("unknown code") << "zz" << "张三" << "pw1" << QStringLiteral("此用户编码不存在。");
-    QTest::newRow("wrong password") << "u1" << "张三" << "pw2" << failed;
-    QTest::newRow("case differs") << "u1" << "张三" << "PW1" << failed;
-    QTest::newRow("password is checked against the hash only") << "u1" << "张三" << "" << failed;
-    QTest::newRow("trimmed password") << "u1" << "张三" << " pw1 " << QString();
+    QTest::newRow("empty code") << ""
+                                << "张三"
+                                << "pw1" << QStringLiteral("请键入用户编码。");
+    QTest::newRow("empty name") << "u1"
+                                << "  "
+                                << "pw1" << QStringLiteral("用户名称不能为空。");
+    QTest::newRow("unknown code") << "zz"
+                                  << "张三"
+                                  << "pw1" << QStringLiteral("此用户编码不存在。");
+    QTest::newRow("wrong password") << "u1"
+                                    << "张三"
+                                    << "pw2" << failed;
+    QTest::newRow("case differs") << "u1"
+                                  << "张三"
+                                  << "PW1" << failed;
+    QTest::newRow("password is checked against the hash only") << "u1"
+                                                               << "张三"
+                                                               << "" << failed;
+    QTest::newRow("trimmed password") << "u1"
+                                      << "张三"
+                                      << " pw1 " << QString();
 }
 
 void TestLogin::refusals()
@@ -356,7 +372,8 @@ void TestLogin::lockCannotBeClosedAndQuitAsks()
     QVERIFY(!RunLock(dm, nullptr));
     QCOMPARE(steps, QStringList({"1", "1", "0"}));
     const QString stay = QStringLiteral("请输入正确的密码解锁。");
-    QCOMPARE(prompter.texts(), QStringList({stay, stay, QStringLiteral("退出系统吗？"), QStringLiteral("退出系统吗？")}));
+    QCOMPARE(prompter.texts(),
+             QStringList({stay, stay, QStringLiteral("退出系统吗？"), QStringLiteral("退出系统吗？")}));
     QCOMPARE(prompter.messages.at(2).caption, CaptionQuestion);
 
     // The menu command ends the program at once: the connection is closed.
@@ -419,10 +436,18 @@ void TestLogin::enterOnAButtonMovesOn_data()
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("next");
-    QTest::newRow("recovery") << "recovery" << "btnOK" << "btnClose";
-    QTest::newRow("lock") << "lock" << "btnUnLock" << "btnExit";
-    QTest::newRow("own password") << "password" << "btnSave" << "btnClose";
-    QTest::newRow("question") << "question" << "btnOK" << "btnClose";
+    QTest::newRow("recovery") << "recovery"
+                              << "btnOK"
+                              << "btnClose";
+    QTest::newRow("lock") << "lock"
+                          << "btnUnLock"
+                          << "btnExit";
+    QTest::newRow("own password") << "password"
+                                  << "btnSave"
+                                  << "btnClose";
+    QTest::newRow("question") << "question"
+                              << "btnOK"
+                              << "btnClose";
 }
 
 // In these dialogs Enter moves the focus on, also from a button: it never
@@ -534,10 +559,13 @@ void TestLogin::recoveryIgnoresUseState()
     QVERIFY(!CheckRecovery(dm, QStringLiteral("u2"), q, QStringLiteral("杭州市")).ok);
     QVERIFY(!CheckRecovery(dm, QStringLiteral("u2"), QStringLiteral("我的生日是多少"), QStringLiteral("杭州")).ok);
     QVERIFY(CheckRecovery(dm, QStringLiteral("u2"), q, QStringLiteral(" 杭州 ")).ok);
-    QVERIFY(RecoverPassword(dm, QStringLiteral("u2"), q, QStringLiteral("杭州"), QStringLiteral("x1"), QStringLiteral("x1")).ok);
+    QVERIFY(
+        RecoverPassword(dm, QStringLiteral("u2"), q, QStringLiteral("杭州"), QStringLiteral("x1"), QStringLiteral("x1"))
+            .ok);
     QVERIFY(VerifyPassword(storedPassword(dm, QStringLiteral("u2")), QStringLiteral("x1")));
     // A wrong answer never changes the password, whatever the caller passes.
-    const ShellOutcome o = RecoverPassword(dm, QStringLiteral("u2"), q, QStringLiteral("北京"), QStringLiteral("y"), QStringLiteral("y"));
+    const ShellOutcome o =
+        RecoverPassword(dm, QStringLiteral("u2"), q, QStringLiteral("北京"), QStringLiteral("y"), QStringLiteral("y"));
     QCOMPARE(o.text(), QStringLiteral("密码找回失败，请正确填入您的信息。"));
     QVERIFY(VerifyPassword(storedPassword(dm, QStringLiteral("u2")), QStringLiteral("x1")));
     // The built-in operator has no answer: recovery never succeeds for it.
@@ -569,17 +597,18 @@ void TestLogin::recoveryQuestionChange()
         return int(QDialog::Rejected);
     });
     RunModQuestion(dm, nullptr);
-    QCOMPARE(steps, QStringList({QStringLiteral("修改当前操作员的密码提示问题"), QStringLiteral("u1)张三"),
-                                 QStringLiteral("我的家乡在那里"), QStringLiteral("密码或密码提示问题错误，请重新输入。"),
-                                 QStringLiteral("1"), QStringLiteral("新的密码提示问题修改成功，请您记住新的内容。"),
-                                 CaptionTip, QStringLiteral("0")}));
+    QCOMPARE(steps,
+             QStringList({QStringLiteral("修改当前操作员的密码提示问题"), QStringLiteral("u1)张三"),
+                          QStringLiteral("我的家乡在那里"), QStringLiteral("密码或密码提示问题错误，请重新输入。"),
+                          QStringLiteral("1"), QStringLiteral("新的密码提示问题修改成功，请您记住新的内容。"),
+                          CaptionTip, QStringLiteral("0")}));
     QVERIFY(CheckRecovery(dm, QStringLiteral("u1"), QStringLiteral("我的生日是多少"), QStringLiteral("0101")).ok);
     QVERIFY(!CheckRecovery(dm, QStringLiteral("u1"), QStringLiteral("我的家乡在那里"), QStringLiteral("杭州")).ok);
 
     // The built-in operator starts with no question: empty old entries match.
     QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok);
-    const ShellOutcome o = ChangeRecoveryQuestion(dm, QStringLiteral("admin)超级管理员"), QString(), QString(), QString(),
-                                                  QStringLiteral("我最爱的人是谁"), QStringLiteral("猫"));
+    const ShellOutcome o = ChangeRecoveryQuestion(dm, QStringLiteral("admin)超级管理员"), QString(), QString(),
+                                                  QString(), QStringLiteral("我最爱的人是谁"), QStringLiteral("猫"));
     QVERIFY2(o.ok, qPrintable(o.text()));
     QVERIFY(CheckRecovery(dm, QStringLiteral("admin"), QStringLiteral("我最爱的人是谁"), QStringLiteral("猫")).ok);
     QCOMPARE(ChangeRecoveryQuestion(dm, QString(), QString(), QString(), QString(), QString(), QString()).text(),

@@ -161,9 +161,8 @@ void TestMainWindow::initTestCase()
     ScreenRegistry::instance().add(QStringLiteral("mmCustom"), [](ScreenHost &host) {
         host.showPage(QStringLiteral("mmCustom"), [] { return new TestPage(QStringLiteral("  提/供货方资料  ")); });
     });
-    ScreenRegistry::instance().add(QStringLiteral("mmSysSet"), [](ScreenHost &) {
-        throw std::runtime_error("dialog failed");
-    });
+    ScreenRegistry::instance().add(QStringLiteral("mmSysSet"),
+                                   [](ScreenHost &) { throw std::runtime_error("dialog failed"); });
 }
 
 void TestMainWindow::firstStartWithoutSysSet()
@@ -240,15 +239,16 @@ void TestMainWindow::earlyEnds_data()
     QTest::addColumn<QString>("error");
 
     using O = StartupResult::Outcome;
-    QTest::newRow("login cancelled") << "326" << false << "cancel" << int(O::LoginCancelled)
-                                     << QStringList{"frmLogin"} << QString();
-    QTest::newRow("MultiDB 0 means no chooser") << "0" << false << "login" << int(O::Running)
-                                                << QStringList{"frmLogin"} << QString();
-    QTest::newRow("chooser left") << "929" << false << "login" << int(O::ChooserClosed)
-                                  << QStringList{"frmSelectDB"} << QString();
+    QTest::newRow("login cancelled") << "326" << false << "cancel" << int(O::LoginCancelled) << QStringList{"frmLogin"}
+                                     << QString();
+    QTest::newRow("MultiDB 0 means no chooser")
+        << "0" << false << "login" << int(O::Running) << QStringList{"frmLogin"} << QString();
+    QTest::newRow("chooser left") << "929" << false << "login" << int(O::ChooserClosed) << QStringList{"frmSelectDB"}
+                                  << QString();
     QTest::newRow("account set file missing")
         << "326" << true << "login" << int(O::ConnectFailed) << QStringList{}
-        << QStringLiteral("账套文件不存在，不能启动应用程序！请您与软件开发商联系 ") + VendorWebAddress + QStringLiteral("。");
+        << QStringLiteral("账套文件不存在，不能启动应用程序！请您与软件开发商联系 ") + VendorWebAddress
+               + QStringLiteral("。");
 }
 
 void TestMainWindow::earlyEnds()
@@ -384,7 +384,8 @@ void TestMainWindow::networkServerUnreachable()
     StartupResult r = RunStartup({home});
     QCOMPARE(int(r.outcome), int(StartupResult::Outcome::ChooserClosed));
     QCOMPARE(prompter.messages.size(), 1);
-    QVERIFY(prompter.messages[0].text.startsWith(QStringLiteral("连接到远程服务器失败，请点击【确定】按钮，配置服务器信息。")));
+    QVERIFY(prompter.messages[0].text.startsWith(
+        QStringLiteral("连接到远程服务器失败，请点击【确定】按钮，配置服务器信息。")));
     QCOMPARE(prompter.messages[0].caption, QStringLiteral("系统警告"));
     QCOMPARE(script.opened, QStringList{QStringLiteral("frmServerCfg")});
 }
@@ -420,7 +421,8 @@ void TestMainWindow::networkStartsWithChooser()
     r.dm->vars().OutIfTip = true;
     prompter.clear();
     r.mainWindow->menuItem(QStringLiteral("mmBackup"))->trigger();
-    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("提示：网络版请联系管理员在服务器端的帐套管理程序中备份帐套信息。")});
+    QCOMPARE(prompter.texts(),
+             QStringList{QStringLiteral("提示：网络版请联系管理员在服务器端的帐套管理程序中备份帐套信息。")});
     r.mainWindow.reset();
     r.dm.reset();
 }
@@ -443,11 +445,11 @@ void TestMainWindow::menusAndStatusBar()
     QCOMPARE(menuLayout(tops[1]->menu()),
              (QStringList{"mmCustom", "mmEmp", "-", "mmDW", "mmSpKG", "mmCls", "mmSpInfo", "-", "mmZlCkInfo"}));
     QCOMPARE(menuLayout(tops[2]->menu()), (QStringList{"mmInOutType", "-", "mmSXTH", "mmSXCH", "-", "mmKCPD", "mmKCDB",
-                                                        "-", "mmviewstock", "mmInOut", "N20"}));
+                                                       "-", "mmviewstock", "mmInOut", "N20"}));
     QCOMPARE(menuLayout(tops[3]->menu()),
              (QStringList{"mmDaySaleReport", "mmMonthSaleReport", "mmYearSaleReport", "-", "mmSXCHDetail",
-                          "mmSXTHDetail", "mmKCPDDetail", "mmCKDBDetail", "-", "mmkhsum", "mmempsum", "mmspsum",
-                          "(-)", "(mmYSSum)", "(mmYs)"}));
+                          "mmSXTHDetail", "mmKCPDDetail", "mmCKDBDetail", "-", "mmkhsum", "mmempsum", "mmspsum", "(-)",
+                          "(mmYSSum)", "(mmYs)"}));
     QCOMPARE(menuLayout(tops[4]->menu()), (QStringList{"N5", "(N3)", "(N13)", "N65"}));
     QCOMPARE(w.menuItem(QStringLiteral("mmKCDB"))->text(), QStringLiteral("库存调拨单管理"));
     QCOMPARE(w.menuItem(QStringLiteral("N65"))->text(), QStringLiteral("关于..."));
@@ -471,8 +473,14 @@ void TestMainWindow::operatorWithoutRights()
 {
     TestAccountSet ts(false);
     ScriptedPrompter prompter;
-    OperatorInput in{QStringLiteral("u01"), QStringLiteral("新员工"), QString(), QString(), UserStateActive,
-                     QStringLiteral("我的家乡在那里"), QStringLiteral("杭州"), QString()};
+    OperatorInput in{QStringLiteral("u01"),
+                     QStringLiteral("新员工"),
+                     QString(),
+                     QString(),
+                     UserStateActive,
+                     QStringLiteral("我的家乡在那里"),
+                     QStringLiteral("杭州"),
+                     QString()};
     QVERIFY(AddOperator(ts.dm(), in).ok);
     ts.dm().vars().CurUserCode = QStringLiteral("u01");
     ts.dm().vars().CurUserName = QStringLiteral("新员工");
@@ -481,8 +489,8 @@ void TestMainWindow::operatorWithoutRights()
 
     TfrmMain w(ts.dm());
     w.OpenHomePage();
-    const auto modules = ts.dm().rows(
-        QStringLiteral("SELECT ModuleEnName FROM ZlFunModule WHERE IfForm=1 AND UpKey<>0"));
+    const auto modules =
+        ts.dm().rows(QStringLiteral("SELECT ModuleEnName FROM ZlFunModule WHERE IfForm=1 AND UpKey<>0"));
     QVERIFY(modules.size() >= 40);
     for (const auto &m : modules) {
         const QString name = m.value(QStringLiteral("moduleenname")).toString();
@@ -500,7 +508,8 @@ void TestMainWindow::operatorWithoutRights()
     QCOMPARE(w.pageControl()->count(), 1);
 
     // Granting one right enables that item at the next main window.
-    ts.dm().execCount(QStringLiteral("UPDATE ZlUserModule SET CanPop=1 WHERE UserCode='u01' AND ModuleEnName='mmCustom'"));
+    ts.dm().execCount(
+        QStringLiteral("UPDATE ZlUserModule SET CanPop=1 WHERE UserCode='u01' AND ModuleEnName='mmCustom'"));
     TfrmMain w2(ts.dm());
     w2.OpenHomePage();
     QVERIFY(w2.menuItem(QStringLiteral("mmCustom"))->isEnabled());
@@ -583,7 +592,10 @@ void TestMainWindow::onePagePerKind()
     w.OpenHomePage();
 
     int created = 0;
-    auto make = [&] { ++created; return new TestPage(QStringLiteral("甲")); };
+    auto make = [&] {
+        ++created;
+        return new TestPage(QStringLiteral("甲"));
+    };
     QWidget *a = w.showPage(QStringLiteral("kindA"), make);
     w.showPage(QStringLiteral("kindB"), [] { return new TestPage(QStringLiteral("乙")); });
     QCOMPARE(w.pageControl()->currentIndex(), 2);
@@ -692,7 +704,9 @@ void TestMainWindow::closing()
     const QStringList files = QDir(backups.path()).entryList(QDir::Files);
     QCOMPARE(files.size(), backupMade ? 1 : 0);
     if (backupMade) {
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d_\\d\\d_\\d\\d\\.db$")).match(files[0]).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d_\\d\\d_\\d\\d\\.db$"))
+                    .match(files[0])
+                    .hasMatch());
         // The backup is a complete copy of the account set.
         RuntimeVars bv = v;
         bv.AppPath = backups.path() + QStringLiteral("/restore/");
@@ -724,8 +738,9 @@ void TestMainWindow::autoBackupIntoMissingFolder()
     w.OpenHomePage();
     w.show();
     QVERIFY(w.close());
-    QCOMPARE(prompter.texts(), QStringList{QStringLiteral(
-        "指定的自动备份目录不存在，本次备份不成功，请在系统管理-系统全局参数设置处重新指定目录。")});
+    QCOMPARE(prompter.texts(),
+             QStringList{QStringLiteral(
+                 "指定的自动备份目录不存在，本次备份不成功，请在系统管理-系统全局参数设置处重新指定目录。")});
     QCOMPARE(prompter.lastCaption(), QStringLiteral("友情提示"));
 
     // A file of the same name already there: the warning, nothing overwritten.

@@ -26,8 +26,9 @@
 namespace {
 void addOperator(Tdm &dm, const QString &code, const QString &name, const QString &password)
 {
-    OperatorInput in{code, name, password, password, UserStateActive, QStringLiteral("我的家乡在那里"),
-                     QStringLiteral("杭州"), QString()};
+    OperatorInput in{
+        code,     name, password, password, UserStateActive, QStringLiteral("我的家乡在那里"), QStringLiteral("杭州"),
+        QString()};
     const ShellOutcome o = AddOperator(dm, in);
     QVERIFY2(o.ok, qPrintable(o.text()));
 }
@@ -89,7 +90,7 @@ bool hasFocusIn(QWidget *form, const QString &name)
     QWidget *f = QApplication::focusWidget();
     return w && f && (w == f || w->isAncestorOf(f));
 }
-}
+} // namespace
 
 class TestOperators : public QObject {
     Q_OBJECT
@@ -184,11 +185,13 @@ void TestOperators::addOperatorAndGrantRights()
     QVERIFY(VerifyPassword(user[0].value("userdaan").toString(), QStringLiteral("杭州")));
     // His rights are the catalogue, row for row, nothing granted.
     QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlUserModule WHERE UserCode=:c"), u1), modules);
-    QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlUserModule m JOIN ZlFunModule f ON f.MainKey=m.MainKey "
-                                      "AND f.UpKey=m.UpKey AND f.ModuleEnName=m.ModuleEnName AND f.ModuleChName=m.ModuleChName "
-                                      "AND f.IfForm=m.IfForm WHERE m.UserCode=:c AND m.CanPop=0"),
-                   u1),
-             modules);
+    QCOMPARE(
+        count(dm,
+              QStringLiteral("SELECT COUNT(*) FROM ZlUserModule m JOIN ZlFunModule f ON f.MainKey=m.MainKey "
+                             "AND f.UpKey=m.UpKey AND f.ModuleEnName=m.ModuleEnName AND f.ModuleChName=m.ModuleChName "
+                             "AND f.IfForm=m.IfForm WHERE m.UserCode=:c AND m.CanPop=0"),
+              u1),
+        modules);
 
     // The list stands on the new operator and the tree shows his rights.
     QCOMPARE(page->chosenCode(), QStringLiteral("u1"));
@@ -205,11 +208,13 @@ void TestOperators::addOperatorAndGrantRights()
     action(page.get(), "btnSave")->trigger(); // No: nothing stored
     QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlUserModule WHERE UserCode=:c AND CanPop=1"), u1), 0);
     action(page.get(), "btnSave")->trigger();
-    QCOMPARE(prompter.texts(), QStringList({QStringLiteral("确定要更改用户：张三 的权限吗？"),
-                                            QStringLiteral("确定要更改用户：张三 的权限吗？"),
-                                            QStringLiteral("操作员权限已分配成功，该操作员在下次登陆系统后设置方可生效。")}));
+    QCOMPARE(prompter.texts(),
+             QStringList({QStringLiteral("确定要更改用户：张三 的权限吗？"),
+                          QStringLiteral("确定要更改用户：张三 的权限吗？"),
+                          QStringLiteral("操作员权限已分配成功，该操作员在下次登陆系统后设置方可生效。")}));
     QCOMPARE(prompter.messages.first().caption, CaptionQuestion);
-    const auto granted = dm.rows(QStringLiteral("SELECT MainKey FROM ZlUserModule WHERE UserCode=:c AND CanPop=1 ORDER BY MainKey"), u1);
+    const auto granted =
+        dm.rows(QStringLiteral("SELECT MainKey FROM ZlUserModule WHERE UserCode=:c AND CanPop=1 ORDER BY MainKey"), u1);
     QCOMPARE(granted.size(), 2);
     QCOMPARE(granted[0].value("mainkey").toInt(), 103);
     QCOMPARE(granted[1].value("mainkey").toInt(), 10301);
@@ -233,15 +238,51 @@ void TestOperators::editorChecks_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("field");
-    QTest::newRow("empty code") << "" << "王五" << "pw" << 0 << 0 << "a" << "用户编码不能为空。" << "edtCode";
-    QTest::newRow("empty name") << "u3" << "" << "pw" << 0 << 0 << "a" << "用户名称不能为空。" << "edtName";
-    QTest::newRow("no question") << "u3" << "王五" << "pw" << 0 << -1 << "a" << "请输入密码提示问题，用于找回密码。" << "cbbWenTi";
-    QTest::newRow("no answer") << "u3" << "王五" << "pw" << 0 << 0 << "" << "请输入密码提示问题的回答，用于找回客码。" << "edtDaan";
-    QTest::newRow("passwords differ") << "u3" << "王五" << "px" << 0 << 0 << "a" << "两次输入的用户密码不一致，请重新输入。" << "edtPassWord2";
-    QTest::newRow("no state") << "u3" << "王五" << "pw" << -1 << 0 << "a" << "请选择该用户的状态。" << "cbbState";
-    QTest::newRow("admin disabled") << "Admin" << "王五" << "pw" << 1 << 0 << "a" << "系统内置帐号，不能停用。" << "cbbState";
-    QTest::newRow("code taken, other case") << "U1" << "王五" << "pw" << 0 << 0 << "a" << "系统已存在相同的用户编码，请重新输入。" << "edtCode";
-    QTest::newRow("built-in name") << "u9" << "超级管理员" << "pw" << 0 << 0 << "a" << "该用户为系统内置帐户，不能添加，请重新输入。" << "edtName";
+    QTest::newRow("empty code") << ""
+                                << "王五"
+                                << "pw" << 0 << 0 << "a"
+                                << "用户编码不能为空。"
+                                << "edtCode";
+    QTest::newRow("empty name") << "u3"
+                                << ""
+                                << "pw" << 0 << 0 << "a"
+                                << "用户名称不能为空。"
+                                << "edtName";
+    QTest::newRow("no question") << "u3"
+                                 << "王五"
+                                 << "pw" << 0 << -1 << "a"
+                                 << "请输入密码提示问题，用于找回密码。"
+                                 << "cbbWenTi";
+    QTest::newRow("no answer") << "u3"
+                               << "王五"
+                               << "pw" << 0 << 0 << ""
+                               << "请输入密码提示问题的回答，用于找回客码。"
+                               << "edtDaan";
+    QTest::newRow("passwords differ") << "u3"
+                                      << "王五"
+                                      << "px" << 0 << 0 << "a"
+                                      << "两次输入的用户密码不一致，请重新输入。"
+                                      << "edtPassWord2";
+    QTest::newRow("no state") << "u3"
+                              << "王五"
+                              << "pw" << -1 << 0 << "a"
+                              << "请选择该用户的状态。"
+                              << "cbbState";
+    QTest::newRow("admin disabled") << "Admin"
+                                    << "王五"
+                                    << "pw" << 1 << 0 << "a"
+                                    << "系统内置帐号，不能停用。"
+                                    << "cbbState";
+    QTest::newRow("code taken, other case") << "U1"
+                                            << "王五"
+                                            << "pw" << 0 << 0 << "a"
+                                            << "系统已存在相同的用户编码，请重新输入。"
+                                            << "edtCode";
+    QTest::newRow("built-in name") << "u9"
+                                   << "超级管理员"
+                                   << "pw" << 0 << 0 << "a"
+                                   << "该用户为系统内置帐户，不能添加，请重新输入。"
+                                   << "edtName";
 }
 
 void TestOperators::editorChecks()
@@ -390,20 +431,59 @@ void TestOperators::pageRefusals_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("message"); // empty: carried out
     const QString notAdminChange = QStringLiteral("您不是系统管理员，不能更改其它操作员信息，请联系管理员来操作。");
-    QTest::newRow("modify other") << "u1" << "u2" << "mod" << "您不是系统管理员，不能修改其它操作员信息。";
-    QTest::newRow("modify self") << "u1" << "u1" << "mod" << "";
-    QTest::newRow("delete not admin") << "u1" << "u1" << "del" << "不是系统管理员，不能删除操作员，请用系统管理员登陆再操作。";
-    QTest::newRow("delete admin") << "admin" << "admin" << "del" << "系统内置的管理员帐号不能删除。";
-    QTest::newRow("select all other") << "u1" << "u2" << "all" << notAdminChange;
-    QTest::newRow("select all admin") << "admin" << "admin" << "all" << "当前选中的为系统操作员，已捅有全权，不需再执行此操作。";
-    QTest::newRow("select all self") << "u1" << "u1" << "all" << "";
-    QTest::newRow("clear other") << "u1" << "u2" << "clear" << notAdminChange;
-    QTest::newRow("clear admin") << "admin" << "admin" << "clear" << "系经内置的管理员帐号，不能修改权限。";
-    QTest::newRow("clear admin by other") << "u1" << "admin" << "clear" << notAdminChange;
-    QTest::newRow("save admin") << "admin" << "admin" << "save" << "当前选中的为系统管理员，不能更改权限。";
-    QTest::newRow("save admin by other") << "u1" << "admin" << "save" << "当前选中的为系统管理员，不能更改权限。";
-    QTest::newRow("save other") << "u1" << "u2" << "save" << "您不是系统管理员，不能保存其它操作员信息，请联系管理员来操作。";
-    QTest::newRow("save self") << "u1" << "u1" << "save" << "";
+    QTest::newRow("modify other") << "u1"
+                                  << "u2"
+                                  << "mod"
+                                  << "您不是系统管理员，不能修改其它操作员信息。";
+    QTest::newRow("modify self") << "u1"
+                                 << "u1"
+                                 << "mod"
+                                 << "";
+    QTest::newRow("delete not admin") << "u1"
+                                      << "u1"
+                                      << "del"
+                                      << "不是系统管理员，不能删除操作员，请用系统管理员登陆再操作。";
+    QTest::newRow("delete admin") << "admin"
+                                  << "admin"
+                                  << "del"
+                                  << "系统内置的管理员帐号不能删除。";
+    QTest::newRow("select all other") << "u1"
+                                      << "u2"
+                                      << "all" << notAdminChange;
+    QTest::newRow("select all admin") << "admin"
+                                      << "admin"
+                                      << "all"
+                                      << "当前选中的为系统操作员，已捅有全权，不需再执行此操作。";
+    QTest::newRow("select all self") << "u1"
+                                     << "u1"
+                                     << "all"
+                                     << "";
+    QTest::newRow("clear other") << "u1"
+                                 << "u2"
+                                 << "clear" << notAdminChange;
+    QTest::newRow("clear admin") << "admin"
+                                 << "admin"
+                                 << "clear"
+                                 << "系经内置的管理员帐号，不能修改权限。";
+    QTest::newRow("clear admin by other") << "u1"
+                                          << "admin"
+                                          << "clear" << notAdminChange;
+    QTest::newRow("save admin") << "admin"
+                                << "admin"
+                                << "save"
+                                << "当前选中的为系统管理员，不能更改权限。";
+    QTest::newRow("save admin by other") << "u1"
+                                         << "admin"
+                                         << "save"
+                                         << "当前选中的为系统管理员，不能更改权限。";
+    QTest::newRow("save other") << "u1"
+                                << "u2"
+                                << "save"
+                                << "您不是系统管理员，不能保存其它操作员信息，请联系管理员来操作。";
+    QTest::newRow("save self") << "u1"
+                               << "u1"
+                               << "save"
+                               << "";
 }
 
 void TestOperators::pageRefusals()
@@ -463,7 +543,8 @@ void TestOperators::emptyList()
     QCOMPARE(treeState(&page).size(), 0);
     page.ModUser();
     page.DelUser();
-    QCOMPARE(prompter.texts(), QStringList({QStringLiteral("请选中列表中的用户。"), QStringLiteral("请选择一个操作员。")}));
+    QCOMPARE(prompter.texts(),
+             QStringList({QStringLiteral("请选中列表中的用户。"), QStringLiteral("请选择一个操作员。")}));
 }
 
 void TestOperators::deleteOperator()
@@ -486,7 +567,8 @@ void TestOperators::deleteOperator()
     dm.beginTrans();
     page.DelUser();
     dm.rollbackTrans();
-    QCOMPARE(prompter.texts(), QStringList({ask, ask, QStringLiteral("系统正忙。。。请稍后再试。"), QStringLiteral("删除失败，请重试。")}));
+    QCOMPARE(prompter.texts(), QStringList({ask, ask, QStringLiteral("系统正忙。。。请稍后再试。"),
+                                            QStringLiteral("删除失败，请重试。")}));
     QCOMPARE(prompter.messages.at(2).caption, CaptionWarning);
     QCOMPARE(prompter.messages.at(3).caption, CaptionError);
     QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlUserInfo WHERE UserCode=:c"), u1), 1);

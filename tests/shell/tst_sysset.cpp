@@ -31,7 +31,8 @@ const QString kSysSet = QStringLiteral("SysSet");
 const QString kFloatSet = QStringLiteral("FloatSet");
 const QString kServercfg = QStringLiteral("Servercfg");
 
-QString ini(const RuntimeVars &v, const QString &section, const QString &key, const QString &def = QStringLiteral("<none>"))
+QString ini(const RuntimeVars &v, const QString &section, const QString &key,
+            const QString &def = QStringLiteral("<none>"))
 {
     return IniFile(v.SysSetPath()).readString(section, key, def);
 }
@@ -116,10 +117,14 @@ void TestSysSet::companyPage()
     // An empty table gets a row; the fields are trimmed; the runtime values follow.
     prompter.clear();
     const QList<QPair<const char *, QString>> fields{
-        {"edtName", QStringLiteral(" 恒达电子 ")}, {"edtAddr", QStringLiteral("北京路1号")},
-        {"edtMan", QStringLiteral("王经理")},      {"edtPhone", QStringLiteral("020-1234")},
-        {"edtFax", QStringLiteral("020-5678")},   {"edtEmail", QStringLiteral("a@b.cn")},
-        {"edtYB", QStringLiteral("510000")},      {"edtURL", QStringLiteral("www.hd.cn")},
+        {"edtName", QStringLiteral(" 恒达电子 ")},
+        {"edtAddr", QStringLiteral("北京路1号")},
+        {"edtMan", QStringLiteral("王经理")},
+        {"edtPhone", QStringLiteral("020-1234")},
+        {"edtFax", QStringLiteral("020-5678")},
+        {"edtEmail", QStringLiteral("a@b.cn")},
+        {"edtYB", QStringLiteral("510000")},
+        {"edtURL", QStringLiteral("www.hd.cn")},
         {"edtNote", QStringLiteral("电子元件 ' 批发")},
     };
     for (const auto &f : fields)
@@ -198,11 +203,16 @@ void TestSysSet::maskDecimals_data()
 {
     QTest::addColumn<QString>("mask"); // "<none>": key absent
     QTest::addColumn<QString>("shown");
-    QTest::newRow("four") << "0.0000" << "4";
-    QTest::newRow("none after the dot") << "0." << "0";
-    QTest::newRow("absent key") << "<none>" << "2";
-    QTest::newRow("eight") << "0.00000000" << "8";
-    QTest::newRow("no dot") << "0" << "0";
+    QTest::newRow("four") << "0.0000"
+                          << "4";
+    QTest::newRow("none after the dot") << "0."
+                                        << "0";
+    QTest::newRow("absent key") << "<none>"
+                                << "2";
+    QTest::newRow("eight") << "0.00000000"
+                           << "8";
+    QTest::newRow("no dot") << "0"
+                            << "0";
 }
 
 void TestSysSet::maskDecimals()
@@ -299,13 +309,14 @@ void TestSysSet::systemPage()
     click(&dlg, "btnSave");
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("保存成功")});
     const QList<QPair<QString, QString>> expected{
-        {"OutIfTip", "1"},   {"NotOutStock", "0"}, {"IfLogin", "0"},      {"AutoBackup", "0"},
-        {"ShowZero", "0"},   {"ShowBlue", "1"},    {"ShowGreen", "0"},    {"FontSize", "8"},
-        {"IfCosPrice", "0"}, {"OutPrice", "0"},    {"AutoSpCode", "0"},   {"AutoCusCode", "1"},
-        {"AutoEmpCode", "1"}, {"SavedPopPrint", "0"}, {"SaveAndSh", "1"}, {"IME", "fcitx5"},
+        {"OutIfTip", "1"},    {"NotOutStock", "0"},   {"IfLogin", "0"},    {"AutoBackup", "0"},
+        {"ShowZero", "0"},    {"ShowBlue", "1"},      {"ShowGreen", "0"},  {"FontSize", "8"},
+        {"IfCosPrice", "0"},  {"OutPrice", "0"},      {"AutoSpCode", "0"}, {"AutoCusCode", "1"},
+        {"AutoEmpCode", "1"}, {"SavedPopPrint", "0"}, {"SaveAndSh", "1"},  {"IME", "fcitx5"},
     };
     for (const auto &e : expected)
-        QVERIFY2(ini(v, kSysSet, e.first) == e.second, qPrintable(e.first + QLatin1Char('=') + ini(v, kSysSet, e.first)));
+        QVERIFY2(ini(v, kSysSet, e.first) == e.second,
+                 qPrintable(e.first + QLatin1Char('=') + ini(v, kSysSet, e.first)));
     QVERIFY(v.OutIfTip);
     QVERIFY(v.SaveAndSh);
     QVERIFY(!v.AutoSpCode);
@@ -438,13 +449,18 @@ void TestSysSet::serverDialogLookupChoice()
 void TestSysSet::serverDialogChecks_data()
 {
     QTest::addColumn<bool>("wan");
-    QTest::addColumn<QString>("box");   // emptied
+    QTest::addColumn<QString>("box"); // emptied
     QTest::addColumn<QString>("message");
-    QTest::newRow("address") << false << "edtIP" << "服务器名或IP地址不能为空。";
-    QTest::newRow("port") << false << "edtPort" << "请输入服务器端口号。";
-    QTest::newRow("user") << false << "edtName" << "数据库用户名不能为空。默认为：sa";
-    QTest::newRow("lookup user") << true << "edtWanUser" << "请输入禾序IP精灵的用户名。";
-    QTest::newRow("lookup password") << true << "edtWanPSW" << "请输入禾序IP精灵的验证密码。";
+    QTest::newRow("address") << false << "edtIP"
+                             << "服务器名或IP地址不能为空。";
+    QTest::newRow("port") << false << "edtPort"
+                          << "请输入服务器端口号。";
+    QTest::newRow("user") << false << "edtName"
+                          << "数据库用户名不能为空。默认为：sa";
+    QTest::newRow("lookup user") << true << "edtWanUser"
+                                 << "请输入禾序IP精灵的用户名。";
+    QTest::newRow("lookup password") << true << "edtWanPSW"
+                                     << "请输入禾序IP精灵的验证密码。";
 }
 
 void TestSysSet::serverDialogChecks()
@@ -489,13 +505,18 @@ void TestSysSet::serverTest_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("start");
     using R = ServerTestResult;
-    QTest::newRow("reachable") << "pg" << "good" << "set" << int(R::Ok) << "连接测试成功";
-    QTest::newRow("unreachable") << "closed" << "good" << "set" << int(R::Unreachable)
-                                 << "连接测试失败：无法连接到服务器";
-    QTest::newRow("login refused") << "pg" << "wrong-pass" << "set" << int(R::LoginRefused)
-                                   << "连接测试失败：服务器 127.0.0.1";
-    QTest::newRow("database missing") << "pg" << "good" << "没有这个账套" << int(R::DatabaseMissing)
-                                      << "连接测试失败：服务器 127.0.0.1";
+    QTest::newRow("reachable") << "pg"
+                               << "good"
+                               << "set" << int(R::Ok) << "连接测试成功";
+    QTest::newRow("unreachable") << "closed"
+                                 << "good"
+                                 << "set" << int(R::Unreachable) << "连接测试失败：无法连接到服务器";
+    QTest::newRow("login refused") << "pg"
+                                   << "wrong-pass"
+                                   << "set" << int(R::LoginRefused) << "连接测试失败：服务器 127.0.0.1";
+    QTest::newRow("database missing") << "pg"
+                                      << "good"
+                                      << "没有这个账套" << int(R::DatabaseMissing) << "连接测试失败：服务器 127.0.0.1";
 }
 
 void TestSysSet::serverTest()
@@ -536,7 +557,8 @@ void TestSysSet::serverTest()
     QCOMPARE(prompter.messages.size(), 1);
     const QString text = prompter.last();
     QVERIFY2(text.startsWith(start), qPrintable(text));
-    QCOMPARE(prompter.messages[0].kind, result == int(ServerTestResult::Ok) ? Prompter::Kind::Tip : Prompter::Kind::Warning);
+    QCOMPARE(prompter.messages[0].kind,
+             result == int(ServerTestResult::Ok) ? Prompter::Kind::Tip : Prompter::Kind::Warning);
     const ServerTestOutcome o = TestServerConnection(LoadServerDialogValues(h.vars), QString(), h.vars.CurDBName, 5);
     QCOMPARE(int(o.result), result);
     if (result == int(ServerTestResult::LoginRefused))

@@ -24,27 +24,36 @@ inline int addWarehouse(Tdm &dm, const QString &name)
 }
 
 inline void addProduct(Tdm &dm, const QString &code, const QString &name, const QString &kg = QStringLiteral("规格"),
-                       const QString &dw = QStringLiteral("个"), Money price = Money(), int cls = 0, Money low = Money(),
-                       Money high = Money())
+                       const QString &dw = QStringLiteral("个"), Money price = Money(), int cls = 0,
+                       Money low = Money(), Money high = Money())
 {
     const SqlDialect &d = dm.dialect();
     dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpKg, SpDw, SpPrice, SpClass, SpLow, SpHi, SpState) "
                            "VALUES (:c, :n, :k, :d, :p, :cls, :lo, :hi, '正常')"),
-            {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name}, {QStringLiteral(":k"), kg}, {QStringLiteral(":d"), dw},
-             {QStringLiteral(":p"), d.moneyValue(price)}, {QStringLiteral(":cls"), cls}, {QStringLiteral(":lo"), d.moneyValue(low)},
+            {{QStringLiteral(":c"), code},
+             {QStringLiteral(":n"), name},
+             {QStringLiteral(":k"), kg},
+             {QStringLiteral(":d"), dw},
+             {QStringLiteral(":p"), d.moneyValue(price)},
+             {QStringLiteral(":cls"), cls},
+             {QStringLiteral(":lo"), d.moneyValue(low)},
              {QStringLiteral(":hi"), d.moneyValue(high)}});
 }
 
-inline void addStock(Tdm &dm, int ck, const QString &code, Money count, Money cost = Money(), const QString &name = QString(),
-                     const QString &kg = QStringLiteral("M4"), const QString &dw = QStringLiteral("个"))
+inline void addStock(Tdm &dm, int ck, const QString &code, Money count, Money cost = Money(),
+                     const QString &name = QString(), const QString &kg = QStringLiteral("M4"),
+                     const QString &dw = QStringLiteral("个"))
 {
     const SqlDialect &d = dm.dialect();
     dm.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpKg, SpDW, SpCount, SpMoney, SpCosQty) "
                            "VALUES (:ck, :c, :n, :k, :d, :q, :m, 0)"),
-            {{QStringLiteral(":ck"), ck}, {QStringLiteral(":c"), code},
+            {{QStringLiteral(":ck"), ck},
+             {QStringLiteral(":c"), code},
              {QStringLiteral(":n"), name.isEmpty() ? QStringLiteral("货品") + code : name},
-             {QStringLiteral(":k"), kg}, {QStringLiteral(":d"), dw},
-             {QStringLiteral(":q"), d.moneyValue(count)}, {QStringLiteral(":m"), d.moneyValue(cost)}});
+             {QStringLiteral(":k"), kg},
+             {QStringLiteral(":d"), dw},
+             {QStringLiteral(":q"), d.moneyValue(count)},
+             {QStringLiteral(":m"), d.moneyValue(cost)}});
 }
 
 struct Line {
@@ -71,40 +80,63 @@ inline void addBill(Tdm &dm, Kind kind, const QString &billCode, const QDate &da
     case Issue:
         dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, InOutType, CKID, IsSH, InputDate) "
                                "VALUES (:b, :t, :d, :io, :ck, :sh, :w)"),
-                {{QStringLiteral(":b"), billCode}, {QStringLiteral(":t"), kind == Receipt ? 2 : 1},
+                {{QStringLiteral(":b"), billCode},
+                 {QStringLiteral(":t"), kind == Receipt ? 2 : 1},
                  {QStringLiteral(":d"), d.dateValue(date)},
                  {QStringLiteral(":io"), kind == Receipt ? QStringLiteral("采购入库") : QStringLiteral("销售出库")},
-                 {QStringLiteral(":ck"), ck}, {QStringLiteral(":sh"), sh}, {QStringLiteral(":w"), when}});
+                 {QStringLiteral(":ck"), ck},
+                 {QStringLiteral(":sh"), sh},
+                 {QStringLiteral(":w"), when}});
         break;
     case Stocktake:
-        dm.exec(QStringLiteral("INSERT INTO KCPD (BillCode, dDate, CKid, IsSH, InputDate) VALUES (:b, :d, :ck, :sh, :w)"),
-                {{QStringLiteral(":b"), billCode}, {QStringLiteral(":d"), d.dateValue(date)}, {QStringLiteral(":ck"), ck},
-                 {QStringLiteral(":sh"), sh}, {QStringLiteral(":w"), when}});
+        dm.exec(
+            QStringLiteral("INSERT INTO KCPD (BillCode, dDate, CKid, IsSH, InputDate) VALUES (:b, :d, :ck, :sh, :w)"),
+            {{QStringLiteral(":b"), billCode},
+             {QStringLiteral(":d"), d.dateValue(date)},
+             {QStringLiteral(":ck"), ck},
+             {QStringLiteral(":sh"), sh},
+             {QStringLiteral(":w"), when}});
         break;
     case Transfer:
-        dm.exec(QStringLiteral("INSERT INTO CKDB (BillCode, dDate, OutCK, InCK, IsSH, InputDate) VALUES (:b, :d, :o, :i, :sh, :w)"),
-                {{QStringLiteral(":b"), billCode}, {QStringLiteral(":d"), d.dateValue(date)}, {QStringLiteral(":o"), ck},
-                 {QStringLiteral(":i"), inCk}, {QStringLiteral(":sh"), sh}, {QStringLiteral(":w"), when}});
+        dm.exec(
+            QStringLiteral(
+                "INSERT INTO CKDB (BillCode, dDate, OutCK, InCK, IsSH, InputDate) VALUES (:b, :d, :o, :i, :sh, :w)"),
+            {{QStringLiteral(":b"), billCode},
+             {QStringLiteral(":d"), d.dateValue(date)},
+             {QStringLiteral(":o"), ck},
+             {QStringLiteral(":i"), inCk},
+             {QStringLiteral(":sh"), sh},
+             {QStringLiteral(":w"), when}});
         break;
     }
     int sh1 = 0;
     for (const Line &l : lines) {
         ++sh1;
-        const QString table = kind == Stocktake ? QStringLiteral("KCPD_2")
-            : kind == Transfer                  ? QStringLiteral("CKDB_2")
-                                                : QStringLiteral("SXCH_2");
+        const QString table = kind == Stocktake  ? QStringLiteral("KCPD_2")
+                              : kind == Transfer ? QStringLiteral("CKDB_2")
+                                                 : QStringLiteral("SXCH_2");
         if (kind == Stocktake) {
             dm.exec(QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty) "
                                    "VALUES (:b, :sh, :c, :n, :k, :d, :q)"),
-                    {{QStringLiteral(":b"), billCode}, {QStringLiteral(":sh"), sh1}, {QStringLiteral(":c"), l.code},
-                     {QStringLiteral(":n"), l.name}, {QStringLiteral(":k"), l.kg}, {QStringLiteral(":d"), l.dw},
+                    {{QStringLiteral(":b"), billCode},
+                     {QStringLiteral(":sh"), sh1},
+                     {QStringLiteral(":c"), l.code},
+                     {QStringLiteral(":n"), l.name},
+                     {QStringLiteral(":k"), l.kg},
+                     {QStringLiteral(":d"), l.dw},
                      {QStringLiteral(":q"), l.qty.toDouble()}});
         } else {
             dm.exec(QStringLiteral("INSERT INTO %1 (BillCode, SH, SpCode, SpName, SpKg, SpDW, SpQty, SpPrice, SpMoney) "
-                                   "VALUES (:b, :sh, :c, :n, :k, :d, :q, :p, :m)").arg(table),
-                    {{QStringLiteral(":b"), billCode}, {QStringLiteral(":sh"), sh1}, {QStringLiteral(":c"), l.code},
-                     {QStringLiteral(":n"), l.name}, {QStringLiteral(":k"), l.kg}, {QStringLiteral(":d"), l.dw},
-                     {QStringLiteral(":q"), d.moneyValue(l.qty)}, {QStringLiteral(":p"), d.moneyValue(l.price)},
+                                   "VALUES (:b, :sh, :c, :n, :k, :d, :q, :p, :m)")
+                        .arg(table),
+                    {{QStringLiteral(":b"), billCode},
+                     {QStringLiteral(":sh"), sh1},
+                     {QStringLiteral(":c"), l.code},
+                     {QStringLiteral(":n"), l.name},
+                     {QStringLiteral(":k"), l.kg},
+                     {QStringLiteral(":d"), l.dw},
+                     {QStringLiteral(":q"), d.moneyValue(l.qty)},
+                     {QStringLiteral(":p"), d.moneyValue(l.price)},
                      {QStringLiteral(":m"), d.moneyValue(l.qty * l.price)}});
         }
     }
@@ -112,7 +144,9 @@ inline void addBill(Tdm &dm, Kind kind, const QString &billCode, const QDate &da
 
 inline QString headerTable(Kind kind)
 {
-    return kind == Stocktake ? QStringLiteral("KCPD") : kind == Transfer ? QStringLiteral("CKDB") : QStringLiteral("SXCH");
+    return kind == Stocktake  ? QStringLiteral("KCPD")
+           : kind == Transfer ? QStringLiteral("CKDB")
+                              : QStringLiteral("SXCH");
 }
 
 inline void setApproved(Tdm &dm, Kind kind, const QString &billCode, bool approved)

@@ -96,7 +96,8 @@ QList<Move> readMoves(Tdm &dm)
             m.date = VariantDate(q.value(QStringLiteral("dd")));
             m.approved = q.value(QStringLiteral("ok")).toInt() == 1;
             m.kindTitle = title;
-            m.inOutType = sxch ? q.value(QStringLiteral("io")) : QVariant(column == 4 ? QStringLiteral("盘点单") : QStringLiteral("调拨单"));
+            m.inOutType = sxch ? q.value(QStringLiteral("io"))
+                               : QVariant(column == 4 ? QStringLiteral("盘点单") : QStringLiteral("调拨单"));
             m.ckNull = q.value(QStringLiteral("ck")).isNull();
             m.ck = q.value(QStringLiteral("ck")).toInt();
             m.code = q.value(QStringLiteral("code"));
@@ -109,13 +110,27 @@ QList<Move> readMoves(Tdm &dm)
             moves << m;
         }
     };
-    const QString cols = QStringLiteral("h.BillCode AS bc, h.dDate AS dd, %1 AS ok, l.SpCode AS code, l.SpName AS name, "
-                                        "l.SpKg AS kg, l.SpDW AS dw, l.SpQty AS qty").arg(ok);
-    read(QStringLiteral("SELECT %1, l.SpMoney AS amt, h.CKID AS ck, h.InOutType AS io FROM SXCH h, SXCH_2 l WHERE h.BillCode=l.BillCode AND h.BillType=2").arg(cols), 0, QStringLiteral("入库单"), true);
-    read(QStringLiteral("SELECT %1, l.SpMoney AS amt, h.CKID AS ck, h.InOutType AS io FROM SXCH h, SXCH_2 l WHERE h.BillCode=l.BillCode AND h.BillType=1").arg(cols), 1, QStringLiteral("出库单"), true);
-    read(QStringLiteral("SELECT %1, l.SpMoney AS amt, h.InCK AS ck FROM CKDB h, CKDB_2 l WHERE h.BillCode=l.BillCode").arg(cols), 2, QStringLiteral("仓库调拨单"), false);
-    read(QStringLiteral("SELECT %1, l.SpMoney AS amt, h.OutCK AS ck FROM CKDB h, CKDB_2 l WHERE h.BillCode=l.BillCode").arg(cols), 3, QStringLiteral("仓库调拨单"), false);
-    read(QStringLiteral("SELECT %1, 0 AS amt, h.CKID AS ck FROM KCPD h, KCPD_2 l WHERE h.BillCode=l.BillCode").arg(cols), 4, QStringLiteral("库存盘点单"), false);
+    const QString cols =
+        QStringLiteral("h.BillCode AS bc, h.dDate AS dd, %1 AS ok, l.SpCode AS code, l.SpName AS name, "
+                       "l.SpKg AS kg, l.SpDW AS dw, l.SpQty AS qty")
+            .arg(ok);
+    read(QStringLiteral("SELECT %1, l.SpMoney AS amt, h.CKID AS ck, h.InOutType AS io FROM SXCH h, SXCH_2 l WHERE "
+                        "h.BillCode=l.BillCode AND h.BillType=2")
+             .arg(cols),
+         0, QStringLiteral("入库单"), true);
+    read(QStringLiteral("SELECT %1, l.SpMoney AS amt, h.CKID AS ck, h.InOutType AS io FROM SXCH h, SXCH_2 l WHERE "
+                        "h.BillCode=l.BillCode AND h.BillType=1")
+             .arg(cols),
+         1, QStringLiteral("出库单"), true);
+    read(QStringLiteral("SELECT %1, l.SpMoney AS amt, h.InCK AS ck FROM CKDB h, CKDB_2 l WHERE h.BillCode=l.BillCode")
+             .arg(cols),
+         2, QStringLiteral("仓库调拨单"), false);
+    read(QStringLiteral("SELECT %1, l.SpMoney AS amt, h.OutCK AS ck FROM CKDB h, CKDB_2 l WHERE h.BillCode=l.BillCode")
+             .arg(cols),
+         3, QStringLiteral("仓库调拨单"), false);
+    read(
+        QStringLiteral("SELECT %1, 0 AS amt, h.CKID AS ck FROM KCPD h, KCPD_2 l WHERE h.BillCode=l.BillCode").arg(cols),
+        4, QStringLiteral("库存盘点单"), false);
     return moves;
 }
 
@@ -152,13 +167,27 @@ QStringList expectedSummary(Tdm &dm, const InOutFilter &f)
             continue;
         if (!stock.count({m.ck, m.code.toString()}))
             continue;
-        const QString key = QStringList{m.code.toString(), nullable(m.name), nullable(m.kg), nullable(m.dw), QString::number(m.ck)}.join(QLatin1Char('|'));
+        const QString key =
+            QStringList{m.code.toString(), nullable(m.name), nullable(m.kg), nullable(m.dw), QString::number(m.ck)}
+                .join(QLatin1Char('|'));
         Acc &a = groups[key];
         switch (m.column) {
-        case 0: a.v[0] += m.qty; a.v[1] += m.money; break;
-        case 1: a.v[2] += m.qty; a.v[3] += m.money; break;
-        case 2: a.v[4] += m.qty; a.v[5] += m.money; break;
-        case 3: a.v[6] += m.qty; a.v[7] += m.money; break;
+        case 0:
+            a.v[0] += m.qty;
+            a.v[1] += m.money;
+            break;
+        case 1:
+            a.v[2] += m.qty;
+            a.v[3] += m.money;
+            break;
+        case 2:
+            a.v[4] += m.qty;
+            a.v[5] += m.money;
+            break;
+        case 3:
+            a.v[6] += m.qty;
+            a.v[7] += m.money;
+            break;
         case 4: a.v[8] += m.qty; break;
         }
     }
@@ -189,8 +218,15 @@ QStringList expectedDetail(Tdm &dm, const InOutFilter &f, InOutState state)
         if ((state == InOutState::Approved && !m.approved) || (state == InOutState::Draft && m.approved))
             continue;
         const Money change = (m.column == 1 || m.column == 3) ? -m.qty : m.qty;
-        out << QStringList{m.bill, m.date.toString(Qt::ISODate), m.kindTitle, m.approved ? QStringLiteral("已审核") : QStringLiteral("未审核"),
-                           change.toString(), nullable(m.code), nullable(m.name), nullable(m.inOutType), nullable(m.kg),
+        out << QStringList{m.bill,
+                           m.date.toString(Qt::ISODate),
+                           m.kindTitle,
+                           m.approved ? QStringLiteral("已审核") : QStringLiteral("未审核"),
+                           change.toString(),
+                           nullable(m.code),
+                           nullable(m.name),
+                           nullable(m.inOutType),
+                           nullable(m.kg),
                            QString::number(m.ck)}
                    .join(QLatin1Char('|'));
     }
@@ -231,14 +267,18 @@ void fillRandom(Tdm &dm, QList<int> *warehouses)
             l.code = QStringLiteral("P%1").arg(p);
             l.qty = Money::fromRaw(int64_t(gen() % 200000) - (kind == Stocktake ? 100000 : 0));
             l.price = Money::fromRaw(int64_t(gen() % 900000));
-            l.name = gen() % 7 == 0 ? QVariant(QStringLiteral("货品%1(旧)").arg(p)) : QVariant(QStringLiteral("货品%1").arg(p));
+            l.name = gen() % 7 == 0 ? QVariant(QStringLiteral("货品%1(旧)").arg(p))
+                                    : QVariant(QStringLiteral("货品%1").arg(p));
             if (gen() % 6 == 0)
                 l.kg = QVariant(QMetaType::fromType<QString>());
             lines << l;
         }
-        const QString prefix = kind == Receipt ? QStringLiteral("RK.") : kind == Issue ? QStringLiteral("CK.")
-                             : kind == Stocktake ? QStringLiteral("PD.") : QStringLiteral("DB.");
-        addBill(dm, kind, prefix + QStringLiteral("%1").arg(b, 5, 10, QLatin1Char('0')), date, ck, approved, lines, inCk);
+        const QString prefix = kind == Receipt     ? QStringLiteral("RK.")
+                               : kind == Issue     ? QStringLiteral("CK.")
+                               : kind == Stocktake ? QStringLiteral("PD.")
+                                                   : QStringLiteral("DB.");
+        addBill(dm, kind, prefix + QStringLiteral("%1").arg(b, 5, 10, QLatin1Char('0')), date, ck, approved, lines,
+                inCk);
     }
     // Something on the last day of the data.
     addBill(dm, Transfer, QStringLiteral("DB.LAST"), QDate(2026, 3, 31), warehouses->at(0), true,
@@ -264,14 +304,19 @@ void TestInOutReports::periodSplit_data()
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("ranges");
-    QTest::newRow("year") << QDate(2025, 1, 1) << QDate(2025, 12, 31) << QStringList{QStringLiteral("2025")} << QString();
+    QTest::newRow("year") << QDate(2025, 1, 1) << QDate(2025, 12, 31) << QStringList{QStringLiteral("2025")}
+                          << QString();
     QTest::newRow("quarter") << QDate(2025, 4, 1) << QDate(2025, 6, 30)
-                             << QStringList{QStringLiteral("2025-04"), QStringLiteral("2025-05"), QStringLiteral("2025-06")} << QString();
+                             << QStringList{QStringLiteral("2025-04"), QStringLiteral("2025-05"),
+                                            QStringLiteral("2025-06")}
+                             << QString();
     QTest::newRow("partial ends") << QDate(2025, 12, 15) << QDate(2027, 2, 10)
                                   << QStringList{QStringLiteral("2026"), QStringLiteral("2027-01")}
                                   << QStringLiteral("2025-12-15..2025-12-31 2027-02-01..2027-02-10");
-    QTest::newRow("inside a month") << QDate(2026, 2, 3) << QDate(2026, 2, 27) << QStringList() << QStringLiteral("2026-02-03..2026-02-27");
-    QTest::newRow("leap february") << QDate(2024, 2, 1) << QDate(2024, 2, 29) << QStringList{QStringLiteral("2024-02")} << QString();
+    QTest::newRow("inside a month") << QDate(2026, 2, 3) << QDate(2026, 2, 27) << QStringList()
+                                    << QStringLiteral("2026-02-03..2026-02-27");
+    QTest::newRow("leap february") << QDate(2024, 2, 1) << QDate(2024, 2, 29) << QStringList{QStringLiteral("2024-02")}
+                                   << QString();
     QTest::newRow("reversed") << QDate(2026, 2, 1) << QDate(2026, 1, 1) << QStringList() << QString();
 }
 
@@ -353,9 +398,11 @@ void TestInOutReports::edgeCases()
     const QDate d1(2026, 4, 1), last(2026, 4, 30);
     addBill(dm, Receipt, QStringLiteral("RK.1"), d1, w1, true, {{QStringLiteral("A"), M("10"), M("2")}});
     addBill(dm, Issue, QStringLiteral("CK.1"), QDate(2026, 4, 10), w1, true, {{QStringLiteral("A"), M("4"), M("3")}});
-    addBill(dm, Transfer, QStringLiteral("DB.1"), QDate(2026, 4, 12), w1, true, {{QStringLiteral("A"), M("5"), M("2")}}, w2);
+    addBill(dm, Transfer, QStringLiteral("DB.1"), QDate(2026, 4, 12), w1, true, {{QStringLiteral("A"), M("5"), M("2")}},
+            w2);
     addBill(dm, Stocktake, QStringLiteral("PD.1"), last, w1, true, {{QStringLiteral("A"), M("-2"), Money()}});
-    addBill(dm, Receipt, QStringLiteral("RK.2"), QDate(2026, 4, 20), w1, false, {{QStringLiteral("A"), M("100"), M("1")}});
+    addBill(dm, Receipt, QStringLiteral("RK.2"), QDate(2026, 4, 20), w1, false,
+            {{QStringLiteral("A"), M("100"), M("1")}});
     addBill(dm, Receipt, QStringLiteral("RK.3"), QDate(2026, 4, 21), w1, true, {{QStringLiteral("B"), M("8"), M("1")}});
     const InOutFilter april{d1, last, {}, {}, {}, -1};
 
@@ -370,15 +417,20 @@ void TestInOutReports::edgeCases()
     const QStringList drafts = detailRows(dm, InOutDetailStatement(dm.dialect(), april, InOutState::Draft));
     QCOMPARE(drafts.size(), 1);
     QVERIFY(drafts.first().startsWith(QStringLiteral("RK.2|")));
-    QVERIFY(!detailRows(dm, InOutDetailStatement(dm.dialect(), april, InOutState::Approved)).join(QString()).contains(QStringLiteral("RK.2")));
+    QVERIFY(!detailRows(dm, InOutDetailStatement(dm.dialect(), april, InOutState::Approved))
+                 .join(QString())
+                 .contains(QStringLiteral("RK.2")));
 
     // Summary: receipts 10 and issues 4, transfer out 5, stocktake -2 in w1:
     // 入库总数量 8, 出库总数量 9, 本期库存量 -1; 现有库存量 today's 37; the
     // draft never counts; B without a stock row is missing; w2 gets +5.
     const QStringList sum = sumRows(dm, InOutSumStatement(dm.dialect(), april));
-    QCOMPARE(sum, (QStringList{
-        QStringLiteral("A|货品|规格|个|%1|10.0000|20.0000|4.0000|12.0000|0.0000|0.0000|5.0000|10.0000|-2.0000|8.0000|20.0000|9.0000|22.0000|-1.0000|37.0000").arg(w1),
-        QStringLiteral("A|货品|规格|个|%1|0.0000|0.0000|0.0000|0.0000|5.0000|10.0000|0.0000|0.0000|0.0000|5.0000|10.0000|0.0000|0.0000|5.0000|5.0000").arg(w2)}));
+    QCOMPARE(sum, (QStringList{QStringLiteral("A|货品|规格|个|%1|10.0000|20.0000|4.0000|12.0000|0.0000|0.0000|5.0000|"
+                                              "10.0000|-2.0000|8.0000|20.0000|9.0000|22.0000|-1.0000|37.0000")
+                                   .arg(w1),
+                               QStringLiteral("A|货品|规格|个|%1|0.0000|0.0000|0.0000|0.0000|5.0000|10.0000|0.0000|0."
+                                              "0000|0.0000|5.0000|10.0000|0.0000|0.0000|5.0000|5.0000")
+                                   .arg(w2)}));
     QCOMPARE(sumRows(dm, InOutSumPlainStatement(dm.dialect(), april)), sum);
 
     // Receipts 10 and issues 4 without transfer and stocktake: 6.

@@ -29,7 +29,9 @@ QStringList rowsOf(Tdm &dm, const SqlStatement &s)
         QStringList cells;
         for (const QString &t : InOutSumTitles()) {
             const QVariant v = q.value(t);
-            cells << (numbers.contains(t) ? Money::fromVariant(v).toString() : v.isNull() ? QStringLiteral("<null>") : v.toString());
+            cells << (numbers.contains(t) ? Money::fromVariant(v).toString()
+                      : v.isNull()        ? QStringLiteral("<null>")
+                                          : v.toString());
         }
         out << cells.join(QLatin1Char('|'));
     }
@@ -53,7 +55,8 @@ void verifyTotals(Tdm &dm, const char *step)
                                                 {QDate(2025, 12, 1), QDate(2027, 1, 31)}};
     for (const auto &p : periods) {
         const InOutFilter f{p.first, p.second, {}, {}, {}, -1};
-        QVERIFY2(rowsOf(dm, InOutSumStatement(dm.dialect(), f)) == rowsOf(dm, InOutSumPlainStatement(dm.dialect(), f)), step);
+        QVERIFY2(rowsOf(dm, InOutSumStatement(dm.dialect(), f)) == rowsOf(dm, InOutSumPlainStatement(dm.dialect(), f)),
+                 step);
     }
 }
 
@@ -106,9 +109,12 @@ void TestMoveTotals::everyPathKeepsTotals()
 
     // Hand-typed SQL on bills of every kind.
     addBill(dm, Issue, QStringLiteral("CK.1"), QDate(2026, 3, 1), w1, true,
-            {{QStringLiteral("A"), M("4"), M("7")}, {QStringLiteral("A"), M("1"), M("7"), QStringLiteral("货品A"), QVariant(QMetaType::fromType<QString>())}});
-    addBill(dm, Transfer, QStringLiteral("DB.1"), QDate(2026, 2, 28), w1, true, {{QStringLiteral("B"), M("5"), M("3")}}, w2);
-    addBill(dm, Stocktake, QStringLiteral("PD.1"), QDate(2026, 3, 31), w2, true, {{QStringLiteral("C"), M("-2"), Money()}});
+            {{QStringLiteral("A"), M("4"), M("7")},
+             {QStringLiteral("A"), M("1"), M("7"), QStringLiteral("货品A"), QVariant(QMetaType::fromType<QString>())}});
+    addBill(dm, Transfer, QStringLiteral("DB.1"), QDate(2026, 2, 28), w1, true, {{QStringLiteral("B"), M("5"), M("3")}},
+            w2);
+    addBill(dm, Stocktake, QStringLiteral("PD.1"), QDate(2026, 3, 31), w2, true,
+            {{QStringLiteral("C"), M("-2"), Money()}});
     verifyTotals(dm, "bills inserted approved");
 
     struct Step {
@@ -117,17 +123,25 @@ void TestMoveTotals::everyPathKeepsTotals()
     };
     const QString t = d.boolLiteral(true), f = d.boolLiteral(false);
     const QList<Step> steps = {
-        {"line quantity edited", QStringLiteral("UPDATE SXCH_2 SET SpQty=12, SpMoney=78 WHERE BillCode='RK.20260215-00001' AND SH=1")},
-        {"line product changed", QStringLiteral("UPDATE SXCH_2 SET SpCode='C', SpName='货品C' WHERE BillCode='CK.1' AND SH=1")},
-        {"line added to approved bill", QStringLiteral("INSERT INTO CKDB_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty, SpPrice, SpMoney) VALUES ('DB.1', 2, 'A', '货品A', '规格', '个', 1.5, 2, 3)")},
-        {"date moved to another month", QStringLiteral("UPDATE CKDB SET dDate=%1 WHERE BillCode='DB.1'").arg(d.dateLiteral(QDate(2026, 3, 3)))},
-        {"date moved to another year", QStringLiteral("UPDATE KCPD SET dDate=%1 WHERE BillCode='PD.1'").arg(d.dateLiteral(QDate(2027, 1, 5)))},
+        {"line quantity edited",
+         QStringLiteral("UPDATE SXCH_2 SET SpQty=12, SpMoney=78 WHERE BillCode='RK.20260215-00001' AND SH=1")},
+        {"line product changed",
+         QStringLiteral("UPDATE SXCH_2 SET SpCode='C', SpName='货品C' WHERE BillCode='CK.1' AND SH=1")},
+        {"line added to approved bill",
+         QStringLiteral("INSERT INTO CKDB_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty, SpPrice, SpMoney) VALUES "
+                        "('DB.1', 2, 'A', '货品A', '规格', '个', 1.5, 2, 3)")},
+        {"date moved to another month",
+         QStringLiteral("UPDATE CKDB SET dDate=%1 WHERE BillCode='DB.1'").arg(d.dateLiteral(QDate(2026, 3, 3)))},
+        {"date moved to another year",
+         QStringLiteral("UPDATE KCPD SET dDate=%1 WHERE BillCode='PD.1'").arg(d.dateLiteral(QDate(2027, 1, 5)))},
         {"warehouse changed", QStringLiteral("UPDATE SXCH SET CKID=%1 WHERE BillCode='CK.1'").arg(w2)},
-        {"transfer direction changed", QStringLiteral("UPDATE CKDB SET OutCK=%1, InCK=%2 WHERE BillCode='DB.1'").arg(w2).arg(w1)},
+        {"transfer direction changed",
+         QStringLiteral("UPDATE CKDB SET OutCK=%1, InCK=%2 WHERE BillCode='DB.1'").arg(w2).arg(w1)},
         {"kind changed", QStringLiteral("UPDATE SXCH SET BillType=2 WHERE BillCode='CK.1'")},
         {"unapproved by SQL", QStringLiteral("UPDATE KCPD SET IsSH=%1").arg(f)},
         {"approved by SQL", QStringLiteral("UPDATE KCPD SET IsSH=%1").arg(t)},
-        {"line moved to another bill", QStringLiteral("UPDATE SXCH_2 SET BillCode='CK.1', SH=9 WHERE BillCode='RK.20260215-00001' AND SH=2")},
+        {"line moved to another bill",
+         QStringLiteral("UPDATE SXCH_2 SET BillCode='CK.1', SH=9 WHERE BillCode='RK.20260215-00001' AND SH=2")},
         {"header renumbered", QStringLiteral("UPDATE SXCH SET BillCode='CK.2' WHERE BillCode='CK.1'")},
         {"line deleted", QStringLiteral("DELETE FROM CKDB_2 WHERE BillCode='DB.1' AND SH=1")},
         {"header deleted", QStringLiteral("DELETE FROM SXCH WHERE BillCode='CK.2'")},
@@ -159,14 +173,17 @@ void TestMoveTotals::checkFindsStaleTotalsAndRebuildMends()
     QVERIFY(CheckMoveTotals(dm).ok());
 
     dm.exec(QStringLiteral("UPDATE StockMoveTotals SET InQty=InQty+1 WHERE PeriodKey='2026-05'"));
-    dm.exec(QStringLiteral("INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, LineCnt) VALUES ('2026-06', %1, 'A', 1)").arg(w));
+    dm.exec(
+        QStringLiteral("INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, LineCnt) VALUES ('2026-06', %1, 'A', 1)")
+            .arg(w));
     MoveTotalsCheckResult r = CheckMoveTotals(dm);
     QCOMPARE(r.differenceCount, 2);
     QStringList what;
     for (const auto &d : r.differences)
         what << d.periodKey + QLatin1Char(' ') + d.what;
     what.sort();
-    QCOMPARE(what, (QStringList{QStringLiteral("2026-05 入库数量 4.0000 ≠ 3.0000"), QStringLiteral("2026-06 多余此行")}));
+    QCOMPARE(what,
+             (QStringList{QStringLiteral("2026-05 入库数量 4.0000 ≠ 3.0000"), QStringLiteral("2026-06 多余此行")}));
 
     dm.exec(QStringLiteral("DELETE FROM StockMoveTotals WHERE PeriodKey='2026'"));
     r = CheckMoveTotals(dm);
@@ -191,8 +208,9 @@ void TestMoveTotals::openingOlderAccountSetInstallsTotals()
     // views, no triggers; then bills written without them.
     QStringList drops;
     if (network) {
-        QSqlQuery q = dm.exec(QStringLiteral("SELECT t.tgname, c.relname FROM pg_trigger t JOIN pg_class c ON c.oid=t.tgrelid "
-                                             "WHERE NOT t.tgisinternal"));
+        QSqlQuery q =
+            dm.exec(QStringLiteral("SELECT t.tgname, c.relname FROM pg_trigger t JOIN pg_class c ON c.oid=t.tgrelid "
+                                   "WHERE NOT t.tgisinternal"));
         while (q.next())
             drops << QStringLiteral("DROP TRIGGER %1 ON %2").arg(q.value(0).toString(), q.value(1).toString());
         drops << QStringLiteral("DROP VIEW StockMoveSXCH") << QStringLiteral("DROP VIEW StockMoveKCPD")
@@ -207,7 +225,8 @@ void TestMoveTotals::openingOlderAccountSetInstallsTotals()
     for (const QString &s : std::as_const(drops))
         dm.exec(s);
     addBill(dm, Receipt, QStringLiteral("RK.1"), QDate(2026, 5, 5), w, true, {{QStringLiteral("A"), M("3"), M("2")}});
-    addBill(dm, Transfer, QStringLiteral("DB.1"), QDate(2026, 6, 5), w, true, {{QStringLiteral("A"), M("1"), M("2")}}, w);
+    addBill(dm, Transfer, QStringLiteral("DB.1"), QDate(2026, 6, 5), w, true, {{QStringLiteral("A"), M("1"), M("2")}},
+            w);
 
     // Opening it installs everything and counts the bills already there.
     auto other = ts.openAnother();
@@ -218,8 +237,10 @@ void TestMoveTotals::openingOlderAccountSetInstallsTotals()
     addBill(*third, Issue, QStringLiteral("CK.1"), QDate(2026, 5, 6), w, true, {{QStringLiteral("A"), M("1"), M("2")}});
     QVERIFY(CheckMoveTotals(*third).ok());
     // A single missing trigger is noticed too.
-    third->exec(network ? QStringLiteral("DROP TRIGGER trg_sxch_2_mt_a ON SXCH_2") : QStringLiteral("DROP TRIGGER trg_sxch_2_mt_ai"));
-    addBill(*third, Receipt, QStringLiteral("RK.2"), QDate(2026, 5, 7), w, true, {{QStringLiteral("A"), M("1"), M("2")}});
+    third->exec(network ? QStringLiteral("DROP TRIGGER trg_sxch_2_mt_a ON SXCH_2")
+                        : QStringLiteral("DROP TRIGGER trg_sxch_2_mt_ai"));
+    addBill(*third, Receipt, QStringLiteral("RK.2"), QDate(2026, 5, 7), w, true,
+            {{QStringLiteral("A"), M("1"), M("2")}});
     QVERIFY(!CheckMoveTotals(*third).ok());
     auto fourth = ts.openAnother();
     QVERIFY(CheckMoveTotals(*fourth).ok());

@@ -47,8 +47,9 @@ QList<StockGridRow> rowsOf(const QStringList &defs)
 QString storedLines(Tdm &dm, BillKind kind, const QString &code)
 {
     QStringList out;
-    for (const QVariantMap &l : dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:c ORDER BY SH").arg(StockBillLineTable(kind)),
-                                        {{QStringLiteral(":c"), code}})) {
+    for (const QVariantMap &l :
+         dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:c ORDER BY SH").arg(StockBillLineTable(kind)),
+                 {{QStringLiteral(":c"), code}})) {
         auto m = [&](const char *col) { return Money::fromVariant(l.value(QString::fromLatin1(col))).toPlainString(); };
         out << QStringLiteral("%1 %2 %3 %4 %5")
                    .arg(l.value(QStringLiteral("sh")).toInt())
@@ -98,11 +99,26 @@ void TstStockBills::differences_data()
     QTest::addColumn<QString>("system");
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("diff");
-    QTest::newRow("loss") << "8" << "10" << "0.00" << "-2.00";
-    QTest::newRow("rounded by the mask") << "1.256" << "0" << "0.00" << "1.26";
-    QTest::newRow("whole numbers") << "7.5" << "2" << "0." << "6";
-    QTest::newRow("not a number counts 0") << "abc" << "3" << "0." << "-3";
-    QTest::newRow("grouped on record") << "1234.5" << "1,000" << "0.0" << "234.5";
+    QTest::newRow("loss") << "8"
+                          << "10"
+                          << "0.00"
+                          << "-2.00";
+    QTest::newRow("rounded by the mask") << "1.256"
+                                         << "0"
+                                         << "0.00"
+                                         << "1.26";
+    QTest::newRow("whole numbers") << "7.5"
+                                   << "2"
+                                   << "0."
+                                   << "6";
+    QTest::newRow("not a number counts 0") << "abc"
+                                           << "3"
+                                           << "0."
+                                           << "-3";
+    QTest::newRow("grouped on record") << "1234.5"
+                                       << "1,000"
+                                       << "0.0"
+                                       << "234.5";
 }
 
 void TstStockBills::differences()
@@ -115,9 +131,9 @@ void TstStockBills::differences()
 
     // A row missing any of code, name, counted or on record keeps its
     // difference cell.
-    QList<StockGridRow> rows = rowsOf({QStringLiteral("1|A|甲|%1|%2|old").arg(counted, system),
-                                       QStringLiteral("2|B|乙||%1|old").arg(system), QStringLiteral("3|C||1|1|old"),
-                                       QStringLiteral("4||丙|1|1|old")});
+    QList<StockGridRow> rows =
+        rowsOf({QStringLiteral("1|A|甲|%1|%2|old").arg(counted, system), QStringLiteral("2|B|乙||%1|old").arg(system),
+                QStringLiteral("3|C||1|1|old"), QStringLiteral("4||丙|1|1|old")});
     RecalcDifferences(rows, mask);
     QCOMPARE(rows[0].c7.text, diff);
     QCOMPARE(rows[1].c7.text, QStringLiteral("old"));
@@ -152,26 +168,31 @@ void TstStockBills::checks_data()
     const QString tr = QStringLiteral("表格中的商品资料填写不完整。如数量,单价等");
     QTest::newRow("stocktake ok") << false << QStringList{"PD.1", "张三", "1)主仓库"} << good << QString() << QString();
     QTest::newRow("stocktake no number") << false << QStringList{" ", "张三", "1)主仓库"} << good
-                                         << "单据编号不能为空。" << "edtCode";
+                                         << "单据编号不能为空。"
+                                         << "edtCode";
     QTest::newRow("stocktake no handler") << false << QStringList{"PD.1", "", "1)主仓库"} << good << "请选择经手人。"
                                           << "edtEmp";
     QTest::newRow("stocktake no warehouse") << false << QStringList{"PD.1", "张三", ""} << good << "请选择盘点的仓库。"
                                             << "cbbInStock";
     QTest::newRow("stocktake count not typed") << false << QStringList{"PD.1", "张三", "1)主仓库"}
                                                << QStringList{"1|A|甲|8|10|-2", "2|B|乙||10|"} << st << "strGrid";
-    QTest::newRow("stocktake no lines") << false << QStringList{"PD.1", "张三", "1)主仓库"} << QStringList{"1| |||"} << st
-                                        << "strGrid";
+    QTest::newRow("stocktake no lines") << false << QStringList{"PD.1", "张三", "1)主仓库"} << QStringList{"1| |||"}
+                                        << st << "strGrid";
     const QStringList tgood = {QStringLiteral("1|A|甲|1|2|2.00")};
     QTest::newRow("transfer ok") << true << QStringList{"DB.1", "张三", "2)副仓库", "1)主仓库"} << tgood << QString()
                                  << QString();
     QTest::newRow("transfer no target") << true << QStringList{"DB.1", "张三", "", "1)主仓库"} << tgood
-                                        << "请选择调入的仓库。" << "cbbInCK";
+                                        << "请选择调入的仓库。"
+                                        << "cbbInCK";
     QTest::newRow("transfer no source") << true << QStringList{"DB.1", "张三", "2)副仓库", ""} << tgood
-                                        << "请选择调出的仓库。" << "cbbOutCK";
+                                        << "请选择调出的仓库。"
+                                        << "cbbOutCK";
     QTest::newRow("transfer same warehouse") << true << QStringList{"DB.1", "张三", "1)主仓库", "1)主仓库"} << tgood
-                                             << "调出与调入仓库相同，不能执行操作，请重新选择。" << "cbbInCK";
-    QTest::newRow("transfer same id, other name") << true << QStringList{"DB.1", "张三", "1)改名仓库", "1)主仓库"} << tgood
-                                                  << "调出与调入仓库相同，不能执行操作，请重新选择。" << "cbbInCK";
+                                             << "调出与调入仓库相同，不能执行操作，请重新选择。"
+                                             << "cbbInCK";
+    QTest::newRow("transfer same id, other name") << true << QStringList{"DB.1", "张三", "1)改名仓库", "1)主仓库"}
+                                                  << tgood << "调出与调入仓库相同，不能执行操作，请重新选择。"
+                                                  << "cbbInCK";
     QTest::newRow("transfer no price") << true << QStringList{"DB.1", "张三", "2)副仓库", "1)主仓库"}
                                        << QStringList{"1|A|甲|1||"} << tr << "strGrid";
     QTest::newRow("transfer no lines") << true << QStringList{"DB.1", "张三", "2)副仓库", "1)主仓库"} << QStringList{}
@@ -197,7 +218,8 @@ void TstStockBills::linesFromGrid()
     // Stocktake: rows with code and difference; transfer: rows with code and
     // quantity; texts trimmed, numbers exact.
     const QList<BillLine> st = StockLinesFromGrid(
-        BillStocktake, rowsOf({QStringLiteral("1| A |甲|1.256|0|1.26"), QStringLiteral("2|B|乙|5|5|"), QStringLiteral("3||||")}));
+        BillStocktake,
+        rowsOf({QStringLiteral("1| A |甲|1.256|0|1.26"), QStringLiteral("2|B|乙|5|5|"), QStringLiteral("3||||")}));
     QCOMPARE(st.size(), 1);
     QCOMPARE(st[0].code, QStringLiteral("A"));
     QCOMPARE(st[0].note, QStringLiteral("备注"));
@@ -234,7 +256,8 @@ void TstStockBills::stocktakeStore()
     h.remark = QStringLiteral("一号库");
     h.ckId = 3;
     const QString code = store.insertBill(
-        h, StockLinesFromGrid(BillStocktake, rowsOf({QStringLiteral("1|A|甲|8|10|-2"), QStringLiteral("2|B|乙|1.256|0|1.26")})));
+        h, StockLinesFromGrid(BillStocktake,
+                              rowsOf({QStringLiteral("1|A|甲|8|10|-2"), QStringLiteral("2|B|乙|1.256|0|1.26")})));
     QCOMPARE(code, QStringLiteral("PD.%1-00001").arg(today()));
     QVariantMap r = head(dm, BillStocktake, code);
     QCOMPARE(VariantDate(r.value(QStringLiteral("ddate"))), QDate(2026, 3, 15));
@@ -250,8 +273,10 @@ void TstStockBills::stocktakeStore()
     // Edit: line 1 changed, line 3 added; line 2 emptied in the grid stays.
     h.ckId = 4;
     h.note = QStringLiteral("复盘");
-    store.updateBill(code, h, StockLinesFromGrid(BillStocktake, rowsOf({QStringLiteral("1|A|甲|9|10|-1"), QStringLiteral("2||||"),
-                                                                        QStringLiteral("3|C|丙|4|0|4")})));
+    store.updateBill(
+        code, h,
+        StockLinesFromGrid(BillStocktake, rowsOf({QStringLiteral("1|A|甲|9|10|-1"), QStringLiteral("2||||"),
+                                                  QStringLiteral("3|C|丙|4|0|4")})));
     QCOMPARE(storedLines(dm, BillStocktake, code), QStringLiteral("1 A 9 10 -1;2 B 1.256 0 1.26;3 C 4 0 4"));
     r = head(dm, BillStocktake, code);
     QCOMPARE(r.value(QStringLiteral("ckid")).toInt(), 4);
@@ -309,7 +334,8 @@ void TstStockBills::transferStore()
     h.outCkName = QStringLiteral("主仓库");
     h.inCkName = QStringLiteral("副仓库");
     const QString code = store.insertBill(
-        h, StockLinesFromGrid(BillTransfer, rowsOf({QStringLiteral("1|A|甲|3|2.5|7.50"), QStringLiteral("2|B|乙|1.5|0.3333|0.50")})));
+        h, StockLinesFromGrid(BillTransfer,
+                              rowsOf({QStringLiteral("1|A|甲|3|2.5|7.50"), QStringLiteral("2|B|乙|1.5|0.3333|0.50")})));
     QCOMPARE(code, QStringLiteral("DB.%1-00001").arg(today()));
     QVariantMap r = head(dm, BillTransfer, code);
     QCOMPARE(r.value(QStringLiteral("outck")).toInt(), 1);
@@ -372,7 +398,8 @@ void TstStockBills::numberTakenMeanwhile()
     BillHeader h;
     h.date = QDate::currentDate();
     h.ckId = 1;
-    const QString code = store.insertBill(h, StockLinesFromGrid(BillStocktake, rowsOf({QStringLiteral("1|A|甲|1|0|1")})));
+    const QString code =
+        store.insertBill(h, StockLinesFromGrid(BillStocktake, rowsOf({QStringLiteral("1|A|甲|1|0|1")})));
     QCOMPARE(code, QStringLiteral("PD.%1-00002").arg(today()));
     QCOMPARE(storedLines(dm, BillStocktake, code), QStringLiteral("1 A 1 0 1"));
     QCOMPARE(storedLines(dm, BillStocktake, QStringLiteral("PD.%1-00001").arg(today())), QString());
@@ -396,7 +423,8 @@ void TstStockBills::listStatements()
     put(QStringLiteral("KCPD"), QStringLiteral("PD.20160301-00001"), QDate(2016, 3, 1), QStringLiteral("张三"), true);
     put(QStringLiteral("KCPD"), QStringLiteral("PD.20160331-00001"), QDate(2016, 3, 31), QStringLiteral("李四"), false);
     put(QStringLiteral("KCPD"), QStringLiteral("PD.20160401-00001"), QDate(2016, 4, 1), QStringLiteral("张三"), false);
-    put(QStringLiteral("CKDB"), QStringLiteral("DB.20160315-00001"), QDate(2016, 3, 15), QStringLiteral("王五'"), false);
+    put(QStringLiteral("CKDB"), QStringLiteral("DB.20160315-00001"), QDate(2016, 3, 15), QStringLiteral("王五'"),
+        false);
 
     auto codes = [&](BillKind kind, const TSearchObj &s) {
         QStringList out;
@@ -433,7 +461,8 @@ void TstStockBills::stocktakeLookup()
     Tdm &dm = ts.dm();
     dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpKg, SpDw, SpNote, SpState, SpClass) "
                            "VALUES ('S1', '螺丝刀', '小号', '把', '易耗', '启用', 0)"));
-    dm.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpCount, SpMoney) VALUES (2, 'S1', 'x', :n, 1)"),
+    dm.exec(QStringLiteral(
+                "INSERT INTO StockInfo (StockID, SpCode, SpName, SpCount, SpMoney) VALUES (2, 'S1', 'x', :n, 1)"),
             {{QStringLiteral(":n"), dm.dialect().moneyValue(Money::fromString(QStringLiteral("12.5")))}});
     const auto p = StocktakeLookup(dm, QStringLiteral(" S1 "), 2);
     QVERIFY(p);
@@ -464,14 +493,15 @@ void TstStockBills::exactCells()
              QStringLiteral("2|1|1"));
     QVERIFY(RecalcDifferences(rows, v.CountSet).isEmpty());
     QList<BillLine> back = StockLinesFromGrid(BillStocktake, rows);
-    QCOMPARE(back[0].countedQty.toPlainString() + QLatin1Char('|') + back[0].systemQty.toPlainString() + QLatin1Char('|')
-                 + back[0].qty.toPlainString(),
+    QCOMPARE(back[0].countedQty.toPlainString() + QLatin1Char('|') + back[0].systemQty.toPlainString()
+                 + QLatin1Char('|') + back[0].qty.toPlainString(),
              QStringLiteral("2.345|1.2|1.145"));
     // Counted again: the difference is exact against the stored quantity on record.
     rows[0].c5.text = QStringLiteral("3");
     QCOMPARE(RecalcDifferences(rows, v.CountSet), QList<int>{0});
     back = StockLinesFromGrid(BillStocktake, rows);
-    QCOMPARE(back[0].countedQty.toPlainString() + QLatin1Char('|') + back[0].qty.toPlainString(), QStringLiteral("3|1.8"));
+    QCOMPARE(back[0].countedQty.toPlainString() + QLatin1Char('|') + back[0].qty.toPlainString(),
+             QStringLiteral("3|1.8"));
 
     // A transfer: a stored amount that is not quantity x price as shown
     // stays while quantity and price stay.
@@ -513,18 +543,20 @@ void TstStockBills::deleteLine()
     h.ckId = 1;
     h.outCk = 1;
     h.inCk = 2;
-    const QString move = StockBillStore(dm, BillTransfer)
-                             .insertBill(h, StockLinesFromGrid(BillTransfer, rowsOf({QStringLiteral("1|A|甲|2|3|6"),
-                                                                                      QStringLiteral("2|B|乙|1.5|4|6")})));
-    const QString take = StockBillStore(dm, BillStocktake)
-                             .insertBill(h, StockLinesFromGrid(BillStocktake, rowsOf({QStringLiteral("1|A|甲|2|3|-1"),
-                                                                                       QStringLiteral("2|B|乙|1|1|0")})));
+    const QString move =
+        StockBillStore(dm, BillTransfer)
+            .insertBill(h, StockLinesFromGrid(BillTransfer, rowsOf({QStringLiteral("1|A|甲|2|3|6"),
+                                                                    QStringLiteral("2|B|乙|1.5|4|6")})));
+    const QString take =
+        StockBillStore(dm, BillStocktake)
+            .insertBill(h, StockLinesFromGrid(BillStocktake, rowsOf({QStringLiteral("1|A|甲|2|3|-1"),
+                                                                     QStringLiteral("2|B|乙|1|1|0")})));
     auto totals = [&] {
         const QVariantMap r = dm.rows(QStringLiteral("SELECT BillQty, BillMoney FROM CKDB WHERE BillCode=:c"),
                                       {{QStringLiteral(":c"), move}})
                                   .first();
         return Money::fromVariant(r.value(QStringLiteral("billqty"))).toPlainString() + QLatin1Char('/')
-            + Money::fromVariant(r.value(QStringLiteral("billmoney"))).toPlainString();
+               + Money::fromVariant(r.value(QStringLiteral("billmoney"))).toPlainString();
     };
     QCOMPARE(totals(), QStringLiteral("3.5/12"));
     SxchStore(dm).deleteLine(QStringLiteral("CKDB_2"), move, 1);

@@ -76,15 +76,16 @@ void putStocktake(Tdm &dm, const QString &billCode, bool approved, const QString
     const QStringList parts = lines.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (int i = int(parts.size()) - 1; i >= 0; --i) {
         const QStringList f = parts[i].split(QLatin1Char(' '));
-        dm.exec(QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpPDQty, SpSysQty, SpQty) "
-                               "VALUES (:sCode, :iSH, :sSp, :sName, '规格', '个', :a, :b, :c)"),
-                {{QStringLiteral(":sCode"), billCode},
-                 {QStringLiteral(":iSH"), i + 1},
-                 {QStringLiteral(":sSp"), f.value(0)},
-                 {QStringLiteral(":sName"), lineName(f.value(0), i + 1)},
-                 {QStringLiteral(":a"), d.moneyValue(Money::fromString(f.value(1)))},
-                 {QStringLiteral(":b"), d.moneyValue(Money::fromString(f.value(2)))},
-                 {QStringLiteral(":c"), d.moneyValue(Money::fromString(f.value(3)))}});
+        dm.exec(
+            QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpPDQty, SpSysQty, SpQty) "
+                           "VALUES (:sCode, :iSH, :sSp, :sName, '规格', '个', :a, :b, :c)"),
+            {{QStringLiteral(":sCode"), billCode},
+             {QStringLiteral(":iSH"), i + 1},
+             {QStringLiteral(":sSp"), f.value(0)},
+             {QStringLiteral(":sName"), lineName(f.value(0), i + 1)},
+             {QStringLiteral(":a"), d.moneyValue(Money::fromString(f.value(1)))},
+             {QStringLiteral(":b"), d.moneyValue(Money::fromString(f.value(2)))},
+             {QStringLiteral(":c"), d.moneyValue(Money::fromString(f.value(3)))}});
     }
 }
 
@@ -244,14 +245,12 @@ void TstStockPosting::transfer_data()
         // from count 0 takes the line's unit price as the cost.
         {"target to zero", "1:A=10@1;2:A=-10@4", "A 10 7 70", "1:A=0@1;2:A=0@4", "1:A=10@1;2:A=-10@7"},
         // (1 × 3 + 0.0001) ÷ 2 = 1.50005: the half goes to the even digit.
-        {"quotient half to even down", "1:A=5@1;2:A=3@1", "A -1 0.0001 0.0001", "1:A=6@1;2:A=2@1.5",
-         "1:A=5@1;2:A=3@1"},
+        {"quotient half to even down", "1:A=5@1;2:A=3@1", "A -1 0.0001 0.0001", "1:A=6@1;2:A=2@1.5", "1:A=5@1;2:A=3@1"},
         // (1.0001 × 1 + 1.0002) ÷ 2 = 1.00015 rounds up to the even 1.0002.
         {"quotient half to even up", "1:A=5@1;2:A=1@1.0001", "A 1 1.0002 1.0002", "1:A=4@1;2:A=2@1.0002",
          "1:A=5@1;2:A=1@1.0002"},
         // Two lines of one product: the second averages against the first.
-        {"two lines one product", "1:A=0@0;2:A=10@5", "A 10 7 70;A 20 8 160",
-         "1:A=-30@0;2:A=40@7", "1:A=0@0;2:A=10@5"},
+        {"two lines one product", "1:A=0@0;2:A=10@5", "A 10 7 70;A 20 8 160", "1:A=-30@0;2:A=40@7", "1:A=0@0;2:A=10@5"},
         // Several products: each pair of rows on its own.
         {"two products", "1:A=5@1;1:B=5@1;2:B=1@3", "B 1 5 5;A 2 4 8", "1:A=3@1;1:B=4@1;2:A=2@4;2:B=2@4",
          "1:A=5@1;1:B=5@1;2:A=0@4;2:B=1@3"},
@@ -338,21 +337,26 @@ void TstStockPosting::refusals_data()
         {"stocktake list, no bill", "approve PD.9", BillStocktake, "当前没有商品库存盘点单据。", false},
         {"stocktake list, no current row", "approve ", BillStocktake, "当前没有商品库存盘点单据。", false},
         {"stocktake approve approved", "approve PD.A", BillStocktake, "单据已经处于审核状态，不需再执行此操作。", true},
-        {"stocktake unapprove draft", "unapprove PD.D", BillStocktake, "单据已经处于未审核状态，不需执行此操作。", true},
+        {"stocktake unapprove draft", "unapprove PD.D", BillStocktake, "单据已经处于未审核状态，不需执行此操作。",
+         true},
         {"stocktake editor, not saved", "editor-add PD.9", BillStocktake, "本单据尚未保存，不能执行审核操作。", true},
         {"stocktake editor, nothing stored", "editor-add ", BillStocktake, "本单据尚未保存，不能执行审核操作。", true},
-        {"stocktake editor, approved meanwhile", "editor PD.A", BillStocktake, "单据已经处于审核状态，不需再执行此操作。", true},
+        {"stocktake editor, approved meanwhile", "editor PD.A", BillStocktake,
+         "单据已经处于审核状态，不需再执行此操作。", true},
         {"transfer list, no bill", "unapprove DB.9", BillTransfer, "当前没有仓库调拨单据。", false},
         {"transfer approve approved", "approve DB.A", BillTransfer, "单据已经处于审核状态，不需再执行此操作。", true},
         {"transfer unapprove draft", "unapprove DB.D", BillTransfer, "单据已经处于去核状态，不需再执行此操作。", true},
         {"transfer editor, not saved", "editor-add DB.9", BillTransfer, "单据尚未保存，不能执行审核操作。", true},
-        {"transfer list, same warehouses", "approve DB.S", BillTransfer, "调出与调入仓库相同，不能执行操作，请重新选择。", true},
-        {"transfer editor, same warehouses", "editor DB.S", BillTransfer, "调出与调入仓库相同，不能执行操作，请重新选择。", true},
+        {"transfer list, same warehouses", "approve DB.S", BillTransfer,
+         "调出与调入仓库相同，不能执行操作，请重新选择。", true},
+        {"transfer editor, same warehouses", "editor DB.S", BillTransfer,
+         "调出与调入仓库相同，不能执行操作，请重新选择。", true},
     };
     for (bool network : {false, true})
         for (const Case &c : cases)
             QTest::addRow("%s/%s", qPrintable(engineName(network)), c.name)
-                << network << QString::fromUtf8(c.op) << c.kind << QString::fromUtf8(c.text) << (c.warning ? warn : tip);
+                << network << QString::fromUtf8(c.op) << c.kind << QString::fromUtf8(c.text)
+                << (c.warning ? warn : tip);
 }
 
 // Refusals change nothing: no stock row, no header flag, no approver.
@@ -431,12 +435,18 @@ void TstStockPosting::failureRollsBack()
         PostOutcome::Kind outcome;
     };
     const Case cases[] = {
-        {BillStocktake, QStringLiteral("PD.1"), QStringLiteral("list-approve"), QStringLiteral("单据审核失败。"), PostOutcome::Kind::Error},
-        {BillStocktake, QStringLiteral("PD.2"), QStringLiteral("list-unapprove"), QStringLiteral("单据审核失败。"), PostOutcome::Kind::Error},
-        {BillStocktake, QStringLiteral("PD.1"), QStringLiteral("editor"), QStringLiteral("错误："), PostOutcome::Kind::Error},
-        {BillTransfer, QStringLiteral("DB.1"), QStringLiteral("list-approve"), QStringLiteral("单据审核失败。"), PostOutcome::Kind::Error},
-        {BillTransfer, QStringLiteral("DB.2"), QStringLiteral("list-unapprove"), QStringLiteral("单据去核失败。"), PostOutcome::Kind::Error},
-        {BillTransfer, QStringLiteral("DB.1"), QStringLiteral("editor"), QStringLiteral("提示："), PostOutcome::Kind::Warning},
+        {BillStocktake, QStringLiteral("PD.1"), QStringLiteral("list-approve"), QStringLiteral("单据审核失败。"),
+         PostOutcome::Kind::Error},
+        {BillStocktake, QStringLiteral("PD.2"), QStringLiteral("list-unapprove"), QStringLiteral("单据审核失败。"),
+         PostOutcome::Kind::Error},
+        {BillStocktake, QStringLiteral("PD.1"), QStringLiteral("editor"), QStringLiteral("错误："),
+         PostOutcome::Kind::Error},
+        {BillTransfer, QStringLiteral("DB.1"), QStringLiteral("list-approve"), QStringLiteral("单据审核失败。"),
+         PostOutcome::Kind::Error},
+        {BillTransfer, QStringLiteral("DB.2"), QStringLiteral("list-unapprove"), QStringLiteral("单据去核失败。"),
+         PostOutcome::Kind::Error},
+        {BillTransfer, QStringLiteral("DB.1"), QStringLiteral("editor"), QStringLiteral("提示："),
+         PostOutcome::Kind::Warning},
     };
     for (const Case &c : cases) {
         PostOutcome o;
@@ -471,7 +481,8 @@ void TstStockPosting::transfersBothWays()
     TestAccountSet ts(network);
     TESTDB_REQUIRE(ts);
     Tdm &dm = ts.dm();
-    const QStringList products = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4")};
+    const QStringList products = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"),
+                                  QStringLiteral("P4")};
     putStocks(dm, QStringLiteral("1:P1=100@2;2:P1=100@3;1:P2=50@1"));
     // The other rows do not exist yet: the first postings race to create them.
 
@@ -486,7 +497,8 @@ void TstStockPosting::transfersBothWays()
     for (int b = 0; b < 14; ++b) {
         BillDef def;
         def.kind = b % 7 == 6 ? BillStocktake : BillTransfer;
-        def.code = QStringLiteral("%1.%2").arg(def.kind == BillTransfer ? QStringLiteral("DB") : QStringLiteral("PD")).arg(b);
+        def.code =
+            QStringLiteral("%1.%2").arg(def.kind == BillTransfer ? QStringLiteral("DB") : QStringLiteral("PD")).arg(b);
         def.out = b % 2 == 0 ? 1 : 2;
         def.in = 3 - def.out;
         QStringList order = products;
@@ -561,9 +573,9 @@ void TstStockPosting::transfersBothWays()
             net += approvals[w][b] - unapprovals[w][b];
             successes += approvals[w][b] + unapprovals[w][b];
         }
-        const bool approved = header(dm, bills[b].kind == BillTransfer ? QStringLiteral("CKDB") : QStringLiteral("KCPD"),
-                                     bills[b].code)
-                                  .isSH;
+        const bool approved =
+            header(dm, bills[b].kind == BillTransfer ? QStringLiteral("CKDB") : QStringLiteral("KCPD"), bills[b].code)
+                .isSH;
         QCOMPARE(net, approved ? 1 : 0);
         if (!approved)
             continue;
@@ -612,7 +624,8 @@ void TstStockPosting::kucunctl()
     };
     auto run = [&](const QStringList &args) {
         QProcess p;
-        p.start(QStringLiteral(KUCUNCTL_PATH), QStringList{QStringLiteral("--home"), ts.home(), QStringLiteral("--db"), ts.name()} + args);
+        p.start(QStringLiteral(KUCUNCTL_PATH),
+                QStringList{QStringLiteral("--home"), ts.home(), QStringLiteral("--db"), ts.name()} + args);
         if (!p.waitForFinished(60000))
             return Result{-1, {}, QStringLiteral("timeout")};
         return Result{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -623,16 +636,30 @@ void TstStockPosting::kucunctl()
         int rc;
         QString out, err;
     } steps[] = {
-        {{QStringLiteral("approve"), QStringLiteral("PD.20260301-00001"), QStringLiteral("--user"), QStringLiteral("li4")},
-         0, QStringLiteral("单据审核成功。\n"), QString()},
-        {{QStringLiteral("approve"), QStringLiteral("DB.20260301-00001")}, 0, QStringLiteral("单据审核成功。\n"), QString()},
-        {{QStringLiteral("approve"), QStringLiteral("DB.20260301-00001")}, 1, QString(),
+        {{QStringLiteral("approve"), QStringLiteral("PD.20260301-00001"), QStringLiteral("--user"),
+          QStringLiteral("li4")},
+         0,
+         QStringLiteral("单据审核成功。\n"),
+         QString()},
+        {{QStringLiteral("approve"), QStringLiteral("DB.20260301-00001")},
+         0,
+         QStringLiteral("单据审核成功。\n"),
+         QString()},
+        {{QStringLiteral("approve"), QStringLiteral("DB.20260301-00001")},
+         1,
+         QString(),
          QStringLiteral("单据已经处于审核状态，不需再执行此操作。\n")},
-        {{QStringLiteral("approve"), QStringLiteral("DB.20260301-00002")}, 1, QString(),
+        {{QStringLiteral("approve"), QStringLiteral("DB.20260301-00002")},
+         1,
+         QString(),
          QStringLiteral("调出与调入仓库相同，不能执行操作，请重新选择。\n")},
-        {{QStringLiteral("unapprove"), QStringLiteral("PD.20990101-00009")}, 1, QString(),
+        {{QStringLiteral("unapprove"), QStringLiteral("PD.20990101-00009")},
+         1,
+         QString(),
          QStringLiteral("当前没有商品库存盘点单据。\n")},
-        {{QStringLiteral("unapprove"), QStringLiteral("DB.20990101-00009")}, 1, QString(),
+        {{QStringLiteral("unapprove"), QStringLiteral("DB.20990101-00009")},
+         1,
+         QString(),
          QStringLiteral("当前没有仓库调拨单据。\n")},
     };
     for (const auto &s : steps) {
@@ -643,7 +670,8 @@ void TstStockPosting::kucunctl()
         QCOMPARE(r.err, s.err);
     }
     QCOMPARE(header(dm, QStringLiteral("KCPD"), QStringLiteral("PD.20260301-00001")).shMan, QStringLiteral("李四"));
-    QCOMPARE(header(dm, QStringLiteral("CKDB"), QStringLiteral("DB.20260301-00001")).shMan, QStringLiteral("超级管理员"));
+    QCOMPARE(header(dm, QStringLiteral("CKDB"), QStringLiteral("DB.20260301-00001")).shMan,
+             QStringLiteral("超级管理员"));
     QCOMPARE(stockText(dm), QStringLiteral("1:A=20@9;2:A=20@6;3:A=10@5"));
 
     Result r = run({QStringLiteral("unapprove"), QStringLiteral("DB.20260301-00001")});

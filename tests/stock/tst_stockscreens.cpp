@@ -53,8 +53,9 @@ void seed(Tdm &dm)
         {"S00004", "钳子套装", "三件", "套", "6903", "12"},
     };
     for (const auto &p : products)
-        dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpKg, SpDw, SpSn, SpPrice, SpOutPrice, SpState, SpNote, "
-                               "IMCode, SpClass) VALUES (:c, :n, :k, :d, :s, :p, 0, '启用', :note, '', 0)"),
+        dm.exec(QStringLiteral(
+                    "INSERT INTO ZlSpInfo (SpCode, SpName, SpKg, SpDw, SpSn, SpPrice, SpOutPrice, SpState, SpNote, "
+                    "IMCode, SpClass) VALUES (:c, :n, :k, :d, :s, :p, 0, '启用', :note, '', 0)"),
                 {{QStringLiteral(":c"), QString::fromUtf8(p[0])},
                  {QStringLiteral(":n"), QString::fromUtf8(p[1])},
                  {QStringLiteral(":k"), QString::fromUtf8(p[2])},
@@ -67,7 +68,8 @@ void seed(Tdm &dm)
 
 void putStock(Tdm &dm, int stockId, const QString &code, const QString &count, const QString &cost)
 {
-    dm.exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpName, SpCount, SpMoney) VALUES (:i, :c, 'x', :n, :m)"),
+    dm.exec(QStringLiteral(
+                "INSERT INTO StockInfo (StockID, SpCode, SpName, SpCount, SpMoney) VALUES (:i, :c, 'x', :n, :m)"),
             {{QStringLiteral(":i"), stockId},
              {QStringLiteral(":c"), code},
              {QStringLiteral(":n"), dm.dialect().moneyValue(Money::fromString(count))},
@@ -82,7 +84,7 @@ QString stock(Tdm &dm, int stockId, const QString &code)
     if (r.isEmpty())
         return QStringLiteral("none");
     return Money::fromVariant(r.first().value(QStringLiteral("spcount"))).toPlainString() + QLatin1Char('@')
-        + Money::fromVariant(r.first().value(QStringLiteral("spmoney"))).toPlainString();
+           + Money::fromVariant(r.first().value(QStringLiteral("spmoney"))).toPlainString();
 }
 
 int rowOf(TGridDataSet *ds, const QString &field, const QString &value)
@@ -133,8 +135,9 @@ struct Driver {
             const QStringList codes = a.split(QLatin1Char(','));
             sp->gdGrid->setCurrentRow(rowOf(sp->dataSet(), QStringLiteral("SpCode"), codes.first()));
             for (const QString &c : codes)
-                sp->gdGrid->selectionModel()->select(sp->dataSet()->index(rowOf(sp->dataSet(), QStringLiteral("SpCode"), c), 0),
-                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                sp->gdGrid->selectionModel()->select(
+                    sp->dataSet()->index(rowOf(sp->dataSet(), QStringLiteral("SpCode"), c), 0),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
             sp->Choose();
             return sp->result();
         }
@@ -372,7 +375,8 @@ void TstStockScreens::stocktakeEnterApproveListDelete()
     pr.answers << true;
     list.DelRecord();
     QCOMPARE(pr.texts().mid(pr.texts().size() - 2),
-             QStringList({QStringLiteral("是否真的要删除当前选中的商品库存盘点单？"), QStringLiteral("已成功删除本张单据信息。")}));
+             QStringList({QStringLiteral("是否真的要删除当前选中的商品库存盘点单？"),
+                          QStringLiteral("已成功删除本张单据信息。")}));
     QCOMPARE(list.dataSet()->recordCount(), 0);
     QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM KCPD_2")).toInt(), 0);
     list.EditRecord();
@@ -508,7 +512,8 @@ void TstStockScreens::transferEnterApproveListDelete()
     const int row = rowOf(list.dataSet(), QStringLiteral("BillCode"), code);
     QVERIFY(row >= 0);
     QCOMPARE(list.dataSet()->text(row, QStringLiteral("InCKName")), QStringLiteral("副仓库"));
-    QCOMPARE(list.dataSet()->displayText(row, list.dataSet()->columnOfTitle(QStringLiteral("单据金额"))), QStringLiteral("70.00"));
+    QCOMPARE(list.dataSet()->displayText(row, list.dataSet()->columnOfTitle(QStringLiteral("单据金额"))),
+             QStringLiteral("70.00"));
 
     list.CancelRecord();
     QCOMPARE(pr.last(), QStringLiteral("单据已经处于去核状态，不需再执行此操作。"));
@@ -548,15 +553,16 @@ void TstStockScreens::transferEnterApproveListDelete()
     list.CancelRecord();
     pr.answers << true;
     list.DelRecord();
-    QCOMPARE(pr.texts().mid(pr.texts().size() - 2),
-             QStringList({QStringLiteral("是否真的要删除当前选中的仓库调拨？"), QStringLiteral("已成功删除本张单据信息。")}));
+    QCOMPARE(pr.texts().mid(pr.texts().size() - 2), QStringList({QStringLiteral("是否真的要删除当前选中的仓库调拨？"),
+                                                                 QStringLiteral("已成功删除本张单据信息。")}));
     QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM CKDB_2")).toInt(), 0);
     list.DelRecord();
     QCOMPARE(pr.last(), QStringLiteral("当前没有仓库调拨记录。"));
 }
 
 namespace {
-BillLine line(int sh, const QString &code, const QString &name, const char *a, const char *b, const char *c, bool stocktake)
+BillLine line(int sh, const QString &code, const QString &name, const char *a, const char *b, const char *c,
+              bool stocktake)
 {
     BillLine l;
     l.sh = sh;
@@ -579,8 +585,9 @@ BillLine line(int sh, const QString &code, const QString &name, const char *a, c
 QString storedLines(Tdm &dm, BillKind kind, const QString &code)
 {
     QStringList out;
-    for (const QVariantMap &l : dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:c ORDER BY SH").arg(StockBillLineTable(kind)),
-                                        {{QStringLiteral(":c"), code}})) {
+    for (const QVariantMap &l :
+         dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:c ORDER BY SH").arg(StockBillLineTable(kind)),
+                 {{QStringLiteral(":c"), code}})) {
         auto m = [&](const char *col) { return Money::fromVariant(l.value(QString::fromLatin1(col))).toPlainString(); };
         out << QStringLiteral("%1 %2 %3 %4 %5")
                    .arg(l.value(QStringLiteral("sh")).toInt())
@@ -613,11 +620,15 @@ void TstStockScreens::draftsKeepStoredNumbers()
     h.inCk = 2;
     h.outCkName = QStringLiteral("主仓库");
     h.inCkName = QStringLiteral("副仓库");
-    const QString take = StockBillStore(dm, BillStocktake)
-                             .insertBill(h, {line(1, QStringLiteral("S00001"), QStringLiteral("螺丝刀"), "2.345", "1.2", "1.145", true)});
-    const QString move = StockBillStore(dm, BillTransfer)
-                             .insertBill(h, {line(1, QStringLiteral("S00001"), QStringLiteral("螺丝刀"), "2.345", "1.335", "3.1306", false),
-                                             line(2, QStringLiteral("S00002"), QStringLiteral("扳手"), "1", "10", "10", false)});
+    const QString take =
+        StockBillStore(dm, BillStocktake)
+            .insertBill(h,
+                        {line(1, QStringLiteral("S00001"), QStringLiteral("螺丝刀"), "2.345", "1.2", "1.145", true)});
+    const QString move =
+        StockBillStore(dm, BillTransfer)
+            .insertBill(h,
+                        {line(1, QStringLiteral("S00001"), QStringLiteral("螺丝刀"), "2.345", "1.335", "3.1306", false),
+                         line(2, QStringLiteral("S00002"), QStringLiteral("扳手"), "1", "10", "10", false)});
     const QString takeLines = storedLines(dm, BillStocktake, take);
     const QString moveLines = storedLines(dm, BillTransfer, move);
     QCOMPARE(takeLines, QStringLiteral("1 S00001 2.345 1.2 1.145"));
@@ -626,7 +637,7 @@ void TstStockScreens::draftsKeepStoredNumbers()
                                       {{QStringLiteral(":c"), move}})
                                   .first();
         return Money::fromVariant(r.value(QStringLiteral("billqty"))).toPlainString() + QLatin1Char('/')
-            + Money::fromVariant(r.value(QStringLiteral("billmoney"))).toPlainString();
+               + Money::fromVariant(r.value(QStringLiteral("billmoney"))).toPlainString();
     };
     QCOMPARE(totals(), QStringLiteral("3.345/13.1306"));
 

@@ -105,19 +105,24 @@ Fixture fill(Tdm &dm)
     Fixture f;
     f.w1 = addWarehouse(dm, QStringLiteral("主仓库"));
     f.w2 = addWarehouse(dm, QStringLiteral("分仓库"));
-    dm.exec(QStringLiteral("INSERT INTO ZlSpClass (MainID, ParentID, ClsName) VALUES (1, 0, '五金'), (2, 1, '紧固件'), (3, 2, '螺钉'), (4, 0, '工具')"));
-    addProduct(dm, QStringLiteral("S00001"), QStringLiteral("螺丝"), QStringLiteral("M4"), QStringLiteral("个"), M("1.25"), 3);
-    addProduct(dm, QStringLiteral("S00002"), QStringLiteral("螺母"), QStringLiteral("M4"), QStringLiteral("个"), M("0.8"), 2);
-    addProduct(dm, QStringLiteral("S00003"), QStringLiteral("扳手"), QStringLiteral("大号"), QStringLiteral("把"), M("20"), 4);
+    dm.exec(QStringLiteral("INSERT INTO ZlSpClass (MainID, ParentID, ClsName) VALUES (1, 0, '五金'), (2, 1, '紧固件'), "
+                           "(3, 2, '螺钉'), (4, 0, '工具')"));
+    addProduct(dm, QStringLiteral("S00001"), QStringLiteral("螺丝"), QStringLiteral("M4"), QStringLiteral("个"),
+               M("1.25"), 3);
+    addProduct(dm, QStringLiteral("S00002"), QStringLiteral("螺母"), QStringLiteral("M4"), QStringLiteral("个"),
+               M("0.8"), 2);
+    addProduct(dm, QStringLiteral("S00003"), QStringLiteral("扳手"), QStringLiteral("大号"), QStringLiteral("把"),
+               M("20"), 4);
     addStock(dm, f.w1, QStringLiteral("S00001"), M("10"), M("1"), QStringLiteral("螺丝"));
     addStock(dm, f.w1, QStringLiteral("S00002"), M("4.99"), M("1"), QStringLiteral("螺母"));
     addStock(dm, f.w2, QStringLiteral("S00001"), M("5"), M("2"), QStringLiteral("螺丝"));
-    addStock(dm, f.w2, QStringLiteral("S00003"), M("1"), M("3"), QStringLiteral("扳手"), QStringLiteral("大号"), QStringLiteral("把"));
+    addStock(dm, f.w2, QStringLiteral("S00003"), M("1"), M("3"), QStringLiteral("扳手"), QStringLiteral("大号"),
+             QStringLiteral("把"));
     // Approved receipts of S00001 into w1: 4 at 6.5 and, entered later, 6 at 6.5.
-    addBill(dm, Receipt, QStringLiteral("RK.1"), QDate(2026, 1, 2), f.w1, true, {{QStringLiteral("S00001"), M("4"), M("6.5")}}, 0,
-            QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
-    addBill(dm, Receipt, QStringLiteral("RK.2"), QDate(2026, 1, 3), f.w1, true, {{QStringLiteral("S00001"), M("6"), M("6.5")}}, 0,
-            QDateTime(QDate(2026, 1, 3), QTime(9, 0)));
+    addBill(dm, Receipt, QStringLiteral("RK.1"), QDate(2026, 1, 2), f.w1, true,
+            {{QStringLiteral("S00001"), M("4"), M("6.5")}}, 0, QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
+    addBill(dm, Receipt, QStringLiteral("RK.2"), QDate(2026, 1, 3), f.w1, true,
+            {{QStringLiteral("S00001"), M("6"), M("6.5")}}, 0, QDateTime(QDate(2026, 1, 3), QTime(9, 0)));
     return f;
 }
 
@@ -265,7 +270,8 @@ void TestStockViewScreens::stockTableTools()
     QCOMPARE(screen.DBGrid->footerText(ds->columnOfTitle(QStringLiteral("库存金额"))), QStringLiteral("27.99"));
 
     // Delete: refused while a bill names the product in that warehouse.
-    screen.DBGrid->setCurrentRow(rowOf(ds, QStringLiteral("编码"), QStringLiteral("S00001"), QStringLiteral("仓库名称"), QStringLiteral("主仓库")));
+    screen.DBGrid->setCurrentRow(rowOf(ds, QStringLiteral("编码"), QStringLiteral("S00001"), QStringLiteral("仓库名称"),
+                                       QStringLiteral("主仓库")));
     screen.btnDelete->click();
     QCOMPARE(p.last(), QStringLiteral("已有单据在引用了此件商品，不能删除。"));
     QCOMPARE(p.lastCaption(), QStringLiteral("友情提示"));
@@ -274,7 +280,8 @@ void TestStockViewScreens::stockTableTools()
     p.answers << true;
     screen.btnDelete->click();
     QCOMPARE(p.texts().mid(p.messages.size() - 2),
-             (QStringList{QStringLiteral("确定要删除此库存记录？删除后不能恢复。"), QStringLiteral("此库存记录已删除，请点击刷新按钮查看最新库存状况。")}));
+             (QStringList{QStringLiteral("确定要删除此库存记录？删除后不能恢复。"),
+                          QStringLiteral("此库存记录已删除，请点击刷新按钮查看最新库存状况。")}));
     QCOMPARE(ds->recordCount(), 4);
     QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockInfo WHERE SpCode='S00003'")).toInt(), 0);
     screen.btnRefresh->click();
@@ -282,7 +289,8 @@ void TestStockViewScreens::stockTableTools()
 
     // Custom cost: empty input does nothing, a non-number is refused, a
     // number is stored after Yes.
-    const int w1Row = rowOf(ds, QStringLiteral("编码"), QStringLiteral("S00001"), QStringLiteral("仓库名称"), QStringLiteral("主仓库"));
+    const int w1Row = rowOf(ds, QStringLiteral("编码"), QStringLiteral("S00001"), QStringLiteral("仓库名称"),
+                            QStringLiteral("主仓库"));
     screen.DBGrid->setCurrentRow(w1Row);
     p.clear();
     p.inputs << QString();
@@ -313,7 +321,8 @@ void TestStockViewScreens::stockTableTools()
     screen.actLastCost->trigger();
     QCOMPARE(p.last(), QStringLiteral("当前库存成本价已更新为最后一次入库价。点刷新按钮获取最新数据。"));
     QCOMPARE(costOf(dm, f.w1, QStringLiteral("S00001")), M("7.5"));
-    screen.DBGrid->setCurrentRow(rowOf(ds, QStringLiteral("编码"), QStringLiteral("S00001"), QStringLiteral("仓库名称"), QStringLiteral("分仓库")));
+    screen.DBGrid->setCurrentRow(rowOf(ds, QStringLiteral("编码"), QStringLiteral("S00001"), QStringLiteral("仓库名称"),
+                                       QStringLiteral("分仓库")));
     p.answers << true;
     screen.actLastCost->trigger();
     QCOMPARE(p.last(), QStringLiteral("没有采购进货记录"));
@@ -375,7 +384,8 @@ void TestStockViewScreens::stockTableFiltersAndColours()
     QCOMPARE(ds->recordCount(), 2);
 
     // A category lists the products of it and of every category below it.
-    QList<QTreeWidgetItem *> nodes = screen.tvSpClass->findItems(QStringLiteral("五金"), Qt::MatchExactly | Qt::MatchRecursive);
+    QList<QTreeWidgetItem *> nodes =
+        screen.tvSpClass->findItems(QStringLiteral("五金"), Qt::MatchExactly | Qt::MatchRecursive);
     QCOMPARE(nodes.size(), 1);
     emit screen.tvSpClass->itemClicked(nodes.first(), 0);
     QCOMPARE(ds->recordCount(), 3);
@@ -387,7 +397,8 @@ void TestStockViewScreens::stockTableFiltersAndColours()
 
     // Alarm at 5: 4.99 red, 5 not; a text that is no number marks nothing.
     const int low = rowOf(ds, QStringLiteral("编码"), QStringLiteral("S00002"));
-    const int five = rowOf(ds, QStringLiteral("编码"), QStringLiteral("S00001"), QStringLiteral("仓库名称"), QStringLiteral("分仓库"));
+    const int five = rowOf(ds, QStringLiteral("编码"), QStringLiteral("S00001"), QStringLiteral("仓库名称"),
+                           QStringLiteral("分仓库"));
     QCOMPARE(screen.rowColour(low), QColor(Qt::black));
     QTest::keyClicks(screen.edtCount, QStringLiteral("5a"));
     QCOMPARE(screen.edtCount->text(), QStringLiteral("5"));
@@ -423,7 +434,8 @@ void TestStockViewScreens::movementReports()
     const Fixture f = fill(dm);
     const QDate today = QDate::currentDate();
     addBill(dm, Issue, QStringLiteral("CK.1"), today, f.w1, true, {{QStringLiteral("S00001"), M("4"), M("3")}});
-    addBill(dm, Transfer, QStringLiteral("DB.1"), today, f.w1, true, {{QStringLiteral("S00001"), M("5"), M("2")}}, f.w2);
+    addBill(dm, Transfer, QStringLiteral("DB.1"), today, f.w1, true, {{QStringLiteral("S00001"), M("5"), M("2")}},
+            f.w2);
     addBill(dm, Stocktake, QStringLiteral("PD.1"), today, f.w1, true, {{QStringLiteral("S00002"), M("-2"), Money()}});
     addBill(dm, Receipt, QStringLiteral("RK.9"), today, f.w1, false, {{QStringLiteral("S00001"), M("100"), M("1")}});
     ScriptedPrompter p;
@@ -438,7 +450,8 @@ void TestStockViewScreens::movementReports()
     QCOMPARE(detail.dataSet()->recordCount(), 4);
     verifyFooters(detail.DBGrid, {QStringLiteral("库存变动")});
     QCOMPARE(detail.DBGrid->footerText(detail.dataSet()->columnOfTitle(QStringLiteral("库存变动"))),
-             Money::fromInt(-6).format(detail.dataSet()->columns().at(detail.dataSet()->columnOfTitle(QStringLiteral("库存变动"))).mask));
+             Money::fromInt(-6).format(
+                 detail.dataSet()->columns().at(detail.dataSet()->columnOfTitle(QStringLiteral("库存变动"))).mask));
     detail.rbNoSh->click();
     QCOMPARE(detail.dataSet()->recordCount(), 1);
     QCOMPARE(detail.dataSet()->text(0, QStringLiteral("单据编号")), QStringLiteral("RK.9"));
@@ -478,15 +491,19 @@ void TestStockViewScreens::movementReports()
     // 5), S00001 in w2 (transfer in 5), S00002 in w1 (stocktake -2).
     QCOMPARE(sum.dataSet()->recordCount(), 3);
     verifyFooters(sum.DBGrid, InOutSumQtyTitles() + InOutSumMoneyTitles());
-    const int r = rowOf(sum.dataSet(), QStringLiteral("商品编码"), QStringLiteral("S00001"), QStringLiteral("仓库ID"), QString::number(f.w1));
+    const int r = rowOf(sum.dataSet(), QStringLiteral("商品编码"), QStringLiteral("S00001"), QStringLiteral("仓库ID"),
+                        QString::number(f.w1));
     QVERIFY(r >= 0);
     QCOMPARE(Money::fromVariant(sum.dataSet()->value(r, QStringLiteral("本期库存量"))), M("-9"));
     QCOMPARE(Money::fromVariant(sum.dataSet()->value(r, QStringLiteral("现有库存量"))), M("10"));
     auto *delegate = dynamic_cast<TCellColourDelegate *>(sum.DBGrid->itemDelegate());
     QVERIFY(delegate);
-    QCOMPARE(delegate->backgroundColour(0, sum.dataSet()->columnOfTitle(QStringLiteral("入库数量"))), QColor(223, 255, 223));
-    QCOMPARE(delegate->backgroundColour(0, sum.dataSet()->columnOfTitle(QStringLiteral("盘点盈亏"))), QColor(223, 255, 223));
-    QCOMPARE(delegate->backgroundColour(0, sum.dataSet()->columnOfTitle(QStringLiteral("出库金额"))), QColor(255, 255, 215));
+    QCOMPARE(delegate->backgroundColour(0, sum.dataSet()->columnOfTitle(QStringLiteral("入库数量"))),
+             QColor(223, 255, 223));
+    QCOMPARE(delegate->backgroundColour(0, sum.dataSet()->columnOfTitle(QStringLiteral("盘点盈亏"))),
+             QColor(223, 255, 223));
+    QCOMPARE(delegate->backgroundColour(0, sum.dataSet()->columnOfTitle(QStringLiteral("出库金额"))),
+             QColor(255, 255, 215));
     QVERIFY(!delegate->backgroundColour(0, sum.dataSet()->columnOfTitle(QStringLiteral("商品编码"))).isValid());
     // Product filter.
     sum.chkSpCode->setChecked(true);

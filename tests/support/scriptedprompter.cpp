@@ -15,7 +15,8 @@ QString ScriptedPrompter::inputText(const QString &caption, const QString &label
 {
     messages.append({Kind::Input, label, caption});
     QString v = inputs.isEmpty() ? QString() : inputs.dequeue();
-    if (ok) *ok = !v.isNull();
+    if (ok)
+        *ok = !v.isNull();
     return v;
 }
 

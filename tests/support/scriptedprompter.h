@@ -16,9 +16,9 @@ public:
     ScriptedPrompter() : m_scope(this) {}
 
     QList<Message> messages;
-    QQueue<bool> answers;          // for askYesNo
-    QQueue<QString> inputs;        // for inputText; a null QString means cancel
-    QQueue<QString> fileNames;     // for the file and folder dialogs
+    QQueue<bool> answers;      // for askYesNo
+    QQueue<QString> inputs;    // for inputText; a null QString means cancel
+    QQueue<QString> fileNames; // for the file and folder dialogs
 
     void message(Kind kind, const QString &text, const QString &caption) override;
     bool askYesNo(const QString &text, const QString &caption) override;

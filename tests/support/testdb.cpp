@@ -23,7 +23,7 @@ QString uniqueName()
         .arg(QDateTime::currentMSecsSinceEpoch() % 100000)
         .arg(g_seq.fetchAndAddRelaxed(1));
 }
-}
+} // namespace
 
 namespace testdb {
 
@@ -49,9 +49,12 @@ RuntimeVars prepareHome(const QString &home, bool network)
     ini.writeInteger(QStringLiteral("SysSet"), QStringLiteral("DBType"), network ? DBTypeNetwork : DBTypeLocal);
     if (network) {
         ini.writeInteger(QStringLiteral("Servercfg"), QStringLiteral("LinkFlag"), 1);
-        ini.writeString(QStringLiteral("Servercfg"), QStringLiteral("ServerIP"), qEnvironmentVariable("KUCUN_PG_HOST", QStringLiteral("127.0.0.1")));
-        ini.writeString(QStringLiteral("Servercfg"), QStringLiteral("ServerPort"), qEnvironmentVariable("KUCUN_PG_PORT"));
-        ini.writeString(QStringLiteral("Servercfg"), QStringLiteral("LoginNetName"), qEnvironmentVariable("KUCUN_PG_USER", QStringLiteral("sa")));
+        ini.writeString(QStringLiteral("Servercfg"), QStringLiteral("ServerIP"),
+                        qEnvironmentVariable("KUCUN_PG_HOST", QStringLiteral("127.0.0.1")));
+        ini.writeString(QStringLiteral("Servercfg"), QStringLiteral("ServerPort"),
+                        qEnvironmentVariable("KUCUN_PG_PORT"));
+        ini.writeString(QStringLiteral("Servercfg"), QStringLiteral("LoginNetName"),
+                        qEnvironmentVariable("KUCUN_PG_USER", QStringLiteral("sa")));
         ini.writeString(QStringLiteral("Servercfg"), QStringLiteral("PWD"), qEnvironmentVariable("KUCUN_PG_PASSWORD"));
     }
     ini.save();

@@ -16,7 +16,7 @@ bool serverAvailable();
 // Writes SysSet.ini of a test home for the engine (server settings from the
 // environment). Returns the runtime values of that home.
 RuntimeVars prepareHome(const QString &home, bool network);
-}
+} // namespace testdb
 
 class TestAccountSet {
 public:
@@ -42,5 +42,8 @@ private:
     bool m_ok = false;
 };
 
-#define TESTDB_REQUIRE(ts) \
-    do { if (!(ts).ok()) QSKIP("PostgreSQL server not configured (KUCUN_PG_PORT)"); } while (0)
+#define TESTDB_REQUIRE(ts)                                                                                             \
+    do {                                                                                                               \
+        if (!(ts).ok())                                                                                                \
+            QSKIP("PostgreSQL server not configured (KUCUN_PG_PORT)");                                                 \
+    } while (0)

@@ -60,8 +60,8 @@ void RunRestoreCommand(ScreenHost &host)
         ShowWarning(QStringLiteral("提示：网络版请联系管理员在服务器端的帐套管理程序中恢复帐套信息。"));
         return;
     }
-    const QString source = Prompter::current().openFileName(QStringLiteral("恢复当前帐套文件"),
-                                                            BackupFolder(dm.vars()), kFilter);
+    const QString source =
+        Prompter::current().openFileName(QStringLiteral("恢复当前帐套文件"), BackupFolder(dm.vars()), kFilter);
     if (source.isEmpty())
         return;
     if (!QFileInfo(source).isFile()) {

@@ -136,7 +136,10 @@ void TfrmAddDB::Save()
         // A copy that could not be registered would block the name without
         // being listed: take it away again.
         if (copied) {
-            try { DropAccountSet(vars, name); } catch (...) {}
+            try {
+                DropAccountSet(vars, name);
+            } catch (...) {
+            }
         }
         ShowError(QStringLiteral("建立账套失败。") + e.message());
     }

@@ -74,7 +74,8 @@ void TfrmInitSys::checkAll(bool on)
 
 void TfrmInitSys::start()
 {
-    if (!AskYesNo(QStringLiteral("是否真的要执行系统初始化\\清除所有系统数据操作，系统初始化后，数据将不能再恢复，继续吗？")))
+    if (!AskYesNo(
+            QStringLiteral("是否真的要执行系统初始化\\清除所有系统数据操作，系统初始化后，数据将不能再恢复，继续吗？")))
         return;
     QList<bool> checked;
     for (int i = 0; i < lvTable->topLevelItemCount(); ++i)

@@ -82,9 +82,8 @@ TfrmSelectDB::TfrmSelectDB(const RuntimeVars &vars, QWidget *parent)
     m_list->verticalHeader()->setDefaultSectionSize(24);
     m_list->horizontalHeader()->setHighlightSections(false);
     m_list->setAlternatingRowColors(false);
-    m_list->setStyleSheet(QStringLiteral(
-        "QTableView { gridline-color: #d6dde6; }"
-        "QTableView::item:selected { background: #e6f0fb; color: black; }"));
+    m_list->setStyleSheet(QStringLiteral("QTableView { gridline-color: #d6dde6; }"
+                                         "QTableView::item:selected { background: #e6f0fb; color: black; }"));
     connect(m_list, &QTableView::doubleClicked, this, [this] { EnterAccountSet(); });
 
     auto makeButton = [this](const QString &name, const QString &text) {
@@ -272,9 +271,10 @@ void TfrmSelectDB::DeleteAccountSet()
     if (!AskYesNo(QStringLiteral("是否真的要删除当前选中的账套文件：[ ") + name + QStringLiteral(" ]")))
         return;
     bool ok = false;
-    QString password = Prompter::current().inputText(QStringLiteral("账套密码"),
-                                                     QStringLiteral("输入账套密码:(默认为 %1)").arg(DefaultAccountSetPassword(m_registry.vars())), QString(),
-                                                     true, &ok);
+    QString password = Prompter::current().inputText(
+        QStringLiteral("账套密码"),
+        QStringLiteral("输入账套密码:(默认为 %1)").arg(DefaultAccountSetPassword(m_registry.vars())), QString(), true,
+        &ok);
     if (!ok)
         password.clear();
     try {
@@ -291,9 +291,7 @@ void TfrmSelectDB::DeleteAccountSet()
         case DeleteAccountSetResult::InUse:
             ShowError(QStringLiteral("删除账套失败，可能数据文件已经被占用，请稍后再试。"));
             break;
-        case DeleteAccountSetResult::Failed:
-            ShowError(QStringLiteral("删除账套失败。"));
-            break;
+        case DeleteAccountSetResult::Failed: ShowError(QStringLiteral("删除账套失败。")); break;
         }
     } catch (const DbError &e) {
         ShowError(QStringLiteral("删除账套发生错误:") + e.message());
@@ -324,7 +322,8 @@ void TfrmSelectDB::ChangePassword()
         QString v = Prompter::current().inputText(QStringLiteral("账套密码"), label, QString(), true, &ok);
         return ok ? v : QString();
     };
-    const QString oldPwd = ask(QStringLiteral("请输入旧密码：(默认为 %1)").arg(DefaultAccountSetPassword(m_registry.vars())));
+    const QString oldPwd =
+        ask(QStringLiteral("请输入旧密码：(默认为 %1)").arg(DefaultAccountSetPassword(m_registry.vars())));
     const QString newPwd = ask(QStringLiteral("请输入新密码："));
     const QString again = ask(QStringLiteral("请再次输入新密码："));
     if (newPwd.trimmed() != again.trimmed()) {

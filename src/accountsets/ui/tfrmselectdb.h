@@ -32,10 +32,10 @@ public:
     bool CanLogin = false;
     QString CurDBName;
 
-    void EnterAccountSet();    // 登陆当前账套
-    void AddAccountSet();      // 建立新的账套
-    void DeleteAccountSet();   // 删除选中账套
-    void ChangePassword();     // 修改账套密码
+    void EnterAccountSet();  // 登陆当前账套
+    void AddAccountSet();    // 建立新的账套
+    void DeleteAccountSet(); // 删除选中账套
+    void ChangePassword();   // 修改账套密码
 
     QTableView *list() const { return m_list; }
 

@@ -149,9 +149,8 @@ void TfrmSQL::exportRows()
         ShowWarning(QStringLiteral("没有数据可导出。"));
         return;
     }
-    const QString chosen = Prompter::current().saveFileName(
-        QStringLiteral("禾序软件数据导出程序 ") + VendorWebAddress, QString(),
-        QStringLiteral("Excel文件类型 (*.xlsx *.xls)"));
+    const QString chosen = Prompter::current().saveFileName(QStringLiteral("禾序软件数据导出程序 ") + VendorWebAddress,
+                                                            QString(), QStringLiteral("Excel文件类型 (*.xlsx *.xls)"));
     if (chosen.trimmed().isEmpty())
         return;
     const QString file = ExportFileName(chosen.trimmed());

@@ -8,13 +8,13 @@
 #include <memory>
 
 struct CliContext {
-    QString home;         // --home
-    QString db;           // --db, default 默认账套
-    QString user;         // --user, default admin
-    QString warehouse;    // --warehouse
-    QString pdf;          // --pdf
-    QString templ;        // --template
-    QStringList args;     // positional arguments after the command
+    QString home;      // --home
+    QString db;        // --db, default 默认账套
+    QString user;      // --user, default admin
+    QString warehouse; // --warehouse
+    QString pdf;       // --pdf
+    QString templ;     // --template
+    QStringList args;  // positional arguments after the command
     // Every other option in the order given: "--from 2024-01-01" or
     // "--from=2024-01-01" gives ("from", "2024-01-01"); a flag of
     // CliFlagOptions() gives (name, ""). Commands check their own options.
@@ -54,9 +54,9 @@ struct CliCommandInfo {
 // Commands register themselves with a static KUCUN_CLI_COMMAND.
 bool RegisterCliCommand(const CliCommandInfo &info);
 const QList<CliCommandInfo> &CliCommands();
-#define KUCUN_CLI_COMMAND(id, name, fn, usage) \
+#define KUCUN_CLI_COMMAND(id, name, fn, usage)                                                                         \
     static const bool kucun_cli_reg_##id = RegisterCliCommand({name, fn, usage})
-#define KUCUN_CLI_COMMAND_OPTS(id, name, fn, usage, options) \
+#define KUCUN_CLI_COMMAND_OPTS(id, name, fn, usage, options)                                                           \
     static const bool kucun_cli_reg_##id = RegisterCliCommand({name, fn, usage, options})
 
 // kucunctl report NAME [options]: every report registers itself under its
@@ -69,7 +69,7 @@ struct CliReportInfo {
 };
 bool RegisterCliReport(const CliReportInfo &info);
 const QList<CliReportInfo> &CliReports();
-#define KUCUN_CLI_REPORT(id, name, fn, usage, options) \
+#define KUCUN_CLI_REPORT(id, name, fn, usage, options)                                                                 \
     static const bool kucun_cli_report_##id = RegisterCliReport({name, fn, usage, options})
 
 // --from and --to as yyyy-mm-dd. An absent or impossible date is reported on

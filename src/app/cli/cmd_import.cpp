@@ -151,17 +151,10 @@ int cmdImport(const CliContext &ctx)
 
     const ImportResult r = RunImport(*dm, kind, table, mapping);
     switch (r.status) {
-    case ImportResult::Done:
-        out() << "导入行数\n" << r.stored << "\n";
-        return 0;
-    case ImportResult::MissingChoice:
-        err() << r.message << optionHint(r.choiceName) << "\n";
-        return 1;
-    case ImportResult::Stopped:
-        err() << r.message << "\n";
-        return 1;
-    case ImportResult::Failed:
-        break;
+    case ImportResult::Done: out() << "导入行数\n" << r.stored << "\n"; return 0;
+    case ImportResult::MissingChoice: err() << r.message << optionHint(r.choiceName) << "\n"; return 1;
+    case ImportResult::Stopped: err() << r.message << "\n"; return 1;
+    case ImportResult::Failed: break;
     }
     err() << texts.failurePrefix << r.message << "\n";
     return 1;

@@ -8,7 +8,6 @@
 #include "accountsets/demodata.h"
 #include "printing/reporttemplates.h"
 
-
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -26,10 +25,14 @@ static int cmdInit(const CliContext &ctx)
     if (!vars.IsNetworkMode())
         QDir().mkpath(appPath + QStringLiteral("data"));
     if (EnsureRegistry(vars))
-        created << QStringLiteral("registry\t") + (vars.IsNetworkMode() ? QStringLiteral("MutilDB")
-                                                                          : Tdm::registryFile(appPath));
+        created << QStringLiteral("registry\t")
+                       + (vars.IsNetworkMode() ? QStringLiteral("MutilDB") : Tdm::registryFile(appPath));
 
-    struct SetSpec { QString name; QString note; bool demo; };
+    struct SetSpec {
+        QString name;
+        QString note;
+        bool demo;
+    };
     const QList<SetSpec> sets = {
         {QStringLiteral("默认账套"), QStringLiteral("默认账套"), false},
         {QStringLiteral("qzSale"), QStringLiteral("演示账套"), true},

@@ -122,6 +122,8 @@ int cmdStock(const CliContext &ctx)
 
 } // namespace
 
-KUCUN_CLI_COMMAND(approve, "approve", cmdApprove, "approve BILLCODE     审核入库单、出库单、盘点单或调拨单（--user 操作员编码）");
-KUCUN_CLI_COMMAND(unapprove, "unapprove", cmdUnapprove, "unapprove BILLCODE   去审入库单、出库单、盘点单或调拨单（--user 操作员编码）");
+KUCUN_CLI_COMMAND(approve, "approve", cmdApprove,
+                  "approve BILLCODE     审核入库单、出库单、盘点单或调拨单（--user 操作员编码）");
+KUCUN_CLI_COMMAND(unapprove, "unapprove", cmdUnapprove,
+                  "unapprove BILLCODE   去审入库单、出库单、盘点单或调拨单（--user 操作员编码）");
 KUCUN_CLI_COMMAND(stock, "stock", cmdStock, "stock [--warehouse ID] 库存表");

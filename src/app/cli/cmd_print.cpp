@@ -28,5 +28,4 @@ static int cmdPrint(const CliContext &ctx)
     return 0;
 }
 
-KUCUN_CLI_COMMAND(print, "print", cmdPrint,
-                  "print BILLCODE --pdf FILE [--template NAME]  把一张单据打印到 PDF 文件");
+KUCUN_CLI_COMMAND(print, "print", cmdPrint, "print BILLCODE --pdf FILE [--template NAME]  把一张单据打印到 PDF 文件");

@@ -89,4 +89,5 @@ void CliPrintTable(const QStringList &titles, const QList<QVariantList> &rows)
     }
 }
 
-KUCUN_CLI_COMMAND_OPTS(report, "report", runReport, "report NAME --from D --to D [选项]  报表（kucunctl report 列出报表）", "*");
+KUCUN_CLI_COMMAND_OPTS(report, "report", runReport,
+                       "report NAME --from D --to D [选项]  报表（kucunctl report 列出报表）", "*");

@@ -112,7 +112,8 @@ int runCentreReport(const CliContext &ctx, ReportId id, bool takesWarehouse)
     return 0;
 }
 
-template <ReportId Id, bool Warehouse = false> int run(const CliContext &ctx)
+template <ReportId Id, bool Warehouse = false>
+int run(const CliContext &ctx)
 {
     return runCentreReport(ctx, Id, Warehouse);
 }
@@ -123,10 +124,10 @@ KUCUN_CLI_REPORT(daily, "daily", (run<ReportId::Daily>),
                  "daily --from D --to D [--kind issue|receipt] [--partner CODE] [--handler NAME] [--name 货品名称] "
                  "[--spec 规格] [--state approved|draft|all]  每日出入库统计",
                  "from to kind partner handler name spec state");
-KUCUN_CLI_REPORT(monthly, "monthly", (run<ReportId::Monthly>),
-                 "monthly --from D --to D [同 daily]  每月出入库统计", "from to kind partner handler name spec state");
-KUCUN_CLI_REPORT(yearly, "yearly", (run<ReportId::Yearly>),
-                 "yearly --from D --to D [同 daily]  年终出入库统计", "from to kind partner handler name spec state");
+KUCUN_CLI_REPORT(monthly, "monthly", (run<ReportId::Monthly>), "monthly --from D --to D [同 daily]  每月出入库统计",
+                 "from to kind partner handler name spec state");
+KUCUN_CLI_REPORT(yearly, "yearly", (run<ReportId::Yearly>), "yearly --from D --to D [同 daily]  年终出入库统计",
+                 "from to kind partner handler name spec state");
 KUCUN_CLI_REPORT(issuedetail, "issue-detail", (run<ReportId::IssueDetail, true>),
                  "issue-detail --from D --to D [--partner CODE] [--handler NAME] [--code CODE] [--name N] [--spec S] "
                  "[--category ID] [--warehouse ID] [--type 出库类型] [--state approved|draft|all]  货品出库明细",

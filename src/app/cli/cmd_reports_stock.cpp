@@ -13,8 +13,8 @@ bool readFilter(const CliContext &ctx, InOutFilter *f)
 {
     if (!CliDateRange(ctx, &f->from, &f->to))
         return false;
-    const QString w = ctx.warehouse.trimmed().isEmpty() ? ctx.option(QStringLiteral("warehouse")).trimmed()
-                                                         : ctx.warehouse.trimmed();
+    const QString w =
+        ctx.warehouse.trimmed().isEmpty() ? ctx.option(QStringLiteral("warehouse")).trimmed() : ctx.warehouse.trimmed();
     if (!w.isEmpty()) {
         bool ok = false;
         const int id = w.toInt(&ok);
@@ -96,9 +96,10 @@ int reportSummary(const CliContext &ctx)
 
 } // namespace
 
-KUCUN_CLI_REPORT(movement, "movement", reportMovement,
-                 "movement --from D --to D [--state approved|draft|all] [--warehouse ID] [--code CODE]  货品出入库明细表",
-                 "from to state warehouse code");
+KUCUN_CLI_REPORT(
+    movement, "movement", reportMovement,
+    "movement --from D --to D [--state approved|draft|all] [--warehouse ID] [--code CODE]  货品出入库明细表",
+    "from to state warehouse code");
 KUCUN_CLI_REPORT(summary, "summary", reportSummary,
                  "summary --from D --to D [--warehouse ID] [--code CODE]  商品进出存汇总表（只含已审核单据）",
                  "from to warehouse code");

@@ -64,24 +64,21 @@ QString CliValueText(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return QString();
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::Double:
     case QMetaType::Float: {
         bool ok = false;
         Money m = Money::fromVariant(v, &ok);
         return ok ? m.toString() : v.toString();
     }
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
         if (dt.time() == QTime(0, 0))
             return dt.toString(QStringLiteral("yyyy-MM-dd"));
         return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     }
-    default:
-        break;
+    default: break;
     }
     QString s = v.toString();
     s.replace(QLatin1Char('\t'), QLatin1Char(' '));
@@ -198,13 +195,22 @@ int main(int argc, char **argv)
                 inlineValue = s.mid(eq + 1);
             }
             QString *target = nullptr;
-            if (name == QLatin1String("--home")) target = &ctx.home;
-            else if (name == QLatin1String("--db")) target = &ctx.db;
-            else if (name == QLatin1String("--user")) target = &ctx.user;
-            else if (name == QLatin1String("--warehouse")) target = &ctx.warehouse;
-            else if (name == QLatin1String("--pdf")) target = &ctx.pdf;
-            else if (name == QLatin1String("--template")) target = &ctx.templ;
-            else if (name == QLatin1String("--help")) { usage(); return 0; }
+            if (name == QLatin1String("--home"))
+                target = &ctx.home;
+            else if (name == QLatin1String("--db"))
+                target = &ctx.db;
+            else if (name == QLatin1String("--user"))
+                target = &ctx.user;
+            else if (name == QLatin1String("--warehouse"))
+                target = &ctx.warehouse;
+            else if (name == QLatin1String("--pdf"))
+                target = &ctx.pdf;
+            else if (name == QLatin1String("--template"))
+                target = &ctx.templ;
+            else if (name == QLatin1String("--help")) {
+                usage();
+                return 0;
+            }
             if (!target) {
                 const QString key = name.mid(2);
                 if (key.isEmpty()) {
@@ -221,12 +227,19 @@ int main(int argc, char **argv)
                     continue;
                 }
                 QString v = inlineValue;
-                if (!hasInline && !value(v)) { err().flush(); return 2; }
+                if (!hasInline && !value(v)) {
+                    err().flush();
+                    return 2;
+                }
                 ctx.options.append({key, v});
                 continue;
             }
-            if (hasInline) *target = inlineValue;
-            else if (!value(*target)) { err().flush(); return 2; }
+            if (hasInline)
+                *target = inlineValue;
+            else if (!value(*target)) {
+                err().flush();
+                return 2;
+            }
         } else if (command.isEmpty()) {
             command = s;
         } else {
@@ -240,7 +253,10 @@ int main(int argc, char **argv)
     for (const auto &c : CliCommands()) {
         if (command == QLatin1String(c.name)) {
             const bool checksItself = QByteArrayView(c.options) == "*";
-            const QStringList unknown = checksItself ? QStringList() : ctx.unknownOptions(QString::fromUtf8(c.options).split(QLatin1Char(' '), Qt::SkipEmptyParts));
+            const QStringList unknown =
+                checksItself
+                    ? QStringList()
+                    : ctx.unknownOptions(QString::fromUtf8(c.options).split(QLatin1Char(' '), Qt::SkipEmptyParts));
             if (!unknown.isEmpty()) {
                 err() << "kucunctl: 未知选项 --" << unknown.first() << "\n";
                 usage();

@@ -35,7 +35,7 @@ std::optional<Money> moneyOf(const QVariant &v)
 bool isEnterKey(const QKeyEvent *e)
 {
     return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+           && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 } // namespace
 
@@ -95,9 +95,8 @@ QWidget *TBillGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
         e->setValidator(new TNumberCellValidator(e));
     // Every keystroke reaches the cell at once, so amounts and totals follow
     // the typing.
-    connect(e, &QLineEdit::textEdited, this, [this, e]() {
-        emit const_cast<TBillGridDelegate *>(this)->commitData(e);
-    });
+    connect(e, &QLineEdit::textEdited, this,
+            [this, e]() { emit const_cast<TBillGridDelegate *>(this)->commitData(e); });
     return e;
 }
 
@@ -118,7 +117,8 @@ void TBillGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     emit m_grid->cellEdited(index.row(), index.column());
 }
 
-void TBillGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const
+void TBillGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                             const QModelIndex &) const
 {
     editor->setGeometry(option.rect.adjusted(0, 0, -1, -1));
 }
@@ -179,8 +179,9 @@ TBillGrid::TBillGrid(QWidget *parent) : QTableWidget(RowCount, ColCount, parent)
     horizontalHeader()->setFixedHeight(30);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background-color: rgb(%1,%2,%3); color: black; padding-left: 5px;"
-                       " border: none; border-right: 1px solid rgb(%4,%4,%4); border-bottom: 1px solid rgb(%4,%4,%4); }")
+        QStringLiteral(
+            "QHeaderView::section { background-color: rgb(%1,%2,%3); color: black; padding-left: 5px;"
+            " border: none; border-right: 1px solid rgb(%4,%4,%4); border-bottom: 1px solid rgb(%4,%4,%4); }")
             .arg(TitleColor.red())
             .arg(TitleColor.green())
             .arg(TitleColor.blue())
@@ -339,7 +340,7 @@ void TBillGrid::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex idx = indexAt(event->position().toPoint());
     m_pressOnCurrent = event->button() == Qt::LeftButton && idx.isValid() && idx == currentIndex()
-        && state() != QAbstractItemView::EditingState;
+                       && state() != QAbstractItemView::EditingState;
     QTableWidget::mousePressEvent(event);
 }
 

@@ -31,7 +31,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString TextGridFull = QStringLiteral("当前表格不足填充您所选择的商品，部份选择的商品行被载断，请在下一张单中录入。");
+const QString TextGridFull =
+    QStringLiteral("当前表格不足填充您所选择的商品，部份选择的商品行被载断，请在下一张单中录入。");
 
 bool blank(const QString &s)
 {
@@ -134,7 +135,8 @@ TfrmBaseBillInput::TfrmBaseBillInput(Tdm &dm, QWidget *parent) : TfrmBaseInput(d
     pnlSn->setFrameShape(QFrame::StyledPanel);
     pnlSn->setFrameShadow(QFrame::Raised);
     pnlSn->setAutoFillBackground(true);
-    pnlSn->setStyleSheet(QStringLiteral("#pnlSn { background: rgb(255,255,225); border: 1px solid rgb(180,180,150); }"));
+    pnlSn->setStyleSheet(
+        QStringLiteral("#pnlSn { background: rgb(255,255,225); border: 1px solid rgb(180,180,150); }"));
     pnlSn->setCursor(Qt::SizeAllCursor);
     pnlSn->setToolTip(QStringLiteral("按住鼠标可拖动"));
     auto *snRow = new QHBoxLayout(pnlSn);
@@ -307,7 +309,8 @@ void TfrmBaseBillInput::reject()
     // 关闭 and the window's close box: lines not stored yet are not thrown
     // away without asking.
     if (hasUnsavedLines()
-        && !AskYesNo(QStringLiteral("表格中还有尚未保存的货品信息，关闭窗口将放弃这些信息。是否关闭？"), CaptionQuestion))
+        && !AskYesNo(QStringLiteral("表格中还有尚未保存的货品信息，关闭窗口将放弃这些信息。是否关闭？"),
+                     CaptionQuestion))
         return;
     TfrmBaseInput::reject();
 }
@@ -403,8 +406,7 @@ void TfrmBaseBillInput::onEnter(int row, int col)
             strGrid->setCurrentCell(row + 1, 1);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -19,9 +19,7 @@ namespace {
 QDate g_today;
 }
 
-TfrmBaseDataLeftManager::TodayScope::TodayScope(const QDate &day) : ScopedOverride(g_today, day)
-{
-}
+TfrmBaseDataLeftManager::TodayScope::TodayScope(const QDate &day) : ScopedOverride(g_today, day) {}
 
 QDate TfrmBaseDataLeftManager::today()
 {
@@ -43,7 +41,8 @@ TfrmBaseDataLeftManager::TfrmBaseDataLeftManager(Tdm &dm, ScreenHost *host, QWid
     caption->setObjectName(QStringLiteral("lblNav"));
     caption->setAlignment(Qt::AlignCenter);
     caption->setMinimumHeight(26);
-    caption->setStyleSheet(QStringLiteral("QLabel { background: rgb(218,236,249); font-weight: bold; border-bottom: 1px solid rgb(180,200,220); }"));
+    caption->setStyleSheet(QStringLiteral(
+        "QLabel { background: rgb(218,236,249); font-weight: bold; border-bottom: 1px solid rgb(180,200,220); }"));
     left->addWidget(caption);
 
     auto *yearBox = new QGroupBox(QStringLiteral("年度"), pnlLeft);

@@ -27,7 +27,11 @@ public:
     virtual void SearchRecord(const QString &ABeginDate, const QString &AEndDate, const QString &AFieldName,
                               const QString &AFieldValue, bool ALike, TBillState ABs)
     {
-        Q_UNUSED(ABeginDate); Q_UNUSED(AEndDate); Q_UNUSED(AFieldName); Q_UNUSED(AFieldValue); Q_UNUSED(ALike);
+        Q_UNUSED(ABeginDate);
+        Q_UNUSED(AEndDate);
+        Q_UNUSED(AFieldName);
+        Q_UNUSED(AFieldValue);
+        Q_UNUSED(ALike);
         Q_UNUSED(ABs);
     }
     // Loads the lines of the current bill (empties the lines grid when there

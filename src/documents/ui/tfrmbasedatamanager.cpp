@@ -55,37 +55,40 @@ void TfrmBaseDataManager::buildToolbar()
 {
     TListToolBar tools(this, m_layout);
     ttBar = tools.bar();
-    btnAdd = tools.add("btnAdd", QStringLiteral("   新开单   "), QStringLiteral("打开新增记录窗体"), QStyle::SP_FileIcon);
+    btnAdd =
+        tools.add("btnAdd", QStringLiteral("   新开单   "), QStringLiteral("打开新增记录窗体"), QStyle::SP_FileIcon);
     btnMod = tools.add("btnMod", QStringLiteral("修改"), QStringLiteral("打开修改当前记录的窗体"),
                        QStyle::SP_FileDialogDetailedView);
     btnDel = tools.add("btnDel", QStringLiteral("删除"), QStringLiteral("删除记录选中的记录"), QStyle::SP_TrashIcon);
     btnView = tools.add("btnView", QStringLiteral("查看"), QStringLiteral("打开查看当前记录的窗体"),
                         QStyle::SP_FileDialogContentsView);
-    btnRefresh = tools.add("btnRefresh", QStringLiteral("刷新"), QStringLiteral("刷新当前数据列表"),
-                           QStyle::SP_BrowserReload);
+    btnRefresh =
+        tools.add("btnRefresh", QStringLiteral("刷新"), QStringLiteral("刷新当前数据列表"), QStyle::SP_BrowserReload);
     btnExcel = tools.add("btnExcel", QStringLiteral("导出"),
                          QStringLiteral("把当前数据列表中的所有记录导出到EXCEL文件"), QStyle::SP_DialogSaveButton);
     btnPrint = tools.add("btnPrint", QStringLiteral("打印"), QStringLiteral("打印当前数据列表中的所有记录"),
                          QStyle::SP_FileDialogStart);
-    btnSh = tools.add("btnSh", QStringLiteral("审核"), QStringLiteral("过帐(审核)当前记录"), QStyle::SP_DialogApplyButton);
+    btnSh =
+        tools.add("btnSh", QStringLiteral("审核"), QStringLiteral("过帐(审核)当前记录"), QStyle::SP_DialogApplyButton);
     btnNoSh = tools.add("btnNoSh", QStringLiteral("去审"), QStringLiteral("出帐(去审)当前记录"),
                         QStyle::SP_DialogCancelButton);
-    btnClose = tools.add("btnClose", QStringLiteral("退出"), QStringLiteral("退出当前窗体"), QStyle::SP_DialogCloseButton);
+    btnClose =
+        tools.add("btnClose", QStringLiteral("退出"), QStringLiteral("退出当前窗体"), QStyle::SP_DialogCloseButton);
     ToolButton2 = tools.add("ToolButton2", QStringLiteral("设置"), QString(), QStyle::SP_FileDialogListView);
     ttBar->addSeparator();
-    btnFirst = tools.add("btnFirst", QStringLiteral("首笔"), QStringLiteral("定位到第一条记录"),
-                         QStyle::SP_MediaSkipBackward);
+    btnFirst =
+        tools.add("btnFirst", QStringLiteral("首笔"), QStringLiteral("定位到第一条记录"), QStyle::SP_MediaSkipBackward);
     btnUp = tools.add("btnUp", QStringLiteral("上笔"), QStringLiteral("当前记录的上一条记录"), QStyle::SP_ArrowUp);
-    btnNext = tools.add("btnNext", QStringLiteral("下笔"), QStringLiteral("当前记录的下一条记录"), QStyle::SP_ArrowDown);
-    btnLast = tools.add("btnLast", QStringLiteral("尾笔"), QStringLiteral("定位到最后一条记录"),
-                        QStyle::SP_MediaSkipForward);
+    btnNext =
+        tools.add("btnNext", QStringLiteral("下笔"), QStringLiteral("当前记录的下一条记录"), QStyle::SP_ArrowDown);
+    btnLast =
+        tools.add("btnLast", QStringLiteral("尾笔"), QStringLiteral("定位到最后一条记录"), QStyle::SP_MediaSkipForward);
 
     connect(btnAdd, &QToolButton::clicked, this, [this] { AddRecord(); });
     connect(btnMod, &QToolButton::clicked, this, [this] { EditRecord(); });
     connect(btnDel, &QToolButton::clicked, this, [this] { DelRecord(); });
     connect(btnView, &QToolButton::clicked, this, [this] { ViewRecord(); });
-    connect(btnRefresh, &QToolButton::clicked, this,
-            [this] { RunShowingDbError([this] { RefreshRecord(); }); });
+    connect(btnRefresh, &QToolButton::clicked, this, [this] { RunShowingDbError([this] { RefreshRecord(); }); });
     connect(btnExcel, &QToolButton::clicked, this, [this] { ToExcel(DBGridMain, windowTitle().trimmed()); });
     connect(btnPrint, &QToolButton::clicked, this, [this] { PrintRecord(); });
     connect(btnSh, &QToolButton::clicked, this, [this] { ConfirRecord(); });

@@ -60,7 +60,8 @@ TfrmSxchBillBase::TfrmSxchBillBase(Tdm &dm, int billType, QWidget *parent)
     edtQty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edtQty->setFixedWidth(110);
     for (QLineEdit *e : {edtMoney, edtQty})
-        e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,255,225); color: rgb(0,0,160); font-weight: bold; }"));
+        e->setStyleSheet(
+            QStringLiteral("QLineEdit { background: rgb(255,255,225); color: rgb(0,0,160); font-weight: bold; }"));
 
     QGridLayout *h = headerLayout();
     h->addWidget(lblCustomName, 1, 0);
@@ -227,9 +228,9 @@ bool TfrmSxchBillBase::LoadBill(const QString &ABillCode, bool withContacts)
 
 void TfrmSxchBillBase::InitGrid()
 {
-    const QStringList titles = {QStringLiteral("序号"), QStringLiteral("货品编码"), QStringLiteral("货品名称"),
-                                QStringLiteral("规格型号"), QStringLiteral("单位"), QStringLiteral("数量"),
-                                QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("备注")};
+    const QStringList titles = {QStringLiteral("序号"),     QStringLiteral("货品编码"), QStringLiteral("货品名称"),
+                                QStringLiteral("规格型号"), QStringLiteral("单位"),     QStringLiteral("数量"),
+                                QStringLiteral("单价"),     QStringLiteral("金额"),     QStringLiteral("备注")};
     for (int c = 0; c < titles.size(); ++c)
         strGrid->setTitle(c, titles[c]);
     strGrid->clearLines();
@@ -287,7 +288,8 @@ bool TfrmSxchBillBase::NewBill()
         FCusPhone.clear();
         FCusMan.clear();
         dDate->setDate(QDate::currentDate());
-        edtCode->setText(dm().GetBillCode(QStringLiteral("SXCH"), QStringLiteral("BillCode"), SxchPrefix(m_billType)).trimmed());
+        edtCode->setText(
+            dm().GetBillCode(QStringLiteral("SXCH"), QStringLiteral("BillCode"), SxchPrefix(m_billType)).trimmed());
         edtCustomName->clear();
         edtMoney->setText(Money().format(dm().vars().MoneySet));
         edtQty->setText(QStringLiteral("0"));
@@ -318,8 +320,8 @@ void TfrmSxchBillBase::focusControl(const QString &name)
 
 bool TfrmSxchBillBase::CheckBill()
 {
-    const BillCheck c = CheckSxchBill(m_billType, edtCode->text(), edtEmp->text(), edtCustomName->text(), cbbType->text(),
-                                      cbbStock->currentText(), gridRows());
+    const BillCheck c = CheckSxchBill(m_billType, edtCode->text(), edtEmp->text(), edtCustomName->text(),
+                                      cbbType->text(), cbbStock->currentText(), gridRows());
     if (!c.ok) {
         ShowWarning(c.message, CaptionWarning);
         focusControl(c.focus);
@@ -347,7 +349,8 @@ bool TfrmSxchBillBase::askStockQuestions()
             return false;
         }
         if (shortOfStock
-            && !AskYesNo(QStringLiteral("商品【") + code + QStringLiteral("】的当前出库数量大于该商品的库存数量，是否继续保存该单据？"),
+            && !AskYesNo(QStringLiteral("商品【") + code
+                             + QStringLiteral("】的当前出库数量大于该商品的库存数量，是否继续保存该单据？"),
                          CaptionQuestion))
             return false;
     }

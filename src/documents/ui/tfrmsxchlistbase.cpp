@@ -98,13 +98,20 @@ void TfrmSxchListBase::FormShow()
     TfrmBaseDataLeftManager::FormShow();
     if (QFile::exists(GridLayoutFile(dm().vars().AppPath, screenName())))
         return;
-    applyWidths(DBGridMain, {{QStringLiteral("billcode"), 150}, {QStringLiteral("ddate"), 86},
-                             {QStringLiteral("sxman"), 70}, {QStringLiteral("unitcode"), 80},
-                             {QStringLiteral("theunit"), 190}, {QStringLiteral("billmoney"), 90},
-                             {QStringLiteral("sxnote"), 120}, {QStringLiteral("issh"), 64},
-                             {QStringLiteral("operman"), 80}, {QStringLiteral("inputdate"), 140},
-                             {QStringLiteral("lastdate"), 140}, {QStringLiteral("shman"), 80},
-                             {QStringLiteral("inouttype"), 80}, {QStringLiteral("billqty"), 80}});
+    applyWidths(DBGridMain, {{QStringLiteral("billcode"), 150},
+                             {QStringLiteral("ddate"), 86},
+                             {QStringLiteral("sxman"), 70},
+                             {QStringLiteral("unitcode"), 80},
+                             {QStringLiteral("theunit"), 190},
+                             {QStringLiteral("billmoney"), 90},
+                             {QStringLiteral("sxnote"), 120},
+                             {QStringLiteral("issh"), 64},
+                             {QStringLiteral("operman"), 80},
+                             {QStringLiteral("inputdate"), 140},
+                             {QStringLiteral("lastdate"), 140},
+                             {QStringLiteral("shman"), 80},
+                             {QStringLiteral("inouttype"), 80},
+                             {QStringLiteral("billqty"), 80}});
 }
 
 // --- loading ---------------------------------------------------------------------------------
@@ -143,10 +150,14 @@ void TfrmSxchListBase::LoadLines()
     linesDataSet()->open(dm(), SxchLinesSql(), {{QStringLiteral(":sCode"), code}});
     if (!m_lineWidthsSet) {
         m_lineWidthsSet = true;
-        applyWidths(DBGridEh1, {{QStringLiteral("spcode"), 90}, {QStringLiteral("spname"), 190},
-                                {QStringLiteral("spkg"), 110}, {QStringLiteral("spdw"), 50},
-                                {QStringLiteral("spprice"), 80}, {QStringLiteral("spqty"), 70},
-                                {QStringLiteral("spmoney"), 90}, {QStringLiteral("spnote"), 140},
+        applyWidths(DBGridEh1, {{QStringLiteral("spcode"), 90},
+                                {QStringLiteral("spname"), 190},
+                                {QStringLiteral("spkg"), 110},
+                                {QStringLiteral("spdw"), 50},
+                                {QStringLiteral("spprice"), 80},
+                                {QStringLiteral("spqty"), 70},
+                                {QStringLiteral("spmoney"), 90},
+                                {QStringLiteral("spnote"), 140},
                                 {QStringLiteral("sh"), 50}});
     }
     linesDataSet()->setFieldMask(QStringLiteral("SpQty"), dm().vars().CountSet);
@@ -216,7 +227,8 @@ TfrmSxchBillBase *TfrmSxchListBase::createEditor()
     return nullptr;
 }
 
-template <class F> void TfrmSxchListBase::runEditor(F &&call)
+template <class F>
+void TfrmSxchListBase::runEditor(F &&call)
 {
     try {
         std::unique_ptr<TfrmSxchBillBase> editor(createEditor());
@@ -276,7 +288,8 @@ void TfrmSxchListBase::DelRecord()
         ShowWarning(QStringLiteral("单据已审核不能删除，请去审后再删除。"), CaptionWarning);
         return;
     }
-    if (!AskYesNo(isReceipt() ? QStringLiteral("是否真的要删除当前选中的入库单？") : QStringLiteral("是否真的要删除当前选中的出库单？"),
+    if (!AskYesNo(isReceipt() ? QStringLiteral("是否真的要删除当前选中的入库单？")
+                              : QStringLiteral("是否真的要删除当前选中的出库单？"),
                   CaptionQuestion))
         return;
     const QString code = currentBillCode();
@@ -300,7 +313,8 @@ void TfrmSxchListBase::RefreshRecord()
 {
     BusyScope busy(window());
     resetCriteria(false);
-    SearchRecord(FSearch.FBeginDate, FSearch.FEndDate, FSearch.FFieldName, FSearch.FFieldValue, FSearch.FLike, FSearch.FBs);
+    SearchRecord(FSearch.FBeginDate, FSearch.FEndDate, FSearch.FFieldName, FSearch.FFieldValue, FSearch.FLike,
+                 FSearch.FBs);
 }
 
 void TfrmSxchListBase::PrintRecord()

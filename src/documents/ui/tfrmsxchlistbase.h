@@ -52,7 +52,8 @@ private:
     QString noBillText() const;
     bool currentApproved() const;
     // Opens an editor for a call (AddRecord / EditRecord / ViewRecord).
-    template <class F> void runEditor(F &&call);
+    template <class F>
+    void runEditor(F &&call);
 
     int m_billType;
     bool m_lineWidthsSet = false;

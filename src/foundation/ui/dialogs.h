@@ -17,6 +17,7 @@ public:
     ~DialogScope();
     DialogScope(const DialogScope &) = delete;
     DialogScope &operator=(const DialogScope &) = delete;
+
 private:
     DialogHandler m_prev;
 };

@@ -45,10 +45,10 @@ void SetViewOnly(QWidget *screen)
         return;
     const auto widgets = screen->findChildren<QWidget *>();
     for (QWidget *w : widgets) {
-        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w)
-            || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QTextEdit *>(w)
-            || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractItemView *>(w)
-            || qobject_cast<QAbstractSlider *>(w) || qobject_cast<QLabel *>(w);
+        const bool control =
+            qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
+            || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+            || qobject_cast<QAbstractItemView *>(w) || qobject_cast<QAbstractSlider *>(w) || qobject_cast<QLabel *>(w);
         if (!control)
             continue;
         // Parts of a composite control follow the control itself.
@@ -57,7 +57,7 @@ void SetViewOnly(QWidget *screen)
             continue;
         const QString name = w->objectName();
         const bool keep = name.compare(QLatin1String("btnClose"), Qt::CaseInsensitive) == 0
-            || name.compare(QLatin1String("btnPrint"), Qt::CaseInsensitive) == 0;
+                          || name.compare(QLatin1String("btnPrint"), Qt::CaseInsensitive) == 0;
         w->setEnabled(keep);
     }
 }
@@ -114,7 +114,9 @@ void collectFocusLayout(QLayout *layout, QList<QWidget *> &out)
 {
     if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
         // Row by row, left to right; items sharing a cell in the order added.
-        struct Placed { int row, col, index; };
+        struct Placed {
+            int row, col, index;
+        };
         QList<Placed> placed;
         for (int i = 0; i < grid->count(); ++i) {
             int row, col, rowSpan, colSpan;

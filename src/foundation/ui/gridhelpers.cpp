@@ -35,15 +35,13 @@ protected:
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            m_pressed = true;
-            break;
+        case QEvent::MouseButtonDblClick: m_pressed = true; break;
         case QEvent::MouseButtonRelease:
             // A double click on a divider resizes after the release.
-            QMetaObject::invokeMethod(this, [this] { m_pressed = false; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { m_pressed = false; }, Qt::QueuedConnection);
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -70,7 +68,6 @@ void SetUserSizedColumns(TDBGridEh *grid, bool on)
     if (grid)
         grid->setProperty(kUserWidths, on);
 }
-
 
 void DBGridEhSum(TDBGridEh *grid, const QString &titles, FooterKind kind)
 {

@@ -6,8 +6,11 @@
 #include <QPushButton>
 
 namespace {
-QWidget *owner() { return QApplication::activeWindow(); }
+QWidget *owner()
+{
+    return QApplication::activeWindow();
 }
+} // namespace
 
 void QtPrompter::message(Kind, const QString &text, const QString &caption)
 {
@@ -28,8 +31,8 @@ bool QtPrompter::askYesNo(const QString &text, const QString &caption)
 QString QtPrompter::inputText(const QString &caption, const QString &label, const QString &initial, bool password,
                               bool *ok)
 {
-    return QInputDialog::getText(owner(), caption, label, password ? QLineEdit::Password : QLineEdit::Normal,
-                                 initial, ok);
+    return QInputDialog::getText(owner(), caption, label, password ? QLineEdit::Password : QLineEdit::Normal, initial,
+                                 ok);
 }
 
 QString QtPrompter::openFileName(const QString &caption, const QString &dir, const QString &filter)

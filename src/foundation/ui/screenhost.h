@@ -33,6 +33,7 @@ public:
     void add(const QString &menuName, MenuCommand command);
     MenuCommand find(const QString &menuName) const;
     bool has(const QString &menuName) const { return bool(find(menuName)); }
+
 private:
     QHash<QString, MenuCommand> m_commands; // keys lower-case
 };

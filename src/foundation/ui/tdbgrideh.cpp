@@ -15,10 +15,7 @@
 // The footer row under the rows, aligned with the columns.
 class TGridFooter : public QWidget {
 public:
-    explicit TGridFooter(TDBGridEh *grid) : QWidget(grid), m_grid(grid)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
+    explicit TGridFooter(TDBGridEh *grid) : QWidget(grid), m_grid(grid) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -48,9 +45,8 @@ protected:
                 continue;
             p.setPen(pal.color(QPalette::Text));
             const bool numeric = m_grid->dataSet() && m_grid->dataSet()->isNumericColumn(col)
-                && m_grid->footerKind(col) != FooterKind::None;
-            p.drawText(cell.adjusted(4, 0, -4, 0), (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                       text);
+                                 && m_grid->footerKind(col) != FooterKind::None;
+            p.drawText(cell.adjusted(4, 0, -4, 0), (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
         }
     }
 
@@ -87,8 +83,15 @@ TDBGridEh::TDBGridEh(QWidget *parent) : QTableView(parent)
         if (m_titleSort)
             clickTitle(col);
     });
-    connect(h, &QHeaderView::sectionResized, this, [this] { layoutFooter(); if (m_footer) m_footer->update(); });
-    connect(h, &QHeaderView::sectionMoved, this, [this] { if (m_footer) m_footer->update(); });
+    connect(h, &QHeaderView::sectionResized, this, [this] {
+        layoutFooter();
+        if (m_footer)
+            m_footer->update();
+    });
+    connect(h, &QHeaderView::sectionMoved, this, [this] {
+        if (m_footer)
+            m_footer->update();
+    });
 
     QHeaderView *vh = verticalHeader();
     vh->setSectionResizeMode(QHeaderView::Fixed);
@@ -149,7 +152,7 @@ void TDBGridEh::applyColumnVisibility()
     bool same = cols.size() == m_appliedColumns.size();
     for (int i = 0; same && i < cols.size(); ++i) {
         same = cols[i].field.compare(m_appliedColumns[i].field, Qt::CaseInsensitive) == 0
-            && cols[i].title == m_appliedColumns[i].title;
+               && cols[i].title == m_appliedColumns[i].title;
     }
     if (same)
         return;
@@ -315,11 +318,8 @@ QString TDBGridEh::footerText(int column) const
                 m_footerCache[c] = mask.isEmpty() ? sum.toPlainString() : sum.format(mask);
                 break;
             }
-            case FooterKind::Count:
-                m_footerCache[c] = QString::number(m_ds->recordCount());
-                break;
-            default:
-                break;
+            case FooterKind::Count: m_footerCache[c] = QString::number(m_ds->recordCount()); break;
+            default: break;
             }
         }
         m_footerCacheValid = true;
@@ -419,8 +419,8 @@ void TDBGridEh::showFind()
             m_findBox->hide();
             setFocus();
         });
-        auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), m_findBox, nullptr, nullptr,
-                                  Qt::WidgetWithChildrenShortcut);
+        auto *esc =
+            new QShortcut(QKeySequence(Qt::Key_Escape), m_findBox, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(esc, &QShortcut::activated, this, [this] {
             m_findBox->hide();
             setFocus();

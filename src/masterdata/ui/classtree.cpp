@@ -91,9 +91,8 @@ namespace {
 bool askAndInsert(Tdm &dm, const QString &table, int parentId)
 {
     bool accepted = false;
-    const QString name = Prompter::current().inputText(QStringLiteral("增加分类"),
-                                                       QStringLiteral("请输入该分类下的不同名称分类："), QString(),
-                                                       false, &accepted);
+    const QString name = Prompter::current().inputText(
+        QStringLiteral("增加分类"), QStringLiteral("请输入该分类下的不同名称分类："), QString(), false, &accepted);
     if (!accepted || name.trimmed().isEmpty())
         return false;
     try {
@@ -147,8 +146,8 @@ bool RenameClass(Tdm &dm, const QString &table, QTreeWidget *tree)
     }
     const TNoteRecord rec = NodeRecord(node);
     bool accepted = false;
-    const QString name = Prompter::current().inputText(QStringLiteral("分类修改"), QStringLiteral("请输入新的分类名称："),
-                                                       node->text(0), false, &accepted);
+    const QString name = Prompter::current().inputText(
+        QStringLiteral("分类修改"), QStringLiteral("请输入新的分类名称："), node->text(0), false, &accepted);
     if (!accepted || name.trimmed().isEmpty() || name.trimmed() == node->text(0).trimmed())
         return false;
     try {
@@ -178,11 +177,8 @@ bool DeleteClass(Tdm &dm, const QString &table, const QString &itemTable, QTreeW
         case ClassDeleteRefusal::HasSubClasses:
             showTip(QStringLiteral("删除失败：该分类下已含有子类，请删除该分类下的子类后再删除该类。"));
             return false;
-        case ClassDeleteRefusal::HasItems:
-            showTip(QStringLiteral("该分类下有商品资料不能删除。"));
-            return false;
-        case ClassDeleteRefusal::None:
-            break;
+        case ClassDeleteRefusal::HasItems: showTip(QStringLiteral("该分类下有商品资料不能删除。")); return false;
+        case ClassDeleteRefusal::None: break;
         }
         DeleteClassRow(dm, table, id);
     } catch (const DbError &e) {

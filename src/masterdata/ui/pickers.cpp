@@ -13,7 +13,7 @@ QStringList productResult(const TfrmSelectSp &picker, bool multi)
         return {};
     return multi ? picker.GetSelectedCodes() : QStringList{picker.GetSpCode()};
 }
-}
+} // namespace
 
 QStringList PickProducts(Tdm &dm, QWidget *parent, int warehouseId, bool multi)
 {

@@ -12,13 +12,15 @@ void RegisterMasterDataOtherScreens()
 {
     ScreenRegistry &reg = ScreenRegistry::instance();
     reg.add(QStringLiteral("mmCustom"), [](ScreenHost &host) {
-        host.showPage(QStringLiteral("mmCustom"), [&host]() -> QWidget * { return new TfrmZlCustom(host.dm(), &host); });
+        host.showPage(QStringLiteral("mmCustom"),
+                      [&host]() -> QWidget * { return new TfrmZlCustom(host.dm(), &host); });
     });
     reg.add(QStringLiteral("mmEmp"), [](ScreenHost &host) {
         host.showPage(QStringLiteral("mmEmp"), [&host]() -> QWidget * { return new TfrmZlEmployee(host.dm(), &host); });
     });
     reg.add(QStringLiteral("mmZlCkInfo"), [](ScreenHost &host) {
-        host.showPage(QStringLiteral("mmZlCkInfo"), [&host]() -> QWidget * { return new TfrmZlCKInfo(host.dm(), &host); });
+        host.showPage(QStringLiteral("mmZlCkInfo"),
+                      [&host]() -> QWidget * { return new TfrmZlCKInfo(host.dm(), &host); });
     });
     const QList<QPair<QString, int>> lookups{{QStringLiteral("mmDW"), LookupUnits},
                                              {QStringLiteral("mmSpKG"), LookupSpecs},

@@ -140,8 +140,6 @@ void TfrmBaseBaseInfoInput::Save()
         accept();
         break;
     }
-    case otView:
-        ShowError(QStringLiteral("保存失败，不是新增或修改状态。"), CaptionError);
-        break;
+    case otView: ShowError(QStringLiteral("保存失败，不是新增或修改状态。"), CaptionError); break;
     }
 }

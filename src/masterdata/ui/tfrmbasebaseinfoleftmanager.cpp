@@ -26,9 +26,7 @@ void TFieldComboBox::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-        event->ignore();
-        return;
+    case Qt::Key_Escape: event->ignore(); return;
     case Qt::Key_Down:
     case Qt::Key_F4:
         if (event->key() == Qt::Key_F4 || (event->modifiers() & Qt::AltModifier)) {
@@ -37,8 +35,7 @@ void TFieldComboBox::keyPressEvent(QKeyEvent *event)
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     // Nothing can be typed into the field choice.
     event->accept();
@@ -130,7 +127,8 @@ void TfrmBaseBaseInfoLeftManager::Search()
 void TfrmBaseBaseInfoLeftManager::SearchRecord(const QString &fieldName, const QString &value, bool exact)
 {
     bool badDate = false;
-    const SqlCondition cond = SearchCondition(dm().dialect(), fieldName, cbbField->currentText(), value, exact, &badDate);
+    const SqlCondition cond =
+        SearchCondition(dm().dialect(), fieldName, cbbField->currentText(), value, exact, &badDate);
     if (badDate) {
         ShowWarning(QStringLiteral("日期非法，请重新输入。格式如：2011-01-01"), CaptionWarning);
         return;

@@ -26,6 +26,7 @@ public:
     void showPopup() override;
 signals:
     void aboutToShowPopup();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 };

@@ -69,14 +69,15 @@ void TfrmBaseBaseInfoManager::buildToolbar()
 {
     TListToolBar tools(this, m_layout);
     ttBar = tools.bar();
-    btnAdd = tools.add("btnAdd", QStringLiteral("      新增      "), QStringLiteral("打开新增记录窗体"), QStyle::SP_FileIcon);
+    btnAdd = tools.add("btnAdd", QStringLiteral("      新增      "), QStringLiteral("打开新增记录窗体"),
+                       QStyle::SP_FileIcon);
     btnMod = tools.add("btnMod", QStringLiteral("修改"), QStringLiteral("打开修改当前记录的窗体"),
                        QStyle::SP_FileDialogDetailedView);
     btnDel = tools.add("btnDel", QStringLiteral("删除"), QStringLiteral("删除记录选中的记录"), QStyle::SP_TrashIcon);
     btnView = tools.add("btnView", QStringLiteral("查看"), QStringLiteral("打开查看当前记录的窗体"),
                         QStyle::SP_FileDialogContentsView);
-    btnRefresh = tools.add("btnRefresh", QStringLiteral("刷新"), QStringLiteral("刷新当前数据列表"),
-                           QStyle::SP_BrowserReload);
+    btnRefresh =
+        tools.add("btnRefresh", QStringLiteral("刷新"), QStringLiteral("刷新当前数据列表"), QStyle::SP_BrowserReload);
     ttBar->addSeparator();
     btnExcel = tools.add("btnExcel", QStringLiteral("导出"),
                          QStringLiteral("把当前数据列表中的所有记录导出到EXCEL文件"), QStyle::SP_DialogSaveButton);
@@ -84,15 +85,17 @@ void TfrmBaseBaseInfoManager::buildToolbar()
                          QStyle::SP_DialogOpenButton);
     QAction *printAction = ttBar->actions().last();
     ttBar->addSeparator();
-    btnFirst = tools.add("btnFirst", QStringLiteral("首笔"), QStringLiteral("定位到第一条记录"),
-                         QStyle::SP_MediaSkipBackward);
+    btnFirst =
+        tools.add("btnFirst", QStringLiteral("首笔"), QStringLiteral("定位到第一条记录"), QStyle::SP_MediaSkipBackward);
     btnUp = tools.add("btnUp", QStringLiteral("上笔"), QStringLiteral("当前记录的上一条记录"), QStyle::SP_ArrowUp);
-    btnNext = tools.add("btnNext", QStringLiteral("下笔"), QStringLiteral("当前记录的下一条记录"), QStyle::SP_ArrowDown);
-    btnLast = tools.add("btnLast", QStringLiteral("尾笔"), QStringLiteral("定位到最后一条记录"),
-                        QStyle::SP_MediaSkipForward);
+    btnNext =
+        tools.add("btnNext", QStringLiteral("下笔"), QStringLiteral("当前记录的下一条记录"), QStyle::SP_ArrowDown);
+    btnLast =
+        tools.add("btnLast", QStringLiteral("尾笔"), QStringLiteral("定位到最后一条记录"), QStyle::SP_MediaSkipForward);
     ttBar->addSeparator();
     ToolButton1 = tools.add("ToolButton1", QStringLiteral("设置"), QString(), QStyle::SP_FileDialogListView);
-    btnClose = tools.add("btnClose", QStringLiteral("退出"), QStringLiteral("退出当前窗体"), QStyle::SP_DialogCloseButton);
+    btnClose =
+        tools.add("btnClose", QStringLiteral("退出"), QStringLiteral("退出当前窗体"), QStyle::SP_DialogCloseButton);
     // The print button is hidden and disabled in the base; lists that use it
     // for their import show it again (setPrintButtonVisible).
     btnPrint->setEnabled(false);
@@ -103,8 +106,7 @@ void TfrmBaseBaseInfoManager::buildToolbar()
     connect(btnMod, &QToolButton::clicked, this, [this] { EditRecord(); });
     connect(btnDel, &QToolButton::clicked, this, [this] { DelRecord(); });
     connect(btnView, &QToolButton::clicked, this, [this] { ViewRecord(); });
-    connect(btnRefresh, &QToolButton::clicked, this,
-            [this] { RunShowingDbError([this] { RefreshRecord({}); }); });
+    connect(btnRefresh, &QToolButton::clicked, this, [this] { RunShowingDbError([this] { RefreshRecord({}); }); });
     connect(btnExcel, &QToolButton::clicked, this, [this] { ToExcel(DBGrid, windowTitle().trimmed()); });
     connect(btnPrint, &QToolButton::clicked, this, [this] { PrintRecord(); });
     connect(btnFirst, &QToolButton::clicked, this, &TfrmBaseBaseInfoManager::First);

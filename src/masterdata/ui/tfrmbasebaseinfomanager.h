@@ -88,15 +88,9 @@ protected:
             Editor ed(dm(), this);
             ed.setDataSet(dataSet(), row);
             switch (mode) {
-            case otAdd:
-                ed.AddRecord();
-                break;
-            case otEdit:
-                ed.EditRecord(code);
-                break;
-            case otView:
-                ed.ViewRecord(code);
-                break;
+            case otAdd: ed.AddRecord(); break;
+            case otEdit: ed.EditRecord(code); break;
+            case otView: ed.ViewRecord(code); break;
             }
         } catch (const std::exception &e) {
             ShowOpenFailure(e);

@@ -89,8 +89,8 @@ void TfrmBaseCodeInput::ViewRecord(const QString &ACode)
 void TfrmBaseCodeInput::ChangeCode()
 {
     bool ok = false;
-    const QString typed =
-        Prompter::current().inputText(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码"), QString(), false, &ok);
+    const QString typed = Prompter::current().inputText(QStringLiteral("编码修改"),
+                                                        QStringLiteral("请输入一个新的编码"), QString(), false, &ok);
     if (!ok || typed.trimmed().isEmpty())
         return;
     const QString newCode = typed.trimmed();

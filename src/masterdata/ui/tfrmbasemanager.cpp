@@ -18,7 +18,7 @@ std::function<void(const QString &)> &fileOpener()
     static std::function<void(const QString &)> opener;
     return opener;
 }
-}
+} // namespace
 
 TfrmBaseManager::TfrmBaseManager(Tdm &dm, ScreenHost *host, QWidget *parent)
     : TfrmBase<QWidget>(parent), m_dm(dm), m_host(host)
@@ -51,9 +51,8 @@ void TfrmBaseManager::ToExcel(TDBGridEh *grid, const QString &sheetName)
         ShowWarning(QStringLiteral("没有数据可导出。"), CaptionWarning);
         return;
     }
-    const QString chosen = Prompter::current().saveFileName(
-        QStringLiteral("禾序软件数据导出程序 ") + VendorWebAddress, QString(),
-        QStringLiteral("Excel文件类型 (*.xlsx *.xls)"));
+    const QString chosen = Prompter::current().saveFileName(QStringLiteral("禾序软件数据导出程序 ") + VendorWebAddress,
+                                                            QString(), QStringLiteral("Excel文件类型 (*.xlsx *.xls)"));
     if (chosen.trimmed().isEmpty())
         return;
     const QString file = ExportFileName(chosen);

@@ -54,8 +54,7 @@ void TfrmBasePinyinListManager::GeneratePinyin()
     try {
         for (int row = 0; row < dataSet()->recordCount(); ++row) {
             DBGrid->setCurrentRow(row);
-            const QString im =
-                updateIMCode(dataSet()->text(row, codeColumn()), dataSet()->text(row, nameColumn()));
+            const QString im = updateIMCode(dataSet()->text(row, codeColumn()), dataSet()->text(row, nameColumn()));
             dataSet()->setRecord(row, {{QStringLiteral("IMCode"), im}});
         }
     } catch (const DbError &e) {

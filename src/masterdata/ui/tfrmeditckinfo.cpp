@@ -23,7 +23,7 @@ W *place(QGridLayout *grid, int row, const QString &label, W *box, const char *n
     grid->addWidget(box, row, 1);
     return box;
 }
-}
+} // namespace
 
 TfrmEditCKInfo::TfrmEditCKInfo(Tdm &dm, QWidget *parent) : TfrmBaseBaseInfoInput(dm, parent)
 {
@@ -42,10 +42,12 @@ TfrmEditCKInfo::TfrmEditCKInfo(Tdm &dm, QWidget *parent) : TfrmBaseBaseInfoInput
     btnDefault->setObjectName(QStringLiteral("btnDefault"));
     g->addWidget(btnDefault, 6, 1);
     g->setColumnMinimumWidth(1, 260);
-    LimitToColumns(QStringLiteral("ZlCKInfo"),
-                   {{edtCode, QStringLiteral("CKName")}, {edtCKMan, QStringLiteral("CKMan")},
-                    {edtLinkman, QStringLiteral("CKLinkMan")}, {edtPhone, QStringLiteral("CKPhone")},
-                    {edtAddr, QStringLiteral("CKAddr")}, {edtNote, QStringLiteral("CKNote")}});
+    LimitToColumns(QStringLiteral("ZlCKInfo"), {{edtCode, QStringLiteral("CKName")},
+                                                {edtCKMan, QStringLiteral("CKMan")},
+                                                {edtLinkman, QStringLiteral("CKLinkMan")},
+                                                {edtPhone, QStringLiteral("CKPhone")},
+                                                {edtAddr, QStringLiteral("CKAddr")},
+                                                {edtNote, QStringLiteral("CKNote")}});
     connect(edtCKMan, &TButtonEdit::buttonClicked, this, [this] { pickEmployee(edtCKMan); });
     connect(edtLinkman, &TButtonEdit::buttonClicked, this, [this] { pickEmployee(edtLinkman); });
 }

@@ -22,7 +22,7 @@ QLineEdit *addBox(QGridLayout *grid, int row, int col, const QString &label, con
     grid->addWidget(box, row, col * 2 + 1);
     return box;
 }
-}
+} // namespace
 
 TfrmEditCustom::TfrmEditCustom(Tdm &dm, QWidget *parent)
     : TfrmBaseCodeInput(dm, QStringLiteral("编码"), QStringLiteral("修改编码"), QStringLiteral("名称"), parent)
@@ -54,13 +54,18 @@ TfrmEditCustom::TfrmEditCustom(Tdm &dm, QWidget *parent)
     g->setColumnMinimumWidth(1, 200);
     g->setColumnMinimumWidth(3, 200);
 
-    LimitToColumns(QStringLiteral("ZlCustom"),
-                   {{edtCode, QStringLiteral("CusCode")}, {edtName, QStringLiteral("CusName")},
-                    {edtMan, QStringLiteral("CusMan")}, {edtPhone, QStringLiteral("CusPhone")},
-                    {edtAddr, QStringLiteral("CusAddr")}, {edtFax, QStringLiteral("CusFax")},
-                    {edtEmail, QStringLiteral("CusEmail")}, {edtUrl, QStringLiteral("CusUrl")},
-                    {edtBank, QStringLiteral("CusBank")}, {edtAcc, QStringLiteral("CusAccNo")},
-                    {edtTax, QStringLiteral("CusTaxNo")}, {edtRemark, QStringLiteral("CusNote")}});
+    LimitToColumns(QStringLiteral("ZlCustom"), {{edtCode, QStringLiteral("CusCode")},
+                                                {edtName, QStringLiteral("CusName")},
+                                                {edtMan, QStringLiteral("CusMan")},
+                                                {edtPhone, QStringLiteral("CusPhone")},
+                                                {edtAddr, QStringLiteral("CusAddr")},
+                                                {edtFax, QStringLiteral("CusFax")},
+                                                {edtEmail, QStringLiteral("CusEmail")},
+                                                {edtUrl, QStringLiteral("CusUrl")},
+                                                {edtBank, QStringLiteral("CusBank")},
+                                                {edtAcc, QStringLiteral("CusAccNo")},
+                                                {edtTax, QStringLiteral("CusTaxNo")},
+                                                {edtRemark, QStringLiteral("CusNote")}});
     setTabOrder(edtCode, edtName);
     connect(edtName, &QLineEdit::textChanged, this, [this](const QString &t) { edtIMCode->setText(GetPYCode(t)); });
 }

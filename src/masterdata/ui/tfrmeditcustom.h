@@ -18,8 +18,8 @@ public:
     bool UpdateRecord() override;
 
     // btn1 (ChangeCode) moves the partner to a new code, bills included.
-    QLineEdit *edtMan, *edtPhone, *edtAddr, *edtFax, *edtEmail, *edtUrl, *edtBank, *edtAcc, *edtTax,
-        *edtRemark, *edtIMCode;
+    QLineEdit *edtMan, *edtPhone, *edtAddr, *edtFax, *edtEmail, *edtUrl, *edtBank, *edtAcc, *edtTax, *edtRemark,
+        *edtIMCode;
     QComboBox *cbbState;
 
 protected:

@@ -25,7 +25,7 @@ W *place(QGridLayout *grid, int row, int col, const QString &label, W *box, cons
     grid->addWidget(box, row, col * 2 + 1);
     return box;
 }
-}
+} // namespace
 
 TfrmEditEmployee::TfrmEditEmployee(Tdm &dm, QWidget *parent)
     : TfrmBaseCodeInput(dm, QStringLiteral("职员工号"), QStringLiteral("修改工号"), QStringLiteral("职员姓名"), parent)
@@ -60,9 +60,10 @@ TfrmEditEmployee::TfrmEditEmployee(Tdm &dm, QWidget *parent)
     g->setColumnMinimumWidth(1, 180);
     g->setColumnMinimumWidth(3, 180);
 
-    LimitToColumns(QStringLiteral("ZlEmployee"),
-                   {{edtCode, QStringLiteral("EmpCode")}, {edtName, QStringLiteral("EmpName")},
-                    {edtPhone, QStringLiteral("EmpPhone")}, {edtAddr, QStringLiteral("EmpAddr")}});
+    LimitToColumns(QStringLiteral("ZlEmployee"), {{edtCode, QStringLiteral("EmpCode")},
+                                                  {edtName, QStringLiteral("EmpName")},
+                                                  {edtPhone, QStringLiteral("EmpPhone")},
+                                                  {edtAddr, QStringLiteral("EmpAddr")}});
     setTabOrder(edtCode, edtName);
     connect(edtName, &QLineEdit::textChanged, this, [this](const QString &t) { edtIMCode->setText(GetPYCode(t)); });
 }

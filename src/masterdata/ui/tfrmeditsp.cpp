@@ -145,11 +145,14 @@ TfrmEditSp::TfrmEditSp(Tdm &dm, QWidget *parent) : TfrmBaseBaseInfoInput(dm, par
     g->setColumnStretch(3, 1);
     g->setColumnMinimumWidth(2, 70);
 
-    LimitToColumns(QStringLiteral("ZlSpInfo"),
-                   {{edtCode, QStringLiteral("SpCode")}, {edtSn, QStringLiteral("SpSn")},
-                    {edtName, QStringLiteral("SpName")}, {edtKG, QStringLiteral("SpKg")},
-                    {cbbPinpai, QStringLiteral("SpPinPai")}, {edtDW, QStringLiteral("SpDw")},
-                    {edtRemark, QStringLiteral("SpNote")}, {cbbState, QStringLiteral("SpState")}});
+    LimitToColumns(QStringLiteral("ZlSpInfo"), {{edtCode, QStringLiteral("SpCode")},
+                                                {edtSn, QStringLiteral("SpSn")},
+                                                {edtName, QStringLiteral("SpName")},
+                                                {edtKG, QStringLiteral("SpKg")},
+                                                {cbbPinpai, QStringLiteral("SpPinPai")},
+                                                {edtDW, QStringLiteral("SpDw")},
+                                                {edtRemark, QStringLiteral("SpNote")},
+                                                {cbbState, QStringLiteral("SpState")}});
     setTabOrder(edtCode, edtSn);
     setTabOrder(edtSn, edtName);
     setTabOrder(edtName, edtKG);
@@ -375,8 +378,8 @@ void TfrmEditSp::ChooseLookup(TButtonEdit *box, int lookupKind)
 void TfrmEditSp::ChangeCode()
 {
     bool accepted = false;
-    const QString newCode = Prompter::current().inputText(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码"),
-                                                          QString(), false, &accepted);
+    const QString newCode = Prompter::current().inputText(
+        QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码"), QString(), false, &accepted);
     if (!accepted || newCode.trimmed().isEmpty())
         return;
     try {

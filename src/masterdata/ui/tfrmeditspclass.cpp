@@ -15,7 +15,7 @@
 namespace {
 const QString kClassTable = QStringLiteral("ZlSpClass");
 const QString kItemTable = QStringLiteral("ZlSpInfo");
-}
+} // namespace
 
 TfrmEditSpClass::TfrmEditSpClass(Tdm &dm, QWidget *parent) : TfrmBaseBaseInfoInput(dm, parent)
 {

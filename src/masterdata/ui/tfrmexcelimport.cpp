@@ -195,9 +195,9 @@ ImportMapping TfrmExcelImport::mapping() const
 
 void TfrmExcelImport::OpenExcel()
 {
-    const QString file = Prompter::current().openFileName(
-        QStringLiteral("打开要导入的EXCEL文件"), QString(),
-        QStringLiteral("EXCEL文件 (*.xls *.xlsx *.csv);;所有文件 (*)"));
+    const QString file =
+        Prompter::current().openFileName(QStringLiteral("打开要导入的EXCEL文件"), QString(),
+                                         QStringLiteral("EXCEL文件 (*.xls *.xlsx *.csv);;所有文件 (*)"));
     if (file.trimmed().isEmpty())
         return;
     OpenWorkbook(file.trimmed());
@@ -322,13 +322,15 @@ bool TfrmExcelImport::DryRun()
             ShowWarning(QStringLiteral("工作表中没有可导入的数据行。"), CaptionWarning);
             return false;
         }
-        ShowTip(skipped ? QStringLiteral("预检通过：共有 %1 行可以导入，%2 行因第一列为空将被跳过。").arg(rows).arg(skipped)
-                        : QStringLiteral("预检通过：共有 %1 行可以导入。").arg(rows),
+        ShowTip(skipped
+                    ? QStringLiteral("预检通过：共有 %1 行可以导入，%2 行因第一列为空将被跳过。").arg(rows).arg(skipped)
+                    : QStringLiteral("预检通过：共有 %1 行可以导入。").arg(rows),
                 CaptionTip);
         return true;
     }
-    ShowWarning(QStringLiteral("预检发现 %1 处问题，未导入任何数据。请按列表修改EXCEL文件后再导入。").arg(problems.size()),
-                CaptionWarning);
+    ShowWarning(
+        QStringLiteral("预检发现 %1 处问题，未导入任何数据。请按列表修改EXCEL文件后再导入。").arg(problems.size()),
+        CaptionWarning);
     return false;
 }
 
@@ -377,9 +379,8 @@ void TfrmExcelImport::showProblems(const QList<ImportProblem> &problems)
     for (const ImportProblem &p : problems)
         rows.append({p.sheetRow, p.label, p.value, p.reason});
     m_problems->close();
-    m_problems->loadRows({QStringLiteral("sheetRow"), QStringLiteral("label"), QStringLiteral("value"),
-                          QStringLiteral("reason")},
-                         rows);
+    m_problems->loadRows(
+        {QStringLiteral("sheetRow"), QStringLiteral("label"), QStringLiteral("value"), QStringLiteral("reason")}, rows);
     m_problemPanel->setVisible(!problems.isEmpty());
     if (!problems.isEmpty())
         FitColumnsToData(DBGridProblems);

@@ -29,10 +29,9 @@ public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
-}
+} // namespace
 
-TfrmSelectSp::TfrmSelectSp(Tdm &dm, QWidget *parent)
-    : TfrmBase<QDialog>(parent), m_dm(dm), m_ds(new TGridDataSet(this))
+TfrmSelectSp::TfrmSelectSp(Tdm &dm, QWidget *parent) : TfrmBase<QDialog>(parent), m_dm(dm), m_ds(new TGridDataSet(this))
 {
     setObjectName(QStringLiteral("frmSelectSp"));
     setWindowTitle(QStringLiteral("商品选择"));

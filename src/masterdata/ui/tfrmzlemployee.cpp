@@ -9,10 +9,9 @@
 namespace {
 const QString CodeColumn = QStringLiteral("EmpCode");
 const QString NameColumn = QStringLiteral("EmpName");
-}
+} // namespace
 
-TfrmZlEmployee::TfrmZlEmployee(Tdm &dm, ScreenHost *host, QWidget *parent)
-    : TfrmBasePinyinListManager(dm, host, parent)
+TfrmZlEmployee::TfrmZlEmployee(Tdm &dm, ScreenHost *host, QWidget *parent) : TfrmBasePinyinListManager(dm, host, parent)
 {
     setObjectName(QStringLiteral("frmZlEmployee"));
     refreshOnRecordsAddedBy(TfrmEditEmployee::staticMetaObject.className());

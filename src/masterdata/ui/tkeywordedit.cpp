@@ -29,7 +29,6 @@ void TKeywordEdit::keyPressEvent(QKeyEvent *event)
         clear();
         emit downPressed();
         return;
-    default:
-        QLineEdit::keyPressEvent(event);
+    default: QLineEdit::keyPressEvent(event);
     }
 }

@@ -1,5 +1,3 @@
 #include "registerprinting.h"
 
-void RegisterPrintingScreens()
-{
-}
+void RegisterPrintingScreens() {}

@@ -76,18 +76,12 @@ bool RunReportAction(QWidget *parent, TReportEngine &engine, TPrinterBox *printe
         break;
     case raPrint:
         switch (PrintReportOn(parent, engine, printer, &error)) {
-        case PrintOutcome::Stopped:
-            return false;
-        case PrintOutcome::Failed:
-            ShowError(PrintFailureText(error), CaptionError);
-            return false;
-        case PrintOutcome::Done:
-            break;
+        case PrintOutcome::Stopped: return false;
+        case PrintOutcome::Failed: ShowError(PrintFailureText(error), CaptionError); return false;
+        case PrintOutcome::Done: break;
         }
         break;
-    case raDesign:
-        DesignReport(parent, engine, appPath, templateName);
-        break;
+    case raDesign: DesignReport(parent, engine, appPath, templateName); break;
     }
     return true;
 }

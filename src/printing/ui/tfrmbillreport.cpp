@@ -17,9 +17,9 @@ TfrmBillReport::TfrmBillReport(Tdm &dm, const QString &billCode, QWidget *parent
     setObjectName(QStringLiteral("TfrmBillReport"));
     setWindowTitle(QStringLiteral("送货单报表管理"));
 
-    const TReportChooser c = BuildReportChooser(this, dm, 200, QStringLiteral("关闭(&E)"),
-                                                {{"BitBtn1", QStringLiteral("重命名单据")}},
-                                                [this](int action) { output(action); });
+    const TReportChooser c =
+        BuildReportChooser(this, dm, 200, QStringLiteral("关闭(&E)"), {{"BitBtn1", QStringLiteral("重命名单据")}},
+                           [this](int action) { output(action); });
     lvReport = c.lvReport;
     lvReport->setToolTip(QStringLiteral("双击可执行报表输出操作"));
     ComboBox1 = c.ComboBox1;
@@ -100,8 +100,8 @@ void TfrmBillReport::rename()
     }
     bool ok = false;
     const QString answer = Prompter::current().inputText(
-        QStringLiteral("重命名单据名称"), QStringLiteral("旧名：") + old + QStringLiteral("。请输入新的报表名称："), old,
-        false, &ok);
+        QStringLiteral("重命名单据名称"), QStringLiteral("旧名：") + old + QStringLiteral("。请输入新的报表名称："),
+        old, false, &ok);
     if (!ok)
         return;
     const TemplateRenameOutcome r = RenameDeliveryNoteTemplate(m_dm, old, answer);

@@ -74,8 +74,8 @@ void TfrmReport::output(int action)
     }
     TReportEngine engine;
     const ReportPeriod period{FBeginDate, FEndDate, FInOutType};
-    if (!PrepareBillReport(engine, FstrReportFileName, m_dm.vars(), ReportVariableSet::ReportOutput, m_master,
-                           m_detail, period)) {
+    if (!PrepareBillReport(engine, FstrReportFileName, m_dm.vars(), ReportVariableSet::ReportOutput, m_master, m_detail,
+                           period)) {
         ShowError(PrintFailureText(engine.error()), CaptionError);
         return;
     }

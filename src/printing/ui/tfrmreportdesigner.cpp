@@ -27,7 +27,7 @@ QTreeWidgetItem *addItem(QTreeWidgetItem *parent, const QString &label, const QS
     i->setToolTip(0, insert);
     return i;
 }
-}
+} // namespace
 
 TfrmReportDesigner::TfrmReportDesigner(TReportEngine &engine, const QString &appPath, const QString &templateName,
                                        QWidget *parent)
@@ -125,7 +125,8 @@ void TfrmReportDesigner::fillFields()
     if (const ReportDataset *m = m_engine.dataset(MasterDatasetName)) {
         auto *ds = new QTreeWidgetItem(tvFields, {MasterDatasetName + QStringLiteral("（当前行）")});
         for (const auto &c : m->columns())
-            addItem(ds, c.name, QStringLiteral("{{") + MasterDatasetName + QLatin1Char('.') + c.name + QStringLiteral("}}"));
+            addItem(ds, c.name,
+                    QStringLiteral("{{") + MasterDatasetName + QLatin1Char('.') + c.name + QStringLiteral("}}"));
     }
     if (const ReportDataset *d = m_engine.dataset(DetailDatasetName)) {
         auto *ds = new QTreeWidgetItem(tvFields, {DetailDatasetName + QStringLiteral("（每一行）")});

@@ -12,7 +12,7 @@ PrinterLister &lister()
     static PrinterLister l;
     return l;
 }
-}
+} // namespace
 
 void SetPrinterLister(PrinterLister l)
 {

@@ -24,7 +24,7 @@ void viewSxch(BillKind kind, Tdm &dm, QWidget *parent, const QString &code)
         editor.ViewRecord(code);
     }
 }
-}
+} // namespace
 
 void RegisterBillViewer(BillKind kind, BillViewer viewer)
 {

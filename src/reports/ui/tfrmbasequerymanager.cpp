@@ -24,14 +24,17 @@ TfrmBaseQueryManager::TfrmBaseQueryManager(Tdm &dm, ScreenHost *host, QWidget *p
 
     TListToolBar tools(this, m_layout);
     ttBar = tools.bar();
-    btnView = tools.add("btnView", QStringLiteral("查看"), QStringLiteral("查看当前记录"), QStyle::SP_FileDialogContentsView);
-    btnRefresh = tools.add("btnRefresh", QStringLiteral("刷新"), QStringLiteral("重新生成报表"), QStyle::SP_BrowserReload);
+    btnView =
+        tools.add("btnView", QStringLiteral("查看"), QStringLiteral("查看当前记录"), QStyle::SP_FileDialogContentsView);
+    btnRefresh =
+        tools.add("btnRefresh", QStringLiteral("刷新"), QStringLiteral("重新生成报表"), QStyle::SP_BrowserReload);
     btnExcel = tools.add("btnExcel", QStringLiteral("导出"), QStringLiteral("把报表中的所有记录导出到EXCEL文件"),
                          QStyle::SP_DialogSaveButton);
     btnPrint = tools.add("btnPrint", QStringLiteral("打印"), QStringLiteral("打印报表"), QStyle::SP_FileDialogStart);
-    btnClose = tools.add("btnClose", QStringLiteral("退出"), QStringLiteral("退出当前窗体"), QStyle::SP_DialogCloseButton);
-    ToolButton1 = tools.add("ToolButton1", QStringLiteral("设置"), QStringLiteral("设置显示的列"),
-                            QStyle::SP_FileDialogListView);
+    btnClose =
+        tools.add("btnClose", QStringLiteral("退出"), QStringLiteral("退出当前窗体"), QStyle::SP_DialogCloseButton);
+    ToolButton1 =
+        tools.add("ToolButton1", QStringLiteral("设置"), QStringLiteral("设置显示的列"), QStyle::SP_FileDialogListView);
 
     m_body = new QSplitter(Qt::Horizontal, this);
     m_body->setObjectName(QStringLiteral("spBody"));

@@ -21,8 +21,8 @@ TfrmCKDBDetail::TfrmCKDBDetail(Tdm &dm, ScreenHost *host, QWidget *parent)
             return field ? this->dm().GetSpField(codes.first(), QString::fromLatin1(field)) : codes.first();
         };
     };
-    cbbMan = addPickFilter("chkMan", QStringLiteral("经手人"), "cbbMan",
-                           [this] { return PickEmployee(this->dm(), this); }, &chkMan);
+    cbbMan = addPickFilter(
+        "chkMan", QStringLiteral("经手人"), "cbbMan", [this] { return PickEmployee(this->dm(), this); }, &chkMan);
     cbbSpCode = addPickFilter("chkSpCode", QStringLiteral("商品编码"), "cbbSpCode", product(nullptr), &chkSpCode);
     cbbSpName = addPickFilter("chkSpName", QStringLiteral("商品名称"), "cbbSpName", product("SpName"), &chkSpName);
     cbbkg = addPickFilter("chkKg", QStringLiteral("商品规格"), "cbbkg", product("SpKg"), &chkKg);

@@ -11,10 +11,11 @@ TfrmEmpSum::TfrmEmpSum(Tdm &dm, ScreenHost *host, QWidget *parent)
     : TfrmStatisticBase(dm, host, ReportId::ByHandler, parent)
 {
     setModuleName(QStringLiteral("mmempsum"));
-    cbbMan = addPickFilter("chkMan", QStringLiteral("经手人"), "cbbMan",
-                           [this] { return PickEmployee(this->dm(), this); }, &chkMan);
-    cbbType = addPickFilter("chkType", QStringLiteral("出入类型"), "cbbType",
-                            [this] { return PickLookupName(this->dm(), this, LookupInOutTypes); }, &chkType);
+    cbbMan = addPickFilter(
+        "chkMan", QStringLiteral("经手人"), "cbbMan", [this] { return PickEmployee(this->dm(), this); }, &chkMan);
+    cbbType = addPickFilter(
+        "chkType", QStringLiteral("出入类型"), "cbbType",
+        [this] { return PickLookupName(this->dm(), this, LookupInOutTypes); }, &chkType);
     ComboBox1 = addChoice(QStringLiteral("出入库报表"), "ComboBox1",
                           {QStringLiteral("统计出库报表"), QStringLiteral("统计入库报表")});
     addStateChoice(BillStateFilter::All, true);

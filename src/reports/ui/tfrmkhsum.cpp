@@ -12,10 +12,11 @@ TfrmKhSum::TfrmKhSum(Tdm &dm, ScreenHost *host, QWidget *parent)
     : TfrmStatisticBase(dm, host, ReportId::ByPartner, parent)
 {
     setModuleName(QStringLiteral("mmkhsum"));
-    cbbUnit = addPickFilter("chkUnit", QStringLiteral("提/供货方"), "cbbUnit",
-                            [this] { return PickPartner(this->dm(), this); }, &chkUnit);
-    cbbType = addPickFilter("chkType", QStringLiteral("出入类型"), "cbbType",
-                            [this] { return PickLookupName(this->dm(), this, LookupInOutTypes); }, &chkType);
+    cbbUnit = addPickFilter(
+        "chkUnit", QStringLiteral("提/供货方"), "cbbUnit", [this] { return PickPartner(this->dm(), this); }, &chkUnit);
+    cbbType = addPickFilter(
+        "chkType", QStringLiteral("出入类型"), "cbbType",
+        [this] { return PickLookupName(this->dm(), this, LookupInOutTypes); }, &chkType);
     ComboBox2 = addChoice(QStringLiteral("出入库报表"), "ComboBox2",
                           {QStringLiteral("统计出库报表"), QStringLiteral("统计入库报表")});
     addStateChoice(BillStateFilter::Approved);

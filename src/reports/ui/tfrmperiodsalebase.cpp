@@ -8,25 +8,31 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-TfrmPeriodSaleBase::TfrmPeriodSaleBase(Tdm &dm, ScreenHost *host, ReportId id, const QString &manLabel,
-                                       QWidget *parent)
+TfrmPeriodSaleBase::TfrmPeriodSaleBase(Tdm &dm, ScreenHost *host, ReportId id, const QString &manLabel, QWidget *parent)
     : TfrmStatisticBase(dm, host, id, parent)
 {
     cbbType = addChoice(QStringLiteral("出入库报表"), "cbbType",
                         {QStringLiteral("统计出库报表"), QStringLiteral("统计入库报表")});
-    cbbUnit = addPickFilter("chkUnit", QStringLiteral("往来单位"), "cbbUnit",
-                            [this] { return PickPartner(this->dm(), this); }, &chkUnit);
-    cbbMan = addPickFilter("chkMan", manLabel, "cbbMan", [this] { return PickEmployee(this->dm(), this); }, &chkMan);
+    cbbUnit = addPickFilter(
+        "chkUnit", QStringLiteral("往来单位"), "cbbUnit", [this] { return PickPartner(this->dm(), this); }, &chkUnit);
+    cbbMan = addPickFilter(
+        "chkMan", manLabel, "cbbMan", [this] { return PickEmployee(this->dm(), this); }, &chkMan);
     cbbSh = addComboFilter("chkSh", QStringLiteral("审核状态"), "cbbSh",
                            {QStringLiteral("未审核"), QStringLiteral("已审核")}, &chkSh);
-    cbbSpName = addPickFilter("chkSpName", QStringLiteral("货品名称"), "cbbSpName", [this] {
-        const QStringList codes = PickProducts(this->dm(), this);
-        return codes.isEmpty() ? QString() : this->dm().GetSpField(codes.first(), QStringLiteral("SpName"));
-    }, &chkSpName);
-    cbbSpKg = addPickFilter("chkSpKg", QStringLiteral("规格型号"), "cbbSpKg", [this] {
-        const QStringList codes = PickProducts(this->dm(), this);
-        return codes.isEmpty() ? QString() : this->dm().GetSpField(codes.first(), QStringLiteral("SpKg"));
-    }, &chkSpKg);
+    cbbSpName = addPickFilter(
+        "chkSpName", QStringLiteral("货品名称"), "cbbSpName",
+        [this] {
+            const QStringList codes = PickProducts(this->dm(), this);
+            return codes.isEmpty() ? QString() : this->dm().GetSpField(codes.first(), QStringLiteral("SpName"));
+        },
+        &chkSpName);
+    cbbSpKg = addPickFilter(
+        "chkSpKg", QStringLiteral("规格型号"), "cbbSpKg",
+        [this] {
+            const QStringList codes = PickProducts(this->dm(), this);
+            return codes.isEmpty() ? QString() : this->dm().GetSpField(codes.first(), QStringLiteral("SpKg"));
+        },
+        &chkSpKg);
 }
 
 ReportCriteria TfrmPeriodSaleBase::Criteria() const
@@ -45,9 +51,9 @@ ReportCriteria TfrmPeriodSaleBase::Criteria() const
     c.spName = CheckedText(chkSpName, cbbSpName);
     c.spKg = CheckedText(chkSpKg, cbbSpKg);
     const QString sh = CheckedText(chkSh, cbbSh);
-    c.state = sh == QStringLiteral("已审核") ? BillStateFilter::Approved
-        : sh == QStringLiteral("未审核")     ? BillStateFilter::Draft
-                                            : BillStateFilter::All;
+    c.state = sh == QStringLiteral("已审核")   ? BillStateFilter::Approved
+              : sh == QStringLiteral("未审核") ? BillStateFilter::Draft
+                                               : BillStateFilter::All;
     return c;
 }
 

@@ -18,30 +18,43 @@ TfrmSxchDetailBase::TfrmSxchDetailBase(Tdm &dm, ScreenHost *host, ReportId id, Q
     : TfrmReportBase(dm, host, id, parent)
 {
     setModuleName(id == ReportId::ReceiptDetail ? QStringLiteral("mmSXTHDetail") : QStringLiteral("mmSXCHDetail"));
-    cbbUnit = addPickFilter("chkUnit", isReceipt() ? QStringLiteral("供  货 方") : QStringLiteral("提  货 方"), "cbbUnit",
-                            [this] { return PickPartner(this->dm(), this); }, &chkUnit);
-    cbbMan = addPickFilter("chkMan", QStringLiteral("经  手 人"), "cbbMan",
-                           [this] { return PickEmployee(this->dm(), this); }, &chkMan);
-    cbbSpCode = addPickFilter("chkSpCode", QStringLiteral("货品编码"), "cbbSpCode", [this] {
-        const QStringList codes = PickProducts(this->dm(), this);
-        return codes.isEmpty() ? QString() : codes.first();
-    }, &chkSpCode);
-    cbbSpName = addPickFilter("chkSpName", QStringLiteral("货品名称"), "cbbSpName", [this] {
-        const QStringList codes = PickProducts(this->dm(), this);
-        return codes.isEmpty() ? QString() : this->dm().GetSpField(codes.first(), QStringLiteral("SpName"));
-    }, &chkSpName);
-    cbbkg = addPickFilter("chkKg", QStringLiteral("货品规格"), "cbbkg", [this] {
-        const QStringList codes = PickProducts(this->dm(), this);
-        return codes.isEmpty() ? QString() : this->dm().GetSpField(codes.first(), QStringLiteral("SpKg"));
-    }, &chkKg);
-    cbbClass = addPickFilter("chkClass", QStringLiteral("商品类别"), "cbbClass", [this] {
-        TfrmEditSpClass dlg(this->dm(), this);
-        return dlg.Execute();
-    }, &chkClass);
+    cbbUnit = addPickFilter(
+        "chkUnit", isReceipt() ? QStringLiteral("供  货 方") : QStringLiteral("提  货 方"), "cbbUnit",
+        [this] { return PickPartner(this->dm(), this); }, &chkUnit);
+    cbbMan = addPickFilter(
+        "chkMan", QStringLiteral("经  手 人"), "cbbMan", [this] { return PickEmployee(this->dm(), this); }, &chkMan);
+    cbbSpCode = addPickFilter(
+        "chkSpCode", QStringLiteral("货品编码"), "cbbSpCode",
+        [this] {
+            const QStringList codes = PickProducts(this->dm(), this);
+            return codes.isEmpty() ? QString() : codes.first();
+        },
+        &chkSpCode);
+    cbbSpName = addPickFilter(
+        "chkSpName", QStringLiteral("货品名称"), "cbbSpName",
+        [this] {
+            const QStringList codes = PickProducts(this->dm(), this);
+            return codes.isEmpty() ? QString() : this->dm().GetSpField(codes.first(), QStringLiteral("SpName"));
+        },
+        &chkSpName);
+    cbbkg = addPickFilter(
+        "chkKg", QStringLiteral("货品规格"), "cbbkg",
+        [this] {
+            const QStringList codes = PickProducts(this->dm(), this);
+            return codes.isEmpty() ? QString() : this->dm().GetSpField(codes.first(), QStringLiteral("SpKg"));
+        },
+        &chkKg);
+    cbbClass = addPickFilter(
+        "chkClass", QStringLiteral("商品类别"), "cbbClass",
+        [this] {
+            TfrmEditSpClass dlg(this->dm(), this);
+            return dlg.Execute();
+        },
+        &chkClass);
     cbbCK = addComboFilter("chkCK", QStringLiteral("仓库"), "cbbCK", {}, &chkCK);
-    cbbInOutType = addPickFilter("chkType", isReceipt() ? QStringLiteral("入库类型") : QStringLiteral("出库类型"),
-                                 "cbbInOutType",
-                                 [this] { return PickLookupName(this->dm(), this, LookupInOutTypes); }, &chkType);
+    cbbInOutType = addPickFilter(
+        "chkType", isReceipt() ? QStringLiteral("入库类型") : QStringLiteral("出库类型"), "cbbInOutType",
+        [this] { return PickLookupName(this->dm(), this, LookupInOutTypes); }, &chkType);
     addStateChoice(BillStateFilter::Approved);
     fillWarehouses();
 }

@@ -13,10 +13,10 @@ TfrmYsGetCount::TfrmYsGetCount(Tdm &dm, ScreenHost *host, QWidget *parent)
     : TfrmReportBase(dm, host, ReportId::Statement, parent)
 {
     setModuleName(QStringLiteral("mmYs"));
-    cbbUnit = addPickFilter("chkUnit", QStringLiteral("客户名称"), "cbbUnit",
-                            [this] { return PickPartner(this->dm(), this); }, &chkUnit);
-    cbbMan = addPickFilter("chkMan", QStringLiteral("经手人"), "cbbMan",
-                           [this] { return PickEmployee(this->dm(), this); }, &chkMan);
+    cbbUnit = addPickFilter(
+        "chkUnit", QStringLiteral("客户名称"), "cbbUnit", [this] { return PickPartner(this->dm(), this); }, &chkUnit);
+    cbbMan = addPickFilter(
+        "chkMan", QStringLiteral("经手人"), "cbbMan", [this] { return PickEmployee(this->dm(), this); }, &chkMan);
 }
 
 ReportCriteria TfrmYsGetCount::Criteria() const

@@ -61,10 +61,9 @@ void TReportChart::setTimeSeries(const QString &title, const QStringList &labels
     dots->setMarkerSize(7);
     double lo = 0, hi = 0;
     for (int i = 0; i < labels.size(); ++i) {
-        const double x = daily ? double(QDate::fromString(labels[i], QStringLiteral("yyyy-MM-dd"))
-                                            .startOfDay()
-                                            .toMSecsSinceEpoch())
-                               : double(i);
+        const double x =
+            daily ? double(QDate::fromString(labels[i], QStringLiteral("yyyy-MM-dd")).startOfDay().toMSecsSinceEpoch())
+                  : double(i);
         line->append(x, values.value(i));
         dots->append(x, values.value(i));
         lo = qMin(lo, values.value(i));
@@ -142,8 +141,8 @@ bool TReportChart::savePng(const QString &file)
 
 void TReportChart::SaveAsImage()
 {
-    const QString file = Prompter::current().saveFileName(QStringLiteral("保存图表"), QString(),
-                                                          QStringLiteral("PNG 图片 (*.png)"));
+    const QString file =
+        Prompter::current().saveFileName(QStringLiteral("保存图表"), QString(), QStringLiteral("PNG 图片 (*.png)"));
     if (file.trimmed().isEmpty())
         return;
     if (!savePng(file.trimmed()))

@@ -44,9 +44,8 @@ HelpWindow::HelpWindow(QWidget *parent)
     connect(m_browser, &QTextBrowser::backwardAvailable, btnBack, &QPushButton::setEnabled);
     btnBack->setEnabled(false);
 
-    connect(m_contents, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        showUrl(item->data(0, Qt::UserRole).toUrl());
-    });
+    connect(m_contents, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { showUrl(item->data(0, Qt::UserRole).toUrl()); });
 
     auto *split = new QSplitter(this);
     split->addWidget(m_contents);

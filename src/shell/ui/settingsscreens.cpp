@@ -17,7 +17,6 @@ void RegisterSettingsScreens()
     ScreenRegistry &r = ScreenRegistry::instance();
     r.add(QStringLiteral("mmSysSet"), [](ScreenHost &host) { RunSysSetDialog(host.dm(), host.window()); });
     // Local mode answers before the registry is asked (the main window).
-    r.add(QStringLiteral("mmNetConne"), [](ScreenHost &host) {
-        ShowServerConnectionDialog(host.dm().vars(), host.window());
-    });
+    r.add(QStringLiteral("mmNetConne"),
+          [](ScreenHost &host) { ShowServerConnectionDialog(host.dm().vars(), host.window()); });
 }

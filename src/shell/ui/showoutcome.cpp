@@ -8,18 +8,10 @@ bool ShowOutcome(const ShellOutcome &outcome, QWidget *form)
 {
     for (const ShellMessage &m : outcome.messages) {
         switch (m.kind) {
-        case Prompter::Kind::Tip:
-            ShowTip(m.text, m.caption);
-            break;
-        case Prompter::Kind::Error:
-            ShowError(m.text, m.caption);
-            break;
-        case Prompter::Kind::Plain:
-            ShowPlain(m.text);
-            break;
-        default:
-            ShowWarning(m.text, m.caption);
-            break;
+        case Prompter::Kind::Tip: ShowTip(m.text, m.caption); break;
+        case Prompter::Kind::Error: ShowError(m.text, m.caption); break;
+        case Prompter::Kind::Plain: ShowPlain(m.text); break;
+        default: ShowWarning(m.text, m.caption); break;
         }
     }
     if (form && !outcome.field.isEmpty())

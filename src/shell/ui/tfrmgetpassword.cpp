@@ -97,8 +97,8 @@ bool TfrmGetPassWord::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
-        const bool enter = (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
-                           && !(ke->modifiers() & ~Qt::KeypadModifier);
+        const bool enter =
+            (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && !(ke->modifiers() & ~Qt::KeypadModifier);
         if (enter && watched == edtUserCode) {
             fillQuestion();
             edtTi->setFocus(Qt::TabFocusReason);

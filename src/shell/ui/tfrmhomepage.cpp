@@ -26,23 +26,44 @@ struct TilePageSpec {
 QList<TilePageSpec> tilePageSpecs()
 {
     return {
-        {"基础档案", QColor(0x2f, 0x80, 0xc8),
-         {{"提/供货方", "mmCustom", "供"}, {"职员档案", "mmEmp", "员"}, {"仓库划分", "mmZlCkInfo", "仓"},
-          {"货品资料", "mmSpInfo", "货"}, {"计量单位", "mmDW", "量"}, {"规格型号", "mmSpKG", "规"},
+        {"基础档案",
+         QColor(0x2f, 0x80, 0xc8),
+         {{"提/供货方", "mmCustom", "供"},
+          {"职员档案", "mmEmp", "员"},
+          {"仓库划分", "mmZlCkInfo", "仓"},
+          {"货品资料", "mmSpInfo", "货"},
+          {"计量单位", "mmDW", "量"},
+          {"规格型号", "mmSpKG", "规"},
           {"货品分类", "mmCls", "类"}}},
-        {"库存管理", QColor(0x2e, 0x9e, 0x6b),
-         {{"出库单据管理", "mmSXCH", "出"}, {"入库单据管理", "mmSXTH", "入"}, {"库存调拨单", "mmKCDB", "调"},
-          {"库存盘点单", "mmKCPD", "盘"}, {"货品进出存汇总", "N20", "汇"}, {"查看库存数量", "mmviewstock", "存"},
+        {"库存管理",
+         QColor(0x2e, 0x9e, 0x6b),
+         {{"出库单据管理", "mmSXCH", "出"},
+          {"入库单据管理", "mmSXTH", "入"},
+          {"库存调拨单", "mmKCDB", "调"},
+          {"库存盘点单", "mmKCPD", "盘"},
+          {"货品进出存汇总", "N20", "汇"},
+          {"查看库存数量", "mmviewstock", "存"},
           {"出入库明细报表", "mmInOut", "明"}}},
-        {"报表分析", QColor(0xd9, 0x7b, 0x22),
-         {{"盘点明细报表", "mmKCPDDetail", "盘"}, {"调拨明细报表", "mmCKDBDetail", "调"},
-          {"每日统计报表", "mmDaySaleReport", "日"}, {"每月统计报表", "mmMonthSaleReport", "月"},
-          {"出库明细报表", "mmSXCHDetail", "出"}, {"入库明细报表", "mmSXTHDetail", "入"},
-          {"年终统计报表", "mmYearSaleReport", "年"}, {"按提供方统计", "mmkhsum", "供"},
-          {"按经手人统计", "mmempsum", "人"}, {"按商品统计表", "mmspsum", "品"}}},
-        {"系统设置", QColor(0x7a, 0x58, 0xc1),
-         {{"修改密码", "mmModPas", "密"}, {"系统参数", "mmSysSet", "参"}, {"备份数据", "mmBackup", "备"},
-          {"恢复旧数据", "mmRest", "恢"}, {"优化数据", "mmReBuildData", "优"}, {"操作员管理", "mmOperMan", "员"}}},
+        {"报表分析",
+         QColor(0xd9, 0x7b, 0x22),
+         {{"盘点明细报表", "mmKCPDDetail", "盘"},
+          {"调拨明细报表", "mmCKDBDetail", "调"},
+          {"每日统计报表", "mmDaySaleReport", "日"},
+          {"每月统计报表", "mmMonthSaleReport", "月"},
+          {"出库明细报表", "mmSXCHDetail", "出"},
+          {"入库明细报表", "mmSXTHDetail", "入"},
+          {"年终统计报表", "mmYearSaleReport", "年"},
+          {"按提供方统计", "mmkhsum", "供"},
+          {"按经手人统计", "mmempsum", "人"},
+          {"按商品统计表", "mmspsum", "品"}}},
+        {"系统设置",
+         QColor(0x7a, 0x58, 0xc1),
+         {{"修改密码", "mmModPas", "密"},
+          {"系统参数", "mmSysSet", "参"},
+          {"备份数据", "mmBackup", "备"},
+          {"恢复旧数据", "mmRest", "恢"},
+          {"优化数据", "mmReBuildData", "优"},
+          {"操作员管理", "mmOperMan", "员"}}},
     };
 }
 
@@ -201,10 +222,7 @@ void TileButton::paintEvent(QPaintEvent *)
 namespace {
 class HomeBanner : public QWidget {
 public:
-    HomeBanner(const QString &greeting, QWidget *parent) : QWidget(parent), m_greeting(greeting)
-    {
-        setFixedHeight(92);
-    }
+    HomeBanner(const QString &greeting, QWidget *parent) : QWidget(parent), m_greeting(greeting) { setFixedHeight(92); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -249,9 +267,9 @@ TfrmHomePage::TfrmHomePage(const QString &greeting, QWidget *parent) : QWidget(p
     m_tabs->setObjectName(QStringLiteral("pcTiles"));
     m_tabs->setFont(tileFont);
     m_tabs->setDocumentMode(false);
-    m_tabs->setStyleSheet(QStringLiteral(
-        "QTabWidget#pcTiles::pane { border: 1px solid #cfd9e4; background: #f4f7fb; top: -1px; }"
-        "QTabWidget#pcTiles > QTabBar::tab { padding: 7px 22px; min-width: 72px; }"));
+    m_tabs->setStyleSheet(
+        QStringLiteral("QTabWidget#pcTiles::pane { border: 1px solid #cfd9e4; background: #f4f7fb; top: -1px; }"
+                       "QTabWidget#pcTiles > QTabBar::tab { padding: 7px 22px; min-width: 72px; }"));
 
     int activeIndex = 0;
     for (const TilePageSpec &spec : tilePageSpecs()) {

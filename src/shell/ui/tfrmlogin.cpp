@@ -31,7 +31,7 @@ public:
         QComboBox::showPopup();
     }
 };
-}
+} // namespace
 
 TfrmLogin::TfrmLogin(Tdm &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
 {

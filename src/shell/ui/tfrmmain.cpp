@@ -39,7 +39,7 @@ void ShowUnderConstruction()
 
 namespace {
 struct ItemSpec {
-    const char *name;    // component name; "-" for a separator
+    const char *name; // component name; "-" for a separator
     const char *caption;
     bool hidden;
 };
@@ -52,7 +52,8 @@ struct MenuSpec {
 QList<MenuSpec> menuSpecs()
 {
     return {
-        {"mmSystem", "系统管理",
+        {"mmSystem",
+         "系统管理",
          {{"mmSysSet", "系统全局参数设置", false},
           {"mmNetConne", "服务器连接设置", false},
           {"mmOperMan", "系统操作员管理", false},
@@ -71,7 +72,8 @@ QList<MenuSpec> menuSpecs()
           {"N9", "重启软件", false},
           {"mmLock", "锁定系统", false},
           {"mmOut", "退出系统", false}}},
-        {"mmZiliao", "资料管理",
+        {"mmZiliao",
+         "资料管理",
          {{"mmCustom", "提/供货方资料", false},
           {"mmEmp", "职员档案管理", false},
           {"-", "", false},
@@ -81,7 +83,8 @@ QList<MenuSpec> menuSpecs()
           {"mmSpInfo", "货品资料管理", false},
           {"-", "", false},
           {"mmZlCkInfo", "存货仓库管理", false}}},
-        {"mmKucun", "库存管理",
+        {"mmKucun",
+         "库存管理",
          {{"mmInOutType", "出入库类型设置", false},
           {"-", "", false},
           {"mmSXTH", "货品入库单管理", false},
@@ -93,7 +96,8 @@ QList<MenuSpec> menuSpecs()
           {"mmviewstock", "查看货品库存表", false},
           {"mmInOut", "货品出入明细表", false},
           {"N20", "商品进出存汇总表", false}}},
-        {"mmReport", "报表中心",
+        {"mmReport",
+         "报表中心",
          {{"mmDaySaleReport", "每日出入库统计报表", false},
           {"mmMonthSaleReport", "每月出入库统计报表", false},
           {"mmYearSaleReport", "年终出入库统计报表", false},
@@ -109,7 +113,8 @@ QList<MenuSpec> menuSpecs()
           {"-", "", true},
           {"mmYSSum", "应收客户账款总帐", true},
           {"mmYs", "应收客户账款明细对账单", true}}},
-        {"mmHelp", "系统帮助",
+        {"mmHelp",
+         "系统帮助",
          {{"N5", "操作手册", false},
           {"N3", "升级到网络版", true},
           {"N13", "转换为单机版", true},
@@ -141,7 +146,8 @@ TfrmMain::TfrmMain(Tdm &dm, QWidget *parent) : QMainWindow(parent), m_dm(dm)
     m_pages->setDocumentMode(true);
     m_pages->setMovable(false);
     m_pages->tabBar()->installEventFilter(this);
-    m_pages->setStyleSheet(QStringLiteral("QTabWidget#PageControl > QTabBar::tab { padding: 5px 16px; min-width: 60px; }"));
+    m_pages->setStyleSheet(
+        QStringLiteral("QTabWidget#PageControl > QTabBar::tab { padding: 5px 16px; min-width: 60px; }"));
     setCentralWidget(m_pages);
 
     createMenus();
@@ -310,7 +316,8 @@ void TfrmMain::OpenHomePage()
 {
     const RuntimeVars &v = m_dm.vars();
     const QString greeting = v.CompanyName + QStringLiteral("　　操作员：") + v.CurUserName
-        + QStringLiteral("　　当前帐套：") + v.CurDBName + QStringLiteral("　　") + DateText(QDate::currentDate());
+                             + QStringLiteral("　　当前帐套：") + v.CurDBName + QStringLiteral("　　")
+                             + DateText(QDate::currentDate());
     showPage(QStringLiteral("home"), [this, greeting] {
         m_home = new TfrmHomePage(greeting);
         connect(m_home, &TfrmHomePage::tileClicked, this, &TfrmMain::RunTile);
@@ -389,9 +396,10 @@ void TfrmMain::LockSystem()
 void TfrmMain::SwitchMode(int dbType)
 {
     const bool toNetwork = dbType == DBTypeNetwork;
-    const QString question = toNetwork
-        ? QStringLiteral("提示：升级到网络版之前请您确认是否已经联系了禾序软件并获得了网络版服务器端管理程序,是否现在就升级？")
-        : QStringLiteral("提示：转换到单机版后数据不会自动同步，需重新录入，是否现在就转换？");
+    const QString question =
+        toNetwork ? QStringLiteral(
+            "提示：升级到网络版之前请您确认是否已经联系了禾序软件并获得了网络版服务器端管理程序,是否现在就升级？")
+                  : QStringLiteral("提示：转换到单机版后数据不会自动同步，需重新录入，是否现在就转换？");
     if (!AskYesNo(question, CaptionQuestion))
         return;
     IniFile::writeValue(m_dm.vars().SysSetPath(), QStringLiteral("SysSet"), QStringLiteral("DBType"),
@@ -461,8 +469,9 @@ void TfrmMain::AutoBackupOnClose()
         outcome = MakeAutoBackup(m_dm, QDateTime::currentDateTime());
     }
     if (outcome == AutoBackupOutcome::DirMissing)
-        ShowTip(QStringLiteral("指定的自动备份目录不存在，本次备份不成功，请在系统管理-系统全局参数设置处重新指定目录。"),
-                CaptionTip);
+        ShowTip(
+            QStringLiteral("指定的自动备份目录不存在，本次备份不成功，请在系统管理-系统全局参数设置处重新指定目录。"),
+            CaptionTip);
     else if (outcome == AutoBackupOutcome::CopyFailed)
         ShowWarning(QStringLiteral("本次自动备份不成功，请手工备份。"), CaptionWarning);
 }

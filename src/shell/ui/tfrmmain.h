@@ -34,7 +34,10 @@ public:
     QWidget *window() override { return this; }
 
     // The page operations under their customary names.
-    QWidget *ShowMPIForm(const QString &kind, const std::function<QWidget *()> &create) { return showPage(kind, create); }
+    QWidget *ShowMPIForm(const QString &kind, const std::function<QWidget *()> &create)
+    {
+        return showPage(kind, create);
+    }
     void CloseMPISheet(QWidget *page) { closePage(page); }
     // Asks every page's screen to close, from the last tab to the first.
     void CloseAllPages();

@@ -35,7 +35,7 @@ struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
-}
+} // namespace
 
 TfrmOperMan::TfrmOperMan(ScreenHost &host, QWidget *parent) : QWidget(parent), m_host(host)
 {
@@ -111,7 +111,7 @@ TfrmOperMan::TfrmOperMan(ScreenHost &host, QWidget *parent) : QWidget(parent), m
     connect(btnClear, &QAction::triggered, this, &TfrmOperMan::ClearAll);
     connect(btnClose, &QAction::triggered, this, &TfrmOperMan::CloseForm);
     // A context-menu item acts only while its toolbar command is enabled.
-    const QList<QPair<QAction *, QAction *>> mirrors{{mnAdd, btnAdd}, {mnMod, btnMod}, {mnDel, btnDel},
+    const QList<QPair<QAction *, QAction *>> mirrors{{mnAdd, btnAdd}, {mnMod, btnMod},     {mnDel, btnDel},
                                                      {mnAll, btnAll}, {mnClear, btnClear}, {mnSave, btnSave}};
     for (const auto &m : mirrors) {
         QAction *button = m.second;

@@ -229,9 +229,9 @@ QStringList TfrmSysSet::InstalledInputMethods()
         list << env;
     for (const char *name : {"fcitx5", "fcitx", "ibus"}) {
         const QString n = QString::fromLatin1(name);
-        if (!list.contains(n) && !QStandardPaths::findExecutable(n == QLatin1String("ibus")
-                                                                    ? QStringLiteral("ibus-daemon") : n)
-                                     .isEmpty())
+        if (!list.contains(n)
+            && !QStandardPaths::findExecutable(n == QLatin1String("ibus") ? QStringLiteral("ibus-daemon") : n)
+                    .isEmpty())
             list << n;
     }
     return list;

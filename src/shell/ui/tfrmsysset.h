@@ -49,9 +49,8 @@ private:
     // decimals page
     QComboBox *cbbPriceSet, *cbbCountSet, *cbbMoneySet;
     // system page
-    QCheckBox *btnOutTip, *btnIfOut, *btnUpUser, *btnAutoBackup, *btnShowZero, *btnHiColor, *btnLowColor,
-        *btnCosPrice, *btnOutPrice, *btnSpAutoCode, *btnCusAutoCode, *btnEmpAutoCode, *btnSavedPopPrint,
-        *btnSaveAndSh;
+    QCheckBox *btnOutTip, *btnIfOut, *btnUpUser, *btnAutoBackup, *btnShowZero, *btnHiColor, *btnLowColor, *btnCosPrice,
+        *btnOutPrice, *btnSpAutoCode, *btnCusAutoCode, *btnEmpAutoCode, *btnSavedPopPrint, *btnSaveAndSh;
     QLineEdit *edtAutoDir;
     QPushButton *btnAutoDir;
     QComboBox *cbbFontSize;

@@ -18,13 +18,12 @@ TfrmWelcomeTip::TfrmWelcomeTip(QWidget *parent)
     text->setObjectName(QStringLiteral("mmTip"));
     text->setReadOnly(true);
     text->setOpenLinks(false);
-    text->setHtml(QStringLiteral(
-        "<p style='font-size:11pt'><b>您好，欢迎使用禾序库存管理软件！</b></p>"
-        "<p>如果您是第一次使用本软件，建议先点击下面的【操作手册】按钮阅读使用说明，"
-        "了解建立基础档案、录入出入库单据、审核过帐和查看报表的基本流程。</p>"
-        "<p>勾选“以后不再提示这个窗口”后，软件启动时将不再显示本提示；"
-        "您随时可以通过菜单【系统帮助】-【操作手册】打开使用说明。</p>"
-        "<p style='color:#555'>禾序软件 技术支持<br>网址：www.hexu-soft.com</p>"));
+    text->setHtml(QStringLiteral("<p style='font-size:11pt'><b>您好，欢迎使用禾序库存管理软件！</b></p>"
+                                 "<p>如果您是第一次使用本软件，建议先点击下面的【操作手册】按钮阅读使用说明，"
+                                 "了解建立基础档案、录入出入库单据、审核过帐和查看报表的基本流程。</p>"
+                                 "<p>勾选“以后不再提示这个窗口”后，软件启动时将不再显示本提示；"
+                                 "您随时可以通过菜单【系统帮助】-【操作手册】打开使用说明。</p>"
+                                 "<p style='color:#555'>禾序软件 技术支持<br>网址：www.hexu-soft.com</p>"));
 
     chkNoTip = new QCheckBox(QStringLiteral("以后不再提示这个窗口"), this);
     chkNoTip->setObjectName(QStringLiteral("chkNoTip"));

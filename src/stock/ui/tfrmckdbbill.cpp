@@ -50,7 +50,8 @@ TfrmCKDBBill::TfrmCKDBBill(Tdm &dm, QWidget *parent) : TfrmStockBillInput(dm, Bi
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         e->setFixedWidth(120);
-        e->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,255,225); color: rgb(0,0,160); font-weight: bold; }"));
+        e->setStyleSheet(
+            QStringLiteral("QLineEdit { background: rgb(255,255,225); color: rgb(0,0,160); font-weight: bold; }"));
     }
     TfrmBaseKeepEnter(edtRemark);
 
@@ -159,9 +160,9 @@ void TfrmCKDBBill::showHeader(const BillHeader &h)
 
 void TfrmCKDBBill::InitGrid()
 {
-    const QStringList titles = {QStringLiteral("序号"), QStringLiteral("商品编码"), QStringLiteral("商品名称"),
-                                QStringLiteral("规格型号"), QStringLiteral("单位"), QStringLiteral("数量"),
-                                QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("备注")};
+    const QStringList titles = {QStringLiteral("序号"),     QStringLiteral("商品编码"), QStringLiteral("商品名称"),
+                                QStringLiteral("规格型号"), QStringLiteral("单位"),     QStringLiteral("数量"),
+                                QStringLiteral("单价"),     QStringLiteral("金额"),     QStringLiteral("备注")};
     for (int c = 0; c < titles.size(); ++c)
         strGrid->setTitle(c, titles[c]);
     clearLines();
@@ -189,7 +190,8 @@ void TfrmCKDBBill::RecalcTotals()
 bool TfrmCKDBBill::NewBill()
 {
     try {
-        edtCode->setText(dm().GetBillCode(QStringLiteral("CKDB"), QStringLiteral("BillCode"), QStringLiteral("DB.")).trimmed());
+        edtCode->setText(
+            dm().GetBillCode(QStringLiteral("CKDB"), QStringLiteral("BillCode"), QStringLiteral("DB.")).trimmed());
         dDate->setDate(QDate::currentDate());
         edtRemark->clear();
         cbbInCK->setCurrentIndex(-1);
@@ -238,7 +240,8 @@ bool TfrmCKDBBill::askStockQuestions()
             return false;
         }
         if (shortOfStock
-            && !AskYesNo(QStringLiteral("商品【") + code + QStringLiteral("】的当前出库数量大于该商品的库存数量，是否继续保存该单据？"),
+            && !AskYesNo(QStringLiteral("商品【") + code
+                             + QStringLiteral("】的当前出库数量大于该商品的库存数量，是否继续保存该单据？"),
                          CaptionQuestion))
             return false;
     }

@@ -11,14 +11,17 @@
 #include <QComboBox>
 #include <QDate>
 
-QList<ReportColumn> TfrmInOutBase::ColumnsOf(const QStringList &titles, const QStringList &qty, const QStringList &money)
+QList<ReportColumn> TfrmInOutBase::ColumnsOf(const QStringList &titles, const QStringList &qty,
+                                             const QStringList &money)
 {
     QList<ReportColumn> cols;
     for (const QString &t : titles) {
         ReportColumn c;
         c.field = t;
         c.title = t;
-        c.format = qty.contains(t) ? ReportFormat::Quantity : money.contains(t) ? ReportFormat::Money : ReportFormat::Plain;
+        c.format = qty.contains(t)     ? ReportFormat::Quantity
+                   : money.contains(t) ? ReportFormat::Money
+                                       : ReportFormat::Plain;
         cols << c;
     }
     return cols;
@@ -81,4 +84,3 @@ InOutFilter TfrmInOutBase::Filter() const
     }
     return f;
 }
-

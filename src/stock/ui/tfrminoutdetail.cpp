@@ -19,7 +19,7 @@ void TfrmInOutDetail::RefreshRecord()
 {
     const BillStateFilter s = stateFilter();
     const InOutState state = s == BillStateFilter::Approved ? InOutState::Approved
-        : s == BillStateFilter::Draft                       ? InOutState::Draft
+                             : s == BillStateFilter::Draft  ? InOutState::Draft
                                                             : InOutState::All;
     const SqlStatement st = InOutDetailStatement(dm().dialect(), Filter(), state);
     OpenQuery(st.sql, st.params, ColumnsOf(InOutDetailTitles(), {QStringLiteral("库存变动")}, {}),
@@ -30,4 +30,3 @@ void TfrmInOutDetail::PrintRecord()
 {
     PrintGrid(btInOutReport, beginDate(), endDate());
 }
-

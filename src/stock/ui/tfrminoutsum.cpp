@@ -21,7 +21,8 @@ TfrmInOutSum::TfrmInOutSum(Tdm &dm, ScreenHost *host, QWidget *parent)
     setToolVisible(btnPrint, false);
     btnView->setEnabled(false);
     btnPrint->setEnabled(false);
-    m_colours = new TCellColourDelegate({}, [this](int, int column) { return cellBackground(column); }, DBGrid);
+    m_colours = new TCellColourDelegate(
+        {}, [this](int, int column) { return cellBackground(column); }, DBGrid);
     DBGrid->setItemDelegate(m_colours);
 }
 

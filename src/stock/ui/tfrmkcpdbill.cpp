@@ -22,7 +22,8 @@ bool blank(const QString &s)
 {
     return s.trimmed().isEmpty();
 }
-const QString TextGridFull = QStringLiteral("当前表格不足填充您所选择的商品，部份选择的商品行被载断，请在下一张单中录入。");
+const QString TextGridFull =
+    QStringLiteral("当前表格不足填充您所选择的商品，部份选择的商品行被载断，请在下一张单中录入。");
 const QString TextNotInWarehouse = QStringLiteral("该仓库下没有此商品存在。");
 } // namespace
 
@@ -138,8 +139,8 @@ void TfrmKCPDBill::showHeader(const BillHeader &h)
 
 void TfrmKCPDBill::InitGrid()
 {
-    const QStringList titles = {QStringLiteral("序号"), QStringLiteral("商品编码"), QStringLiteral("商品名称"),
-                                QStringLiteral("规格型号"), QStringLiteral("单位"), QStringLiteral("实际库存"),
+    const QStringList titles = {QStringLiteral("序号"),     QStringLiteral("商品编码"), QStringLiteral("商品名称"),
+                                QStringLiteral("规格型号"), QStringLiteral("单位"),     QStringLiteral("实际库存"),
                                 QStringLiteral("系统库存"), QStringLiteral("损溢数量"), QStringLiteral("备注")};
     for (int c = 0; c < titles.size(); ++c)
         strGrid->setTitle(c, titles[c]);
@@ -165,7 +166,8 @@ bool TfrmKCPDBill::NewBill()
 {
     try {
         dDate->setDate(QDate::currentDate());
-        edtCode->setText(dm().GetBillCode(QStringLiteral("KCPD"), QStringLiteral("BillCode"), QStringLiteral("PD.")).trimmed());
+        edtCode->setText(
+            dm().GetBillCode(QStringLiteral("KCPD"), QStringLiteral("BillCode"), QStringLiteral("PD.")).trimmed());
         edtNote->clear();
         edtRemark->clear();
         setBoxText(cbbInStock, dm().GetDefaultCK());
@@ -235,7 +237,8 @@ void TfrmKCPDBill::ProductSearch(int row)
         // A scanned or typed barcode fills its product at once, through the
         // same warehouse lookup and duplicate rule as a picked product.
         bool found = false;
-        const std::optional<ProductInfo> byBarcode = productOfBarcode(strGrid->cell(row, 1).trimmed(), warehouseId(), &found);
+        const std::optional<ProductInfo> byBarcode =
+            productOfBarcode(strGrid->cell(row, 1).trimmed(), warehouseId(), &found);
         if (found) {
             if (byBarcode) {
                 strGrid->setCurrentCell(row, 1);
@@ -269,7 +272,8 @@ void TfrmKCPDBill::FillSpToGrid(const QString &AstrSpCode, const QString &AstrBi
             continue;
         for (const QString &c : codes) {
             if (c.trimmed() == have) {
-                ShowWarning(QStringLiteral("表格中已存在相同编码的货品信息，请重新选择。编码：") + c.trimmed(), CaptionWarning);
+                ShowWarning(QStringLiteral("表格中已存在相同编码的货品信息，请重新选择。编码：") + c.trimmed(),
+                            CaptionWarning);
                 return;
             }
         }

@@ -139,7 +139,8 @@ void TfrmStockBillInput::PrintBill()
     // save is not yet this bill's.
     const QString code = storedBillCode();
     try {
-        const bool found = !code.isEmpty()
+        const bool found =
+            !code.isEmpty()
             && dm().exists(QStringLiteral("SELECT BillCode FROM %1 WHERE BillCode=:sCode").arg(StockBillTable(m_kind)),
                            {{QStringLiteral(":sCode"), code}});
         if (!found) {

@@ -76,14 +76,13 @@ void TfrmStockBillList::FormShow()
     if (QFile::exists(GridLayoutFile(dm().vars().AppPath, screenName())))
         return;
     // Without a stored layout the columns get widths that fit their content.
-    const QHash<QString, int> widths = {{QStringLiteral("billcode"), 150}, {QStringLiteral("ddate"), 86},
-                                        {QStringLiteral("pdman"), 70},     {QStringLiteral("dbman"), 70},
-                                        {QStringLiteral("pdnote"), 140},   {QStringLiteral("dbnote"), 140},
-                                        {QStringLiteral("pdremark"), 140}, {QStringLiteral("issh"), 64},
-                                        {QStringLiteral("operman"), 80},   {QStringLiteral("inputdate"), 140},
-                                        {QStringLiteral("lastdate"), 140}, {QStringLiteral("shman"), 80},
-                                        {QStringLiteral("inckname"), 90},  {QStringLiteral("outckname"), 90},
-                                        {QStringLiteral("billmoney"), 90}, {QStringLiteral("billqty"), 80}};
+    const QHash<QString, int> widths = {
+        {QStringLiteral("billcode"), 150},  {QStringLiteral("ddate"), 86},     {QStringLiteral("pdman"), 70},
+        {QStringLiteral("dbman"), 70},      {QStringLiteral("pdnote"), 140},   {QStringLiteral("dbnote"), 140},
+        {QStringLiteral("pdremark"), 140},  {QStringLiteral("issh"), 64},      {QStringLiteral("operman"), 80},
+        {QStringLiteral("inputdate"), 140}, {QStringLiteral("lastdate"), 140}, {QStringLiteral("shman"), 80},
+        {QStringLiteral("inckname"), 90},   {QStringLiteral("outckname"), 90}, {QStringLiteral("billmoney"), 90},
+        {QStringLiteral("billqty"), 80}};
     TGridDataSet *ds = DBGridMain->dataSet();
     for (int c = 0; c < ds->columnCount(); ++c) {
         const int w = widths.value(ds->columnField(c).toLower(), 0);
@@ -142,8 +141,9 @@ void TfrmStockBillList::ShowBill(const QString &billCode)
     if (code.isEmpty())
         return;
     try {
-        const auto rows = dm().rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode").arg(StockBillTable(m_kind)),
-                                    {{QStringLiteral(":sCode"), code}});
+        const auto rows =
+            dm().rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode").arg(StockBillTable(m_kind)),
+                      {{QStringLiteral(":sCode"), code}});
         int row = rowOfBill(code);
         if (rows.isEmpty()) {
             if (row >= 0) {
@@ -170,7 +170,8 @@ bool TfrmStockBillList::currentApproved() const
     return row >= 0 && dataSet()->value(row, QStringLiteral("IsSH")).toBool();
 }
 
-template <class F> void TfrmStockBillList::runEditor(F &&call)
+template <class F>
+void TfrmStockBillList::runEditor(F &&call)
 {
     try {
         std::unique_ptr<TfrmStockBillInput> editor(createEditor());
@@ -230,7 +231,8 @@ void TfrmStockBillList::DelRecord()
 {
     const bool transfer = m_kind == BillTransfer;
     if (currentRow() < 0) {
-        ShowWarning(transfer ? QStringLiteral("当前没有仓库调拨记录。") : QStringLiteral("当前没有商品库存盘点单记录。"),
+        ShowWarning(transfer ? QStringLiteral("当前没有仓库调拨记录。")
+                             : QStringLiteral("当前没有商品库存盘点单记录。"),
                     CaptionWarning);
         return;
     }
@@ -264,7 +266,8 @@ void TfrmStockBillList::RefreshRecord()
 {
     BusyScope busy(window());
     resetCriteria(false);
-    SearchRecord(FSearch.FBeginDate, FSearch.FEndDate, FSearch.FFieldName, FSearch.FFieldValue, FSearch.FLike, FSearch.FBs);
+    SearchRecord(FSearch.FBeginDate, FSearch.FEndDate, FSearch.FFieldName, FSearch.FFieldValue, FSearch.FLike,
+                 FSearch.FBs);
 }
 
 void TfrmStockBillList::PrintRecord()

@@ -46,7 +46,8 @@ protected:
 
 private:
     bool currentApproved() const;
-    template <class F> void runEditor(F &&call);
+    template <class F>
+    void runEditor(F &&call);
 
     BillKind m_kind;
 };

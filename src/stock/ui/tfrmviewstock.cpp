@@ -27,7 +27,8 @@
 
 namespace {
 
-QToolButton *toolButton(QToolBar *bar, const char *name, const QString &text, const QString &hint, QStyle::StandardPixmap icon)
+QToolButton *toolButton(QToolBar *bar, const char *name, const QString &text, const QString &hint,
+                        QStyle::StandardPixmap icon)
 {
     auto *b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(name));
@@ -44,8 +45,7 @@ const QString NoStockRow = QStringLiteral("没有库存数据。");
 
 } // namespace
 
-TfrmViewStock::TfrmViewStock(Tdm &dm, ScreenHost *host, QWidget *parent)
-    : TfrmBaseQueryNotLeftManager(dm, host, parent)
+TfrmViewStock::TfrmViewStock(Tdm &dm, ScreenHost *host, QWidget *parent) : TfrmBaseQueryNotLeftManager(dm, host, parent)
 {
     setObjectName(QStringLiteral("TfrmViewStock"));
     setWindowTitle(QStringLiteral("查看商品库存"));
@@ -220,7 +220,8 @@ void TfrmViewStock::LoadStockList(const StockListCondition &condition)
     // The product's limits, for the limit colours only.
     cols << ReportColumn{QStringLiteral("库存下限"), QStringLiteral("库存下限"), ReportFormat::Quantity, false}
          << ReportColumn{QStringLiteral("库存上限"), QStringLiteral("库存上限"), ReportFormat::Quantity, false};
-    if (OpenQuery(st.sql, st.params, cols, QStringLiteral("库存数量,成本均价,库存金额"), QStringLiteral("查询库存失败："))
+    if (OpenQuery(st.sql, st.params, cols, QStringLiteral("库存数量,成本均价,库存金额"),
+                  QStringLiteral("查询库存失败："))
         && !m_layoutRestored) {
         RestoreGridLayout();
         m_layoutRestored = true;
@@ -278,14 +279,10 @@ QColor TfrmViewStock::rowColour(int row) const
     const Money high = Money::fromVariant(ds->value(row, QStringLiteral("库存上限")));
     switch (StockRowColourOf(qty, IsShowWarning ? m_threshold : std::nullopt, low, high, dm().vars().ShowBlue,
                              dm().vars().ShowGreen)) {
-    case StockRowColour::Red:
-        return QColor(Qt::red);
-    case StockRowColour::Blue:
-        return QColor(Qt::blue);
-    case StockRowColour::Green:
-        return QColor(Qt::darkGreen);
-    case StockRowColour::Normal:
-        break;
+    case StockRowColour::Red: return QColor(Qt::red);
+    case StockRowColour::Blue: return QColor(Qt::blue);
+    case StockRowColour::Green: return QColor(Qt::darkGreen);
+    case StockRowColour::Normal: break;
     }
     return QColor(Qt::black);
 }
@@ -363,8 +360,10 @@ void TfrmViewStock::SetCustomCost()
         return;
     }
     bool ok = false;
-    const QString text = Prompter::current().inputText(QStringLiteral("请输入成本"), QStringLiteral("请输入成本价"), QString(),
-                                                       false, &ok).trimmed();
+    const QString text =
+        Prompter::current()
+            .inputText(QStringLiteral("请输入成本"), QStringLiteral("请输入成本价"), QString(), false, &ok)
+            .trimmed();
     if (!ok || text.isEmpty())
         return;
     bool valid = false;
@@ -377,7 +376,9 @@ void TfrmViewStock::SetCustomCost()
         return;
     try {
         SetStockCost(dm(), ck, code, cost);
-        ShowTip(QStringLiteral("商品编码： ") + code + QStringLiteral(" 的商品成本价修改成功，点刷新按钮获取最新数据。"), CaptionTip);
+        ShowTip(QStringLiteral("商品编码： ") + code
+                    + QStringLiteral(" 的商品成本价修改成功，点刷新按钮获取最新数据。"),
+                CaptionTip);
     } catch (const DbError &e) {
         ShowWarning(QStringLiteral("修改成本失败。") + e.message(), CaptionWarning);
     }
@@ -393,7 +394,9 @@ void TfrmViewStock::SetPresetCost()
         if (!AskYesNo(QStringLiteral("是否设置当前选中的库存成本价为商品资料中的预设进价？"), CaptionQuestion))
             return;
         SetStockCost(dm(), ck, code, PresetPrice(dm(), code));
-        ShowTip(QStringLiteral("商品编码： ") + code + QStringLiteral(" 的商品成本价修改成功，点刷新按钮获取最新数据。"), CaptionTip);
+        ShowTip(QStringLiteral("商品编码： ") + code
+                    + QStringLiteral(" 的商品成本价修改成功，点刷新按钮获取最新数据。"),
+                CaptionTip);
     } catch (const DbError &e) {
         ShowWarning(QStringLiteral("修改成本失败。") + e.message(), CaptionWarning);
     }
