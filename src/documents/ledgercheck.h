@@ -27,6 +27,7 @@ struct LedgerFinding {
     QString expected;
     QString found;
     bool fault = true;    // false: a note (stock entered by hand)
+    bool totals = false;  // about the movement totals, which can be recounted from the bills
 };
 
 struct LedgerCheckResult {
