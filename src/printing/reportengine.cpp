@@ -2,9 +2,12 @@
 
 #include "foundation/helpers.h"
 #include "foundation/money.h"
+#include "reporttemplates.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -282,6 +285,61 @@ QString metaValue(const QString &html, const QString &name, bool *found)
     return QString();
 }
 
+// Replaces every {{> name}} by the text of the shared part "name", looked
+// up as name.html in the folders in order; parts may use parts. The text is
+// put in before the template is parsed, so a part sees the same names as the
+// place it stands in. A missing part, a name that is not a plain file name
+// and parts that use each other in a circle are errors.
+bool expandPartials(const QString &source, const QStringList &folders, QString *out, QString *error,
+                    QStringList *chain)
+{
+    static const QRegularExpression tag(QStringLiteral("\\{\\{>\\s*([^{}]+?)\\s*\\}\\}"));
+    QString result;
+    qsizetype pos = 0;
+    for (auto it = tag.globalMatch(source); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        result += QStringView(source).mid(pos, m.capturedStart() - pos);
+        pos = m.capturedEnd();
+        const QString name = m.captured(1);
+        if (!IsValidTemplateName(name)) {
+            *error = QStringLiteral("模版格式错误：模版片段名称无效：") + name;
+            return false;
+        }
+        if (chain->contains(name)) {
+            *error = QStringLiteral("模版格式错误：模版片段互相引用：") + chain->join(QStringLiteral(" → "))
+                     + QStringLiteral(" → ") + name;
+            return false;
+        }
+        QString text;
+        bool found = false;
+        for (const QString &folder : folders) {
+            QFile f(QDir(folder).filePath(name + ReportTemplateSuffix));
+            if (f.open(QIODevice::ReadOnly)) {
+                text = QString::fromUtf8(f.readAll());
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            *error = QStringLiteral("模版格式错误：找不到模版片段“%1”。").arg(name);
+            return false;
+        }
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('\r')))
+            text.chop(1);
+        chain->append(name);
+        QString expanded;
+        if (!expandPartials(text, folders, &expanded, error, chain))
+            return false;
+        chain->removeLast();
+        result += expanded;
+    }
+    result += QStringView(source).mid(pos);
+    *out = result;
+    return true;
+}
+
 } // namespace
 
 // --- page set-up ---------------------------------------------------------------
@@ -350,7 +408,10 @@ ReportPageSetup ReportPageSetup::fromTemplate(const QString &html)
 
 // --- engine ------------------------------------------------------------------------
 
-TReportEngine::TReportEngine() = default;
+TReportEngine::TReportEngine()
+    : m_partialFolders{BuiltinPartialFolder()}
+{
+}
 TReportEngine::~TReportEngine() = default;
 
 bool TReportEngine::LoadFromFile(const QString &fileName)
@@ -362,6 +423,9 @@ bool TReportEngine::LoadFromFile(const QString &fileName)
     }
     m_source = QString::fromUtf8(f.readAll());
     m_fileName = fileName;
+    m_partialFolders = {QFileInfo(fileName).dir().filePath(PartialFolderName), BuiltinPartialFolder()};
+    if (m_partialFolders.first() == m_partialFolders.last())
+        m_partialFolders.removeLast();
     m_error.clear();
     return true;
 }
@@ -539,7 +603,11 @@ bool TReportEngine::PrepareReport()
         root.set(it.key().toStdString(), Data(mstch::lambda_t(lambda)));
     }
 
-    mstch::mustache tmpl(m_source.toStdString());
+    QString source;
+    QStringList chain;
+    if (!expandPartials(m_source, m_partialFolders, &source, &m_error, &chain))
+        return false;
+    mstch::mustache tmpl(source.toStdString());
     if (!tmpl.is_valid()) {
         m_error = QStringLiteral("模版格式错误：") + QString::fromStdString(tmpl.error_message());
         return false;

@@ -19,6 +19,9 @@
 //                                           RecordCount + 1 to SumRow - 1
 //   {{#SmallToBig}}{{主表.BillMoney}}{{/SmallToBig}}  a user function
 //   {{打印日期}}, {{打印时间}}
+//   {{> 报表签字}}                          a shared part (partial): the file
+//                                           partials/报表签字.html beside the
+//                                           template, else the built-in copy
 // Every value is escaped as HTML; numbers are shown with the program's
 // display masks, and a function given one field reads its exact value. An
 // empty value is false in a section, so {{#x}}...{{/x}} prints only for a
@@ -38,6 +41,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -76,6 +80,11 @@ public:
     // --- template -----------------------------------------------------------
     bool LoadFromFile(const QString &fileName);
     void LoadFromText(const QString &source);
+    // Folders searched, in order, for the file of a shared part {{> name}}.
+    // Loading a file sets them to the template's own "partials" folder
+    // followed by the built-in parts; LoadFromText keeps them.
+    void SetPartialFolders(const QStringList &folders) { m_partialFolders = folders; }
+    const QStringList &partialFolders() const { return m_partialFolders; }
     const QString &source() const { return m_source; }
     const QString &fileName() const { return m_fileName; }
 
@@ -117,6 +126,7 @@ private:
 
     QString m_source;
     QString m_fileName;
+    QStringList m_partialFolders;
     ReportVariables m_vars;
     QMap<QString, ReportDataset> m_datasets;
     QMap<QString, ReportFunction> m_functions; // key lower-case

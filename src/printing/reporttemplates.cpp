@@ -114,6 +114,24 @@ QStringList BuiltinTemplateNames()
     return names;
 }
 
+QString BuiltinPartialFolder()
+{
+    initResources();
+    return QStringLiteral(":/Reports/") + PartialFolderName;
+}
+
+QStringList BuiltinPartialNames()
+{
+    QStringList names;
+    QDirIterator it(BuiltinPartialFolder(), {QStringLiteral("*") + ReportTemplateSuffix}, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        names << it.fileInfo().completeBaseName();
+    }
+    names.sort();
+    return names;
+}
+
 QStringList InstallReportTemplates(const QString &appPath)
 {
     QStringList copied;
@@ -130,6 +148,15 @@ QStringList InstallReportTemplates(const QString &appPath)
             QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
             copied << n;
         }
+    }
+    const QString partials = ReportsFolder(appPath) + PartialFolderName;
+    QDir().mkpath(partials);
+    for (const QString &n : BuiltinPartialNames()) {
+        const QString target = QDir(partials).filePath(n + ReportTemplateSuffix);
+        if (QFileInfo::exists(target))
+            continue;
+        if (QFile::copy(QDir(BuiltinPartialFolder()).filePath(n + ReportTemplateSuffix), target))
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     return copied;
 }

@@ -28,8 +28,14 @@ bool ReadTemplateFile(const QString &path, QString *text, QString *error = nullp
 bool SaveUserTemplate(const QString &appPath, const QString &name, const QString &text, QString *error = nullptr);
 // Names of the built-in templates.
 QStringList BuiltinTemplateNames();
-// Copies each built-in template that AppPath/Reports lacks; returns the
-// names copied. Existing files are never touched.
+// Shared parts of templates ({{> name}}) are files name.html in the folder
+// "partials" beside the templates: AppPath/Reports/partials, and built in
+// under ":/Reports/partials".
+inline const QString PartialFolderName = QStringLiteral("partials");
+QString BuiltinPartialFolder();
+QStringList BuiltinPartialNames();
+// Copies each built-in template and shared part that AppPath/Reports lacks;
+// returns the names of the templates copied. Existing files are never touched.
 QStringList InstallReportTemplates(const QString &appPath);
 
 // Renaming a template file. Fails (None) when the new name is not a plain

@@ -269,6 +269,8 @@ private slots:
         QTest::newRow("not an amount") << "{{#SmallToBig}}abc{{/SmallToBig}}" << "SmallToBig";
         QTest::newRow("too large") << "{{#SmallToBig}}1000000000000{{/SmallToBig}}" << "SmallToBig";
         QTest::newRow("unclosed section") << "{{#从表}}x" << "模版格式错误";
+        QTest::newRow("missing shared part") << "a{{> 无此片段}}b" << "找不到模版片段“无此片段”";
+        QTest::newRow("shared part outside its folder") << "{{> ../报表签字}}" << "模版片段名称无效";
     }
     void templateErrors()
     {
@@ -279,6 +281,52 @@ private slots:
         engine.AddSmallToBig();
         QVERIFY(!engine.PrepareReport());
         QVERIFY2(engine.error().contains(error), qPrintable(engine.error()));
+    }
+
+    // Shared parts are looked up beside the template first, then built in;
+    // they may use parts themselves, but not in a circle.
+    void sharedParts()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(PartialFolderName);
+        auto write = [&](const QString &rel, const QString &text) {
+            QFile f(QDir(dir.path()).filePath(rel));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text.toUtf8());
+        };
+        write(QStringLiteral("单据.html"), QStringLiteral("[{{> 抬头}}]|{{> 报表签字}}"));
+        write(QStringLiteral("partials/抬头.html"), QStringLiteral("{{CompanyName}} {{> 小字}}\n"));
+        write(QStringLiteral("partials/小字.html"), QStringLiteral("<i>{{主表.BillCode}}</i>\r\n"));
+        ReportDataset master;
+        master.addColumn(QStringLiteral("BillCode"));
+        master.addRow({QStringLiteral("RK.1")});
+        TReportEngine engine;
+        QVERIFY(engine.LoadFromFile(QDir(dir.path()).filePath(QStringLiteral("单据.html"))));
+        engine.Variables().AddCategory(QStringLiteral("c"));
+        engine.Variables().AddVariable(QStringLiteral("c"), QStringLiteral("CompanyName"), Company);
+        engine.SetDataset(MasterDatasetName, master);
+        QVERIFY2(engine.PrepareReport(), qPrintable(engine.error()));
+        // The part sees the names of the place it stands in and is escaped the same.
+        QVERIFY2(engine.html().startsWith(QStringLiteral("[O&apos;Brien &amp; &lt;Sons&gt; 长行商贸 <i>RK.1</i>]|")),
+                 qPrintable(engine.html()));
+        // The built-in signature line, until a file beside the template replaces it.
+        QVERIFY(engine.html().contains(QStringLiteral("审核人：____________")));
+        write(QStringLiteral("partials/报表签字.html"), QStringLiteral("签收："));
+        QVERIFY(engine.PrepareReport());
+        QVERIFY(engine.html().endsWith(QStringLiteral("|签收：")));
+
+        write(QStringLiteral("partials/小字.html"), QStringLiteral("{{> 抬头}}"));
+        QVERIFY(!engine.PrepareReport());
+        QCOMPARE(engine.error(), QStringLiteral("模版格式错误：模版片段互相引用：抬头 → 小字 → 抬头"));
+
+        // A fresh account set gets the parts beside its templates, to edit.
+        QTemporaryDir home;
+        InstallReportTemplates(home.path());
+        for (const QString &n : BuiltinPartialNames())
+            QVERIFY2(QFileInfo::exists(ReportsFolder(home.path()) + PartialFolderName + QLatin1Char('/') + n
+                                       + ReportTemplateSuffix),
+                     qPrintable(n));
+        QVERIFY(BuiltinPartialNames().contains(QStringLiteral("报表签字")));
     }
 
     void longBillRepeatsHeaderOnEveryPage()
@@ -378,6 +426,7 @@ private slots:
             QVERIFY2(PrepareBillReport(engine, path, dm.vars(), ReportVariableSet::ReportOutput, data, data,
                                        {QDateTime(QDate(2024, 3, 1), QTime()), QDateTime(QDate(2024, 3, 31), QTime()), QString()}),
                      qPrintable(name + engine.error()));
+            QVERIFY2(!engine.html().contains(QStringLiteral("{{")), qPrintable(name));
             const QString text = engine.document()->toPlainText();
             for (const QString &w : {Company, QStringLiteral("行李箱"), QStringLiteral("1101.00"), QStringLiteral("2024-03-01")})
                 QVERIFY2(text.contains(w), qPrintable(name + QStringLiteral(": ") + w));

@@ -162,6 +162,9 @@ void TfrmReportDesigner::insertField(QTreeWidgetItem *item)
 bool TfrmReportDesigner::refreshPreview()
 {
     m_timer->stop();
+    // The text is saved under AppPath/Reports, so its shared parts are the
+    // ones that will be found there.
+    m_engine.SetPartialFolders({ReportsFolder(m_appPath) + PartialFolderName, BuiltinPartialFolder()});
     m_engine.LoadFromText(edtSource->toPlainText());
     m_ok = m_engine.PrepareReport();
     if (m_ok) {
