@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <map>
 #include <memory>
@@ -120,7 +121,9 @@ void TestPostingLoad::eightProcesses()
                 ++failures;
                 // Refusals of a bill already in the asked state are expected;
                 // anything else is a fault of the test run.
-                if (!err.contains(QStringLiteral("不需执行此操作")))
+                // (The stock bills' texts read "不需再执行此操作".)
+                static const QRegularExpression alreadyThere(QStringLiteral("不需再?执行此操作"));
+                if (!err.contains(alreadyThere))
                     odd << bill.code + QLatin1Char(' ') + out + err;
             }
             p->deleteLater();
