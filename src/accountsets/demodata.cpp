@@ -224,6 +224,52 @@ struct Bill {
     bool approve = true;
 };
 
+// A stocktake (KCPD) or transfer (CKDB) bill of the demonstration.
+struct StockLine {
+    int product = 0;
+    Money qty;              // transfer: quantity moved; stocktake: counted minus on record
+    Money price, amount;    // transfer only
+    Money system, counted;  // stocktake only
+    QString note;
+};
+
+struct StockBill {
+    QString code;
+    bool stocktake = true;
+    QDate date;
+    QDateTime input;
+    int warehouse = 0; // stocktake: the counted warehouse; transfer: the source (indexes into kWarehouses)
+    int target = 0;    // transfer: the target
+    int handler = 0;
+    QString note, remark;
+    std::vector<StockLine> lines;
+    bool approve = true;
+};
+
+// Place of a posting in time: the day, then receipts and issues before the
+// day's transfers before its stocktakes, then the order within the kind.
+struct EventKey {
+    QDate date;
+    int rank = 0;
+    int seq = 0;
+    bool operator<(const EventKey &o) const
+    {
+        if (date != o.date)
+            return date < o.date;
+        if (rank != o.rank)
+            return rank < o.rank;
+        return seq < o.seq;
+    }
+};
+
+// One change of one stock row by an approved bill line.
+struct StockEvent {
+    EventKey key;
+    int warehouse = 0;
+    int product = 0;
+    Money delta;
+};
+
 QString u(const char *s) { return QString::fromUtf8(s); }
 
 // EAN-13 check digit of twelve digits.
@@ -288,13 +334,30 @@ public:
             partners();
             employees();
             makeBills();
+            makeStockBills();
             storeBills();
+            storeStockBills();
             tx.commit();
         }
-        for (const Bill &b : m_bills) {
-            if (b.approve && approve)
-                approve(b.code);
+        if (!approve)
+            return;
+        // Every approval in the order of its business date, so that each
+        // stocktake's quantity on record is what the stock table holds when
+        // it is approved.
+        std::vector<std::pair<EventKey, QString>> order;
+        for (size_t i = 0; i < m_bills.size(); ++i) {
+            if (m_bills[i].approve)
+                order.push_back({EventKey{m_bills[i].date, 0, int(i)}, m_bills[i].code});
         }
+        for (size_t i = 0; i < m_stockBills.size(); ++i) {
+            const StockBill &b = m_stockBills[i];
+            if (b.approve)
+                order.push_back({EventKey{b.date, b.stocktake ? 2 : 1, int(i)}, b.code});
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &o : order)
+            approve(o.second);
     }
 
 private:
@@ -722,6 +785,291 @@ private:
         }
     }
 
+    // Stock rows over time, from the approved receipts and issues and then
+    // from each approved stocktake and transfer as it is planned. Each plan
+    // keeps every row at zero or above at every point in time.
+    void addEvent(const EventKey &key, int warehouse, int product, const Money &delta)
+    {
+        StockEvent e{key, warehouse, product, delta};
+        auto at = std::upper_bound(m_events.begin(), m_events.end(), e,
+                                   [](const StockEvent &a, const StockEvent &b) { return a.key < b.key; });
+        m_events.insert(at, e);
+    }
+
+    // Quantity of a row just before key.
+    Money stockBefore(int warehouse, int product, const EventKey &key) const
+    {
+        Money v;
+        for (const StockEvent &e : m_events) {
+            if (!(e.key < key))
+                break;
+            if (e.warehouse == warehouse && e.product == product)
+                v += e.delta;
+        }
+        return v;
+    }
+
+    // The least quantity of a row from key on: what may leave it at key
+    // without taking it below zero later.
+    Money leastFrom(int warehouse, int product, const EventKey &key) const
+    {
+        Money v, least;
+        bool started = false;
+        for (const StockEvent &e : m_events) {
+            if (!started && !(e.key < key)) {
+                started = true;
+                least = v;
+            }
+            if (e.warehouse != warehouse || e.product != product)
+                continue;
+            v += e.delta;
+            if (started)
+                least = std::min(least, v);
+        }
+        return started ? least : v;
+    }
+
+    // Products with stock in a warehouse just before key, in product order.
+    std::vector<int> stockedAt(int warehouse, const EventKey &key) const
+    {
+        QMap<int, Money> have;
+        for (const StockEvent &e : m_events) {
+            if (!(e.key < key))
+                break;
+            if (e.warehouse == warehouse)
+                have[e.product] += e.delta;
+        }
+        std::vector<int> out;
+        for (auto it = have.cbegin(); it != have.cend(); ++it)
+            if (it.value() > Money())
+                out.push_back(it.key());
+        return out;
+    }
+
+    QString nextCode(const QString &prefix, const QDate &date)
+    {
+        const QString head = prefix + date.toString(QStringLiteral("yyyyMMdd"));
+        const int no = ++m_stockCounters[head];
+        return head + QStringLiteral("-") + QStringLiteral("%1").arg(no, 5, 10, QLatin1Char('0'));
+    }
+
+    // A dozen transfers between the warehouses and a stocktake of every
+    // warehouse at each of the last three month ends; the latest transfer
+    // and a spot check of the shop's warehouse today stay drafts. A
+    // generator of their own leaves the receipts and issues as they were.
+    void makeStockBills()
+    {
+        Rng rng(20240905ull);
+        for (size_t i = 0; i < m_bills.size(); ++i) {
+            const Bill &b = m_bills[i];
+            if (!b.approve)
+                continue;
+            for (const Line &l : b.lines)
+                addEvent(EventKey{b.date, 0, int(i)}, b.warehouse, l.product, b.type == 2 ? l.qty : -l.qty);
+        }
+
+        // Transfers, from the third week on.
+        const int transfers = 12;
+        const int first = 15;
+        const int span = int(m_start.daysTo(m_today)) - first;
+        std::vector<int> days;
+        for (int i = 0; i < transfers; ++i)
+            days.push_back(first + rng.range(0, std::max(0, span)));
+        std::sort(days.begin(), days.end());
+        for (int i = 0; i < transfers; ++i) {
+            StockBill b;
+            b.stocktake = false;
+            b.date = m_start.addDays(days[size_t(i)]);
+            b.input = QDateTime(b.date, QTime(14, 0)).addSecs(qint64(rng.range(0, 180)) * 60 + rng.range(0, 59));
+            b.approve = i < transfers - 1;
+            // Mostly the main warehouse stocking the shop.
+            const int w = rng.range(1, 100);
+            if (w <= 60) {
+                b.warehouse = 0;
+                b.target = 2;
+            } else if (w <= 75) {
+                b.warehouse = 0;
+                b.target = 1;
+            } else if (w <= 90) {
+                b.warehouse = 1;
+                b.target = 2;
+            } else {
+                b.warehouse = 2;
+                b.target = 0;
+            }
+            static const int keeper[3] = {3, 5, 6};
+            b.handler = keeper[b.warehouse];
+            if (b.target == 2)
+                b.note = QStringLiteral("门市补货");
+            else if (b.warehouse == 2)
+                b.note = QStringLiteral("门市滞销货品退回%1").arg(u(kWarehouses[b.target].name));
+            else
+                b.note = QStringLiteral("%1调往%2").arg(u(kWarehouses[b.warehouse].name), u(kWarehouses[b.target].name));
+            const EventKey key{b.date, 1, int(m_stockBills.size())};
+            const std::vector<int> candidates = stockedAt(b.warehouse, key);
+            if (candidates.empty())
+                continue;
+            const int count = std::min(rng.range(1, 5), int(candidates.size()));
+            QSet<int> used;
+            for (int attempt = 0; int(b.lines.size()) < count && attempt < 50; ++attempt) {
+                const int p = rng.pick(candidates);
+                if (used.contains(p))
+                    continue;
+                used.insert(p);
+                const int64_t free = leastFrom(b.warehouse, p, key).raw() / Money::Scale;
+                if (free < 4)
+                    continue;
+                StockLine l;
+                l.product = p;
+                l.qty = Money::fromInt(std::max<int64_t>(1, free * rng.range(20, 50) / 100));
+                l.price = m_products[size_t(p)].price;
+                l.amount = l.qty * l.price;
+                b.lines.push_back(l);
+            }
+            if (b.lines.empty())
+                continue;
+            std::sort(b.lines.begin(), b.lines.end(),
+                      [](const StockLine &a, const StockLine &c) { return a.product < c.product; });
+            b.code = nextCode(QStringLiteral("DB."), b.date);
+            if (b.approve) {
+                for (const StockLine &l : b.lines) {
+                    addEvent(key, b.target, l.product, l.qty);
+                    addEvent(key, b.warehouse, l.product, -l.qty);
+                }
+            }
+            m_stockBills.push_back(std::move(b));
+        }
+
+        // Month-end stocktakes: about ten counted products per warehouse, a
+        // few of them one or two off.
+        for (int m = 3; m >= 1; --m) {
+            const QDate monthStart = m_today.addMonths(-m);
+            const QDate end(monthStart.year(), monthStart.month(), monthStart.daysInMonth());
+            if (end < m_start.addDays(first) || end >= m_today)
+                continue;
+            for (int w = 0; w < int(std::size(kWarehouses)); ++w)
+                planStocktake(rng, end, w, true,
+                              QStringLiteral("%1年%2月月末盘点").arg(end.year()).arg(end.month(), 2, 10, QLatin1Char('0')));
+        }
+        planStocktake(rng, m_today, 2, false, QStringLiteral("门市仓库抽盘"));
+    }
+
+    void planStocktake(Rng &rng, const QDate &date, int warehouse, bool approve, const QString &remark)
+    {
+        StockBill b;
+        b.stocktake = true;
+        b.date = date;
+        b.input = QDateTime(date, QTime(17, 30)).addSecs(qint64(warehouse) * 1200 + rng.range(0, 59));
+        b.warehouse = warehouse;
+        static const int keeper[3] = {3, 5, 6};
+        b.handler = keeper[warehouse];
+        b.remark = remark;
+        const EventKey key{b.date, 2, int(m_stockBills.size())};
+        std::vector<int> candidates = stockedAt(warehouse, key);
+        if (candidates.empty())
+            return;
+        // A random choice of up to ten, counted in product order.
+        for (size_t i = candidates.size(); i > 1; --i)
+            std::swap(candidates[i - 1], candidates[size_t(rng.range(0, int(i) - 1))]);
+        candidates.resize(std::min<size_t>(candidates.size(), 10));
+        std::sort(candidates.begin(), candidates.end());
+        int off = 0;
+        const int wantOff = rng.range(1, 3);
+        for (const int p : candidates) {
+            StockLine l;
+            l.product = p;
+            l.system = stockBefore(warehouse, p, key);
+            if (off < wantOff && rng.chance(35)) {
+                static const int deltas[] = {-2, -1, -1, 1};
+                const int dq = deltas[rng.range(0, 3)];
+                if (dq > 0 || leastFrom(warehouse, p, key) >= Money::fromInt(-dq)) {
+                    l.qty = Money::fromInt(dq);
+                    l.note = dq < 0 ? QStringLiteral("盘亏，原因待查") : QStringLiteral("盘盈，前次漏登");
+                    ++off;
+                }
+            }
+            l.counted = l.system + l.qty;
+            b.lines.push_back(l);
+        }
+        b.note = off == 0 ? QStringLiteral("账实相符") : QStringLiteral("%1项货品有差异").arg(off);
+        b.approve = approve;
+        b.code = nextCode(QStringLiteral("PD."), b.date);
+        if (b.approve) {
+            for (const StockLine &l : b.lines)
+                if (l.qty != Money())
+                    addEvent(key, warehouse, l.product, l.qty);
+        }
+        m_stockBills.push_back(std::move(b));
+    }
+
+    void storeStockBills()
+    {
+        for (const StockBill &b : m_stockBills) {
+            const QString handler = u(kEmployees[b.handler].name);
+            if (b.stocktake) {
+                m_dm.exec(QStringLiteral("INSERT INTO KCPD (BillCode, dDate, CKid, PDMan, PDRemark, PDNote, IsSH, SHMan, "
+                                         "OperMan, InputDate, LastDate) VALUES (:c, :d, :ck, :man, :remark, :note, :sh, '', "
+                                         ":o, :i, :i)"),
+                          {{QStringLiteral(":c"), b.code},
+                           {QStringLiteral(":d"), d().dateValue(b.date)},
+                           {QStringLiteral(":ck"), m_warehouseIds[size_t(b.warehouse)]},
+                           {QStringLiteral(":man"), handler},
+                           {QStringLiteral(":remark"), b.remark},
+                           {QStringLiteral(":note"), b.note},
+                           {QStringLiteral(":sh"), d().boolValue(false)},
+                           {QStringLiteral(":o"), m_oper},
+                           {QStringLiteral(":i"), moment(b.input)}});
+            } else {
+                Money total, qty;
+                for (const StockLine &l : b.lines) {
+                    total += l.amount;
+                    qty += l.qty;
+                }
+                m_dm.exec(QStringLiteral("INSERT INTO CKDB (BillCode, dDate, OutCK, InCK, OutCKName, InCKName, DBMan, DBNote, "
+                                         "BillMoney, BillQty, IsSH, SHMan, OperMan, InputDate, LastDate) VALUES (:c, :d, "
+                                         ":out, :in, :outName, :inName, :man, :note, :money, :qty, :sh, '', :o, :i, :i)"),
+                          {{QStringLiteral(":c"), b.code},
+                           {QStringLiteral(":d"), d().dateValue(b.date)},
+                           {QStringLiteral(":out"), m_warehouseIds[size_t(b.warehouse)]},
+                           {QStringLiteral(":in"), m_warehouseIds[size_t(b.target)]},
+                           {QStringLiteral(":outName"), u(kWarehouses[b.warehouse].name)},
+                           {QStringLiteral(":inName"), u(kWarehouses[b.target].name)},
+                           {QStringLiteral(":man"), handler},
+                           {QStringLiteral(":note"), b.note},
+                           {QStringLiteral(":money"), money(total)},
+                           {QStringLiteral(":qty"), money(qty)},
+                           {QStringLiteral(":sh"), d().boolValue(false)},
+                           {QStringLiteral(":o"), m_oper},
+                           {QStringLiteral(":i"), moment(b.input)}});
+            }
+            int sh = 0;
+            for (const StockLine &l : b.lines) {
+                const Product &p = m_products[size_t(l.product)];
+                SqlParams params = {{QStringLiteral(":c"), b.code},
+                                    {QStringLiteral(":sh"), ++sh},
+                                    {QStringLiteral(":sp"), p.code},
+                                    {QStringLiteral(":n"), p.name},
+                                    {QStringLiteral(":k"), p.spec},
+                                    {QStringLiteral(":dw"), p.unit},
+                                    {QStringLiteral(":q"), money(l.qty)},
+                                    {QStringLiteral(":note"), l.note}};
+                if (b.stocktake) {
+                    params << qMakePair(QStringLiteral(":pd"), money(l.counted))
+                           << qMakePair(QStringLiteral(":sys"), money(l.system));
+                    m_dm.exec(QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpPDQty, SpSysQty, "
+                                             "SpQty, SpNote) VALUES (:c, :sh, :sp, :n, :k, :dw, :pd, :sys, :q, :note)"),
+                              params);
+                } else {
+                    params << qMakePair(QStringLiteral(":p"), money(l.price))
+                           << qMakePair(QStringLiteral(":m"), money(l.amount));
+                    m_dm.exec(QStringLiteral("INSERT INTO CKDB_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty, SpPrice, "
+                                             "SpMoney, SpNote) VALUES (:c, :sh, :sp, :n, :k, :dw, :q, :p, :m, :note)"),
+                              params);
+                }
+            }
+        }
+    }
+
     Tdm &m_dm;
     QDate m_today, m_start;
     Rng m_rng;
@@ -731,6 +1079,9 @@ private:
     QStringList m_partnerCodes;
     std::vector<Bill> m_bills;
     QMap<qint64, Money> m_stock; // ordered: iteration order feeds the generator
+    std::vector<StockBill> m_stockBills;
+    std::vector<StockEvent> m_events; // in time order
+    QMap<QString, int> m_stockCounters;
 };
 
 } // namespace

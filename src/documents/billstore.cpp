@@ -314,3 +314,44 @@ void SxchStore::deleteLine(const QString &table, const QString &billCode, int sh
         refreshTotals(m_dm, code);
     tr.commit();
 }
+
+BillQuery ProductsByBarcodeQuery(const QString &barcode)
+{
+    return {QStringLiteral("SELECT * FROM ZLSpInfo WHERE SpSn=:sSN"), {{QStringLiteral(":sSN"), barcode}}};
+}
+
+std::optional<QVariantMap> SxchListRow(Tdm &dm, const QString &billCode, int billType)
+{
+    const auto rows = dm.rows(QStringLiteral("SELECT * FROM SXCH WHERE BillCode=:sCode AND BillType=:iType"),
+                              {{QStringLiteral(":sCode"), billCode.trimmed()}, {QStringLiteral(":iType"), billType}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+bool SxchBillPrintable(Tdm &dm, const QString &billCode)
+{
+    return !dm.rows(QStringLiteral("SELECT a.BillCode FROM SXCH a, ZLCkInfo b WHERE a.CKID=b.ID AND a.BillCode=:sCode"),
+                    {{QStringLiteral(":sCode"), billCode.trimmed()}})
+                .isEmpty();
+}
+
+std::optional<PartnerContact> LoadPartnerContact(Tdm &dm, const QString &cusCode)
+{
+    const auto rows = dm.rows(QStringLiteral("SELECT CusAddr, CusPhone, CusMan FROM ZlCustom WHERE CusCode=:sCode"),
+                              {{QStringLiteral(":sCode"), cusCode.trimmed()}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantMap &r = rows.first();
+    return PartnerContact{r.value(QStringLiteral("cusaddr")).toString().trimmed(),
+                          r.value(QStringLiteral("cusphone")).toString().trimmed(),
+                          r.value(QStringLiteral("cusman")).toString().trimmed()};
+}
+
+QList<WarehouseEntry> BillWarehouses(Tdm &dm)
+{
+    QList<WarehouseEntry> out;
+    for (const QVariantMap &r : dm.rows(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo ORDER BY ID")))
+        out.append({r.value(QStringLiteral("id")).toInt(), r.value(QStringLiteral("ckname")).toString().trimmed()});
+    return out;
+}

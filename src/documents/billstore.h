@@ -48,6 +48,29 @@ struct BillQuery {
 // code, name or specification contains the text, or whose code equals it.
 // The text is bound, never put into the statement.
 BillQuery ProductGridSearchQuery(const SqlDialect &d, const QString &text);
+// The products that carry a barcode, for the picker when several do.
+BillQuery ProductsByBarcodeQuery(const QString &barcode);
+
+// The list row of a receipt or issue (SXCH columns), nullopt when no bill of
+// that number and type is stored. Throws DbError.
+std::optional<QVariantMap> SxchListRow(Tdm &dm, const QString &billCode, int billType);
+// Whether a receipt or issue of that number is stored with a warehouse that
+// still exists (what printing needs). Throws DbError.
+bool SxchBillPrintable(Tdm &dm, const QString &billCode);
+
+// What a bill copies of its partner.
+struct PartnerContact {
+    QString addr, phone, man;
+};
+// The partner of a code, nullopt when there is none. Throws DbError.
+std::optional<PartnerContact> LoadPartnerContact(Tdm &dm, const QString &cusCode);
+
+// The warehouses as the bill editors offer them, in stored order.
+struct WarehouseEntry {
+    int id = 0;
+    QString name;
+};
+QList<WarehouseEntry> BillWarehouses(Tdm &dm);
 
 class SxchStore {
 public:

@@ -229,9 +229,11 @@ void TGridDataSet::open(Tdm &dm, const QString &sql, const SqlParams &params)
         QSqlQuery q = dm.exec(sql, params);
         load(q);
         m_sql = sql;
+        m_params = params;
     } catch (...) {
         close();
         m_sql = sql;
+        m_params = params;
         throw;
     }
 }

@@ -66,6 +66,8 @@ public:
     int recordCount() const { return int(m_order.size()); }
     // The statement last opened (what SqlBeforeWhere of a requery works on).
     const QString &commandText() const { return m_sql; }
+    // The values the command text was opened with.
+    const SqlParams &commandParams() const { return m_params; }
     void setCommandText(const QString &sql) { m_sql = sql; }
     // Field names of the result, in result order.
     QStringList fieldNames() const;
@@ -127,6 +129,7 @@ private:
     bool m_colsDefined = false;
     std::vector<int> m_colField; // column -> field index (-1 when the result lacks it)
     QString m_sql;
+    SqlParams m_params;
     bool m_open = false;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

@@ -9,6 +9,7 @@
 #include <QAtomicInt>
 #include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -470,9 +471,14 @@ QString Tdm::GetBillCode(const QString &table, const QString &column, const QStr
 
 bool Tdm::HaveValue(const QString &table, const QString &column, const QString &value)
 {
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1=%3 LIMIT 1")
-                            .arg(column.trimmed(), table.trimmed(), QuotedStr(value.trimmed()));
-    return exists(sql);
+    // Table and column are names from the program, never typed by a user;
+    // anything but a plain name is refused rather than put into the text.
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const QString t = table.trimmed(), c = column.trimmed();
+    if (!name.match(t).hasMatch() || !name.match(c).hasMatch())
+        throw DbError(QStringLiteral("无效的表名或字段名：%1.%2").arg(t, c));
+    return exists(QStringLiteral("SELECT %1 FROM %2 WHERE %1=:sValue LIMIT 1").arg(c, t),
+                  {{QStringLiteral(":sValue"), value.trimmed()}});
 }
 
 bool Tdm::CheckStock(const QString &spCode, int stockId, Money qty)

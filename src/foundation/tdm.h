@@ -35,6 +35,12 @@ private:
 
 // Named parameters bound to a statement (":sCode" -> value).
 using SqlParams = QList<QPair<QString, QVariant>>;
+// A condition of a list (" WHERE ..." or empty) with the values it binds.
+struct SqlCondition {
+    QString where;
+    SqlParams params;
+    bool isEmpty() const { return where.trimmed().isEmpty(); }
+};
 
 class Tdm : public QObject {
     Q_OBJECT

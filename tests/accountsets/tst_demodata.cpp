@@ -1,5 +1,7 @@
 // Demonstration data of the demonstration account set, on both engines.
 #include "accountsets/demodata.h"
+#include "documents/ledgercheck.h"
+#include "documents/posting.h"
 #include "foundation/money.h"
 #include "foundation/pinyin.h"
 #include "foundation/tdm.h"
@@ -48,6 +50,74 @@ QStringList billDigest(Tdm &dm)
     return out;
 }
 
+// Replays the bills of the given numbers in that order (dates must not go
+// back): no stock row goes below zero, each stocktake line's quantity on
+// record is the replayed stock. Returns the stock per "warehouse/product".
+QMap<QString, Money> replay(Tdm &dm, const QStringList &order)
+{
+    struct Move {
+        int warehouse;
+        QString code;
+        Money qty;
+        bool stocktake = false;
+        Money system;
+    };
+    QMap<QString, QString> dateOf;
+    QMap<QString, QList<Move>> moves;
+    const QString date = dm.dialect().dateText(QStringLiteral("a.dDate"));
+    for (const QVariantMap &r : dm.rows(QStringLiteral("SELECT a.BillCode, a.BillType, a.CKID, %1 AS d, b.SpCode, b.SpQty "
+                                                       "FROM SXCH a, SXCH_2 b WHERE a.BillCode=b.BillCode ORDER BY b.SH").arg(date))) {
+        const QString code = r.value(QStringLiteral("billcode")).toString();
+        const Money q = Money::fromVariant(r.value(QStringLiteral("spqty")));
+        dateOf[code] = r.value(QStringLiteral("d")).toString();
+        moves[code] << Move{r.value(QStringLiteral("ckid")).toInt(), r.value(QStringLiteral("spcode")).toString(),
+                            r.value(QStringLiteral("billtype")).toInt() == 2 ? q : -q};
+    }
+    for (const QVariantMap &r : dm.rows(QStringLiteral("SELECT a.BillCode, a.CKid, %1 AS d, b.SpCode, b.SpQty, b.SpSysQty "
+                                                       "FROM KCPD a, KCPD_2 b WHERE a.BillCode=b.BillCode ORDER BY b.SH").arg(date))) {
+        const QString code = r.value(QStringLiteral("billcode")).toString();
+        dateOf[code] = r.value(QStringLiteral("d")).toString();
+        moves[code] << Move{r.value(QStringLiteral("ckid")).toInt(), r.value(QStringLiteral("spcode")).toString(),
+                            Money::fromVariant(r.value(QStringLiteral("spqty"))), true,
+                            Money::fromVariant(r.value(QStringLiteral("spsysqty")))};
+    }
+    for (const QVariantMap &r : dm.rows(QStringLiteral("SELECT a.BillCode, a.InCK, a.OutCK, %1 AS d, b.SpCode, b.SpQty "
+                                                       "FROM CKDB a, CKDB_2 b WHERE a.BillCode=b.BillCode ORDER BY b.SH").arg(date))) {
+        const QString code = r.value(QStringLiteral("billcode")).toString();
+        const Money q = Money::fromVariant(r.value(QStringLiteral("spqty")));
+        dateOf[code] = r.value(QStringLiteral("d")).toString();
+        moves[code] << Move{r.value(QStringLiteral("inck")).toInt(), r.value(QStringLiteral("spcode")).toString(), q}
+                    << Move{r.value(QStringLiteral("outck")).toInt(), r.value(QStringLiteral("spcode")).toString(), -q};
+    }
+    QMap<QString, Money> stock;
+    for (int i = 0; i < order.size(); ++i) {
+        const QString &code = order[i];
+        if (!dateOf.contains(code)) {
+            QTest::qFail(qPrintable(QStringLiteral("unknown bill ") + code), __FILE__, __LINE__);
+            return {};
+        }
+        if (i > 0 && dateOf.value(order[i - 1]) > dateOf.value(code)) {
+            QTest::qFail(qPrintable(QStringLiteral("out of date order: ") + code), __FILE__, __LINE__);
+            return {};
+        }
+        for (const Move &m : moves.value(code)) {
+            Money &s = stock[QString::number(m.warehouse) + QLatin1Char('/') + m.code];
+            if (m.stocktake && s != m.system) {
+                QTest::qFail(qPrintable(QStringLiteral("%1 %2: on record %3, stock %4")
+                                            .arg(code, m.code, m.system.toString(), s.toString())),
+                             __FILE__, __LINE__);
+                return {};
+            }
+            s += m.qty;
+            if (s < Money()) {
+                QTest::qFail(qPrintable(QStringLiteral("%1 takes %2 below zero").arg(code, m.code)), __FILE__, __LINE__);
+                return {};
+            }
+        }
+    }
+    return stock;
+}
+
 bool validEan13(const QString &s)
 {
     static const QRegularExpression digits(QStringLiteral("^\\d{13}$"));
@@ -68,6 +138,10 @@ private slots:
     void masterData();
     void bills_data() { testdb::addEngines(); }
     void bills();
+    void stockBills_data() { testdb::addEngines(); }
+    void stockBills();
+    void postedByTheLists_data() { testdb::addEngines(); }
+    void postedByTheLists();
     void reproducible();
 };
 
@@ -227,28 +301,145 @@ void TestDemoData::bills()
             QCOMPARE(c[i], i + 1);
     }
 
-    // About nine in ten are handed over for approval, in date order, each once.
-    QVERIFY2(built.approved.size() >= bills.size() * 8 / 10 && built.approved.size() < bills.size(),
-             qPrintable(QString::number(built.approved.size())));
+    // Receipts and issues: about nine in ten are handed over for approval.
+    int handed = 0;
+    for (const QString &code : built.approved)
+        handed += dateOf.contains(code);
+    QVERIFY2(handed >= bills.size() * 8 / 10 && handed < bills.size(), qPrintable(QString::number(handed)));
+    // Every kind in date order, each once; posting them in that order never
+    // takes a warehouse's stock of a product below zero, and each stocktake
+    // records the stock it finds.
     QCOMPARE(QSet<QString>(built.approved.cbegin(), built.approved.cend()).size(), built.approved.size());
-    for (int i = 1; i < built.approved.size(); ++i)
-        QVERIFY(dateOf.value(built.approved[i - 1]) <= dateOf.value(built.approved[i]));
+    replay(dm, built.approved);
+}
 
-    // Posting the approved bills in that order never takes a warehouse's
-    // stock of a product below zero.
-    QMap<QString, int> whOf;
-    for (const QVariantMap &b : bills)
-        whOf[b.value(QStringLiteral("billcode")).toString()] = b.value(QStringLiteral("ckid")).toInt();
-    QMap<QString, Money> stock;
-    for (const QString &code : built.approved) {
-        const bool receipt = code.startsWith(QStringLiteral("RK."));
-        for (const QVariantMap &l : lines.value(code)) {
-            Money &s = stock[QString::number(whOf.value(code)) + QLatin1Char('/') + l.value(QStringLiteral("spcode")).toString()];
-            const Money q = Money::fromVariant(l.value(QStringLiteral("spqty")));
-            s = receipt ? s + q : s - q;
-            QVERIFY2(s >= Money(), qPrintable(code));
+void TestDemoData::stockBills()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    const Built built = build(dm);
+    const QSet<QString> handed(built.approved.cbegin(), built.approved.cend());
+    const QString date = dm.dialect().dateText(QStringLiteral("dDate"));
+
+    QMap<int, QString> warehouseName;
+    for (const QVariantMap &r : dm.rows(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo")))
+        warehouseName[r.value(QStringLiteral("id")).toInt()] = r.value(QStringLiteral("ckname")).toString();
+    QSet<QString> handlers;
+    for (const QVariantMap &r : dm.rows(QStringLiteral("SELECT EmpName FROM ZlEmployee WHERE EmpState='在职'")))
+        handlers << r.value(QStringLiteral("empname")).toString();
+
+    // Stocktakes: a few lines each, difference = counted - on record, some
+    // of them off; at least one per warehouse approved, one draft.
+    const QList<QVariantMap> counts = dm.rows(
+        QStringLiteral("SELECT BillCode, %1 AS d, CKid, PDMan, PDRemark, IsSH FROM KCPD ORDER BY BillCode").arg(date));
+    QVERIFY2(counts.size() >= 4, qPrintable(QString::number(counts.size())));
+    QSet<int> countedWarehouses;
+    int drafts = 0, off = 0;
+    static const QRegularExpression pd(QStringLiteral("^PD\\.(\\d{8})-\\d{5}$"));
+    for (const QVariantMap &b : counts) {
+        const QString code = b.value(QStringLiteral("billcode")).toString();
+        const QRegularExpressionMatch m = pd.match(code);
+        QVERIFY2(m.hasMatch(), qPrintable(code));
+        QCOMPARE(m.captured(1), b.value(QStringLiteral("d")).toString().remove(QLatin1Char('-')));
+        QVERIFY(warehouseName.contains(b.value(QStringLiteral("ckid")).toInt()));
+        QVERIFY(handlers.contains(b.value(QStringLiteral("pdman")).toString()));
+        QVERIFY(!b.value(QStringLiteral("pdremark")).toString().isEmpty());
+        QCOMPARE(b.value(QStringLiteral("issh")).toBool(), false);
+        if (handed.contains(code))
+            countedWarehouses << b.value(QStringLiteral("ckid")).toInt();
+        else
+            ++drafts;
+        const QList<QVariantMap> ls = dm.rows(QStringLiteral("SELECT * FROM KCPD_2 WHERE BillCode=:c ORDER BY SH"),
+                                              {{QStringLiteral(":c"), code}});
+        QVERIFY2(ls.size() >= 1 && ls.size() <= 10, qPrintable(code));
+        for (int i = 0; i < ls.size(); ++i) {
+            QCOMPARE(ls[i].value(QStringLiteral("sh")).toInt(), i + 1);
+            const Money counted = Money::fromVariant(ls[i].value(QStringLiteral("sppdqty")));
+            const Money system = Money::fromVariant(ls[i].value(QStringLiteral("spsysqty")));
+            const Money diff = Money::fromVariant(ls[i].value(QStringLiteral("spqty")));
+            QCOMPARE(diff, counted - system);
+            QVERIFY(system > Money() && counted >= Money());
+            QVERIFY(diff >= Money::fromInt(-2) && diff <= Money::fromInt(1));
+            off += diff != Money();
         }
     }
+    QCOMPARE(countedWarehouses.size(), warehouseName.size());
+    QVERIFY(drafts >= 1 && drafts <= 2);
+    QVERIFY(off >= 3);
+
+    // Transfers: two different warehouses with their names, totals the sums
+    // of the lines, amount = quantity x price; one or two drafts.
+    const QList<QVariantMap> moves = dm.rows(QStringLiteral("SELECT * FROM CKDB ORDER BY BillCode"));
+    QVERIFY2(moves.size() >= 6, qPrintable(QString::number(moves.size())));
+    drafts = 0;
+    for (const QVariantMap &b : moves) {
+        const QString code = b.value(QStringLiteral("billcode")).toString();
+        QVERIFY2(code.startsWith(QStringLiteral("DB.")), qPrintable(code));
+        const int out = b.value(QStringLiteral("outck")).toInt();
+        const int in = b.value(QStringLiteral("inck")).toInt();
+        QVERIFY(out != in);
+        QCOMPARE(b.value(QStringLiteral("outckname")).toString(), warehouseName.value(out));
+        QCOMPARE(b.value(QStringLiteral("inckname")).toString(), warehouseName.value(in));
+        QVERIFY(handlers.contains(b.value(QStringLiteral("dbman")).toString()));
+        drafts += !handed.contains(code);
+        Money qty, total;
+        const QList<QVariantMap> ls = dm.rows(QStringLiteral("SELECT * FROM CKDB_2 WHERE BillCode=:c ORDER BY SH"),
+                                              {{QStringLiteral(":c"), code}});
+        QVERIFY(!ls.isEmpty());
+        for (const QVariantMap &l : ls) {
+            const Money q = Money::fromVariant(l.value(QStringLiteral("spqty")));
+            const Money a = Money::fromVariant(l.value(QStringLiteral("spmoney")));
+            QVERIFY(q > Money());
+            QCOMPARE(a, q * Money::fromVariant(l.value(QStringLiteral("spprice"))));
+            qty += q;
+            total += a;
+        }
+        QCOMPARE(Money::fromVariant(b.value(QStringLiteral("billqty"))), qty);
+        QCOMPARE(Money::fromVariant(b.value(QStringLiteral("billmoney"))), total);
+    }
+    QVERIFY(drafts >= 1 && drafts <= 2);
+}
+
+// The approvals handed over go through the bill lists' posting, as kucunctl
+// init does: every one succeeds, the stock table is the replay of the
+// bills, and the ledger check finds nothing.
+void TestDemoData::postedByTheLists()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    dm.vars().CurUserName = QStringLiteral("超级管理员");
+    QStringList approved;
+    BuildDemoData(dm, kToday, [&](const QString &code) {
+        Posting posting(dm);
+        PostOutcome o;
+        if (code.startsWith(QStringLiteral("PD.")))
+            o = posting.ConfirStockBill(BillStocktake, code);
+        else if (code.startsWith(QStringLiteral("DB.")))
+            o = posting.ConfirStockBill(BillTransfer, code);
+        else
+            o = posting.ConfirRecord(code.startsWith(QStringLiteral("RK.")) ? BillReceipt : BillIssue, code);
+        QVERIFY2(o.ok, qPrintable(code + QLatin1Char(' ') + o.text));
+        approved << code;
+    });
+    const QMap<QString, Money> expected = replay(dm, approved);
+
+    QMap<QString, Money> stock;
+    for (const QVariantMap &r : dm.rows(QStringLiteral("SELECT StockID, SpCode, SpCount FROM StockInfo")))
+        stock[r.value(QStringLiteral("stockid")).toString() + QLatin1Char('/') + r.value(QStringLiteral("spcode")).toString()] =
+            Money::fromVariant(r.value(QStringLiteral("spcount")));
+    QCOMPARE(stock, expected);
+    for (const QString &table : {QStringLiteral("SXCH"), QStringLiteral("KCPD"), QStringLiteral("CKDB")})
+        QVERIFY(count(dm, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IsSH=%2").arg(table, dm.dialect().boolValue(true).toString())) > 0);
+    QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM KCPD WHERE IsSH=%1").arg(dm.dialect().boolValue(true).toString()))
+                 + count(dm, QStringLiteral("SELECT COUNT(*) FROM CKDB WHERE IsSH=%1").arg(dm.dialect().boolValue(true).toString()))
+                 + count(dm, QStringLiteral("SELECT COUNT(*) FROM SXCH WHERE IsSH=%1").arg(dm.dialect().boolValue(true).toString())),
+             approved.size());
+    const LedgerCheckResult check = RunLedgerCheck(dm);
+    QVERIFY2(check.faults() == 0, qPrintable(LedgerSummary(check)));
 }
 
 void TestDemoData::reproducible()

@@ -100,6 +100,9 @@ private slots:
         dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpKg) VALUES ('S1', 'O''Brien 笔', '10支')"));
         QVERIFY(dm.HaveValue(QStringLiteral("ZlSpInfo"), QStringLiteral("SpName"), QStringLiteral("O'Brien 笔")));
         QVERIFY(!dm.HaveValue(QStringLiteral("ZlSpInfo"), QStringLiteral("SpName"), QStringLiteral("x' OR '1'='1")));
+        // Only plain table and column names reach the statement.
+        QVERIFY_THROWS_EXCEPTION(DbError, dm.HaveValue(QStringLiteral("ZlSpInfo WHERE 1=1 --"), QStringLiteral("SpName"), QString()));
+        QVERIFY_THROWS_EXCEPTION(DbError, dm.HaveValue(QStringLiteral("ZlSpInfo"), QStringLiteral("1;DROP"), QString()));
         QCOMPARE(dm.GetSpField(QStringLiteral(" S1 "), QStringLiteral("SpKg")), QStringLiteral("10支"));
         QCOMPARE(dm.GetSpField(QStringLiteral("S2"), QStringLiteral("SpKg")), QString());
 

@@ -341,9 +341,8 @@ void TestEditorFaults::containmentSearches()
         return out;
     };
     found.sort();
-    const QString list = QStringLiteral("SELECT CusName FROM ZlCustom")
-                         + SearchCondition(dm.dialect(), QStringLiteral("CusName"), QStringLiteral("名称"), keyword, false);
-    QCOMPARE(names(list), found);
+    const SqlCondition cond = SearchCondition(dm.dialect(), QStringLiteral("CusName"), QStringLiteral("名称"), keyword, false);
+    QCOMPARE(names(QStringLiteral("SELECT CusName FROM ZlCustom") + cond.where, cond.params), found);
     const PickerQuery q = PartnerPickerKeywordQuery(dm.dialect(), keyword);
     QCOMPARE(names(q.sql, q.params), found);
 }

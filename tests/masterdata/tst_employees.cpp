@@ -289,7 +289,7 @@ void TstEmployees::editDeleteAndCodeChange()
     QCOMPARE(p.last(), QStringLiteral("删除成功。"));
     QVERIFY(!EmployeeCodeExists(dm, QStringLiteral("E2")));
 
-    list.RefreshRecord(QStringLiteral(" WHERE 1=2"));
+    list.RefreshRecord({QStringLiteral(" WHERE 1=2"), {}});
     QTest::mouseClick(list.btnMod, Qt::LeftButton);
     QCOMPARE(p.last(), QStringLiteral("当前没有员工记录。"));
     QTest::mouseClick(list.btnView, Qt::LeftButton);

@@ -283,7 +283,7 @@ void TstPartners::searchSortDelete()
              QStringLiteral("ALGS"));
 
     // On an empty list the buttons say so.
-    list.RefreshRecord(QStringLiteral(" WHERE 1=2"));
+    list.RefreshRecord({QStringLiteral(" WHERE 1=2"), {}});
     QTest::mouseClick(list.btnMod, Qt::LeftButton);
     QCOMPARE(p.last(), QStringLiteral("当前没有资料记录。"));
     QTest::mouseClick(list.btnView, Qt::LeftButton);

@@ -344,7 +344,7 @@ void TestProducts::deleteOnlyUnusedProducts()
     // An empty list: every operation says there is no product.
     p.page->tvClass->setCurrentItem(FindClassNode(p.page->tvClass, addClass(dm, 0, QStringLiteral("空"))));
     p.page->ReloadTree();
-    p.page->RefreshRecord(QStringLiteral(" WHERE SpCode='none'"));
+    p.page->RefreshRecord({QStringLiteral(" WHERE SpCode='none'"), {}});
     QCOMPARE(p.ds()->recordCount(), 0);
     sp.clear();
     p.page->btnDel->click();
@@ -596,13 +596,13 @@ void TestProducts::exportSortNavigateAndColumns()
         QCOMPARE(sp.messages[0].caption, QStringLiteral("禾序软件数据导出程序 http://www.hexu-soft.com"));
         // An empty list: nothing to export, no dialog.
         p.page->tvClass->setCurrentItem(FindClassNode(p.page->tvClass, c.electric));
-        p.page->RefreshRecord(QStringLiteral(" WHERE SpCode='none'"));
+        p.page->RefreshRecord({QStringLiteral(" WHERE SpCode='none'"), {}});
         sp.fileNames.enqueue(dir.filePath(QStringLiteral("never")));
         p.page->btnExcel->click();
         QCOMPARE(sp.last(), QStringLiteral("没有数据可导出。"));
         QCOMPARE(sp.fileNames.size(), 1);
         sp.fileNames.clear();
-        p.page->RefreshRecord(QString());
+        p.page->RefreshRecord({});
 
         // Column dialog: No keeps it open and changes nothing; Yes applies.
         const int spec = p.ds()->columnOfTitle(QStringLiteral("规格型号"));
@@ -649,7 +649,7 @@ void TestProducts::pinyinCodesOfTheList()
              QStringLiteral("BXGLJLS"));
     QCOMPARE(dm.scalar(QStringLiteral("SELECT IMCode FROM ZlSpInfo WHERE SpCode='S00001'")).toString(), QString());
     QCOMPARE(p.ds()->text(0, QStringLiteral("IMCode")), QStringLiteral("SZLS"));
-    p.page->RefreshRecord(QStringLiteral(" WHERE SpCode='none'"));
+    p.page->RefreshRecord({QStringLiteral(" WHERE SpCode='none'"), {}});
     p.page->btnIMCode->click();
     QCOMPARE(sp.last(), QStringLiteral("当前没有商品记录。"));
 }

@@ -21,12 +21,13 @@ void TestSearchCondition::conditions_data()
     QTest::addColumn<QString>("condition");
     QTest::addColumn<bool>("badDate");
     QTest::newRow("blank value") << false << "货品名称" << "   " << true << "" << false;
-    QTest::newRow("exact, trimmed") << false << "货品名称" << " 螺丝 " << true << " WHERE Col = '螺丝'" << false;
-    QTest::newRow("contains, quote doubled") << false << "货品名称" << "O'B" << false << " WHERE Col LIKE '%O''B%' ESCAPE '\\'"
-                                            << false;
-    QTest::newRow("contains, network") << true << "货品名称" << "O'B" << false << " WHERE Col ILIKE '%O''B%' ESCAPE '\\'" << false;
+    QTest::newRow("exact, trimmed") << false << "货品名称" << " 螺丝 " << true << " WHERE Col = :sFind|螺丝" << false;
+    QTest::newRow("contains, quote bound") << false << "货品名称" << "O'B" << false
+                                           << " WHERE Col LIKE :sFind ESCAPE '\\'|%O'B%" << false;
+    QTest::newRow("contains, network") << true << "货品名称" << "O'B" << false << " WHERE Col ILIKE :sFind ESCAPE '\\'|%O'B%"
+                                       << false;
     QTest::newRow("contains, wildcards literal") << true << "货品名称" << "5%_\\x" << false
-                                                << " WHERE Col ILIKE '%5\\%\\_\\\\x%' ESCAPE '\\'" << false;
+                                                << " WHERE Col ILIKE :sFind ESCAPE '\\'|%5\\%\\_\\\\x%" << false;
     QTest::newRow("date, local") << false << "入职日期" << "2011-01-01" << false
                                  << " WHERE Col BETWEEN '2011-01-01' AND '2011-01-01'" << false;
     QTest::newRow("date, network") << true << "入职日期" << "2011-01-01" << true
@@ -45,7 +46,12 @@ void TestSearchCondition::conditions()
     QFETCH(bool, badDate);
     const auto dialect = SqlDialect::create(network);
     bool bad = !badDate;
-    QCOMPARE(SearchCondition(*dialect, QStringLiteral("Col"), caption, value, exact, &bad), condition);
+    // The condition, and after "|" the value it binds.
+    const SqlCondition c = SearchCondition(*dialect, QStringLiteral("Col"), caption, value, exact, &bad);
+    QString got = c.where;
+    for (const auto &p : c.params)
+        got += QLatin1Char('|') + p.second.toString();
+    QCOMPARE(got, condition);
     QCOMPARE(bad, badDate);
 }
 

@@ -229,7 +229,7 @@ void TstWarehouses::editRenameAndDelete()
              QStringList({QStringLiteral("是否真的要删除当前选中的仓库位置管理记录。"), QStringLiteral("删除成功。")}));
     QCOMPARE(shownNames(list.dataSet()), QStringList({QStringLiteral("东库")}));
 
-    list.RefreshRecord(QStringLiteral(" WHERE 1=2"));
+    list.RefreshRecord({QStringLiteral(" WHERE 1=2"), {}});
     QTest::mouseClick(list.btnMod, Qt::LeftButton);
     QCOMPARE(p.last(), QStringLiteral("当前没有仓库位置管理记录。"));
 }

@@ -601,8 +601,8 @@ std::optional<ProductInfo> TfrmBaseBillInput::productOfBarcode(const QString &sn
     if (all.size() == 1)
         return all.first();
     // Several products carry the code: the user picks one of exactly those.
-    const QStringList pick = PickProductsFrom(dm(), this, QStringLiteral("SELECT * FROM ZLSpInfo WHERE SpSn=:sSN"),
-                                              {{QStringLiteral(":sSN"), sn}}, iCK < 0 ? NoWarehouse : iCK, false);
+    const BillQuery q = ProductsByBarcodeQuery(sn);
+    const QStringList pick = PickProductsFrom(dm(), this, q.sql, q.params, iCK < 0 ? NoWarehouse : iCK, false);
     if (pick.isEmpty() || pick.first().trimmed().isEmpty())
         return std::nullopt;
     for (const ProductInfo &p : all) {
@@ -775,24 +775,23 @@ void TfrmBaseBillInput::SaveCusInfo(const QString &CusCode)
 {
     // Runs right after a partner was chosen: a database failure here (a
     // dropped server connection) is shown, and the bill stays as typed.
-    QList<QVariantMap> rows;
+    std::optional<PartnerContact> c;
     try {
-        rows = dm().rows(QStringLiteral("SELECT CusAddr,CusPrice, CusPhone, CusMan FROM ZlCustom WHERE CusCode=:sCode"),
-                         {{QStringLiteral(":sCode"), CusCode.trimmed()}});
+        c = LoadPartnerContact(dm(), CusCode);
     } catch (const DbError &e) {
         ShowError(e.message(), CaptionError);
         return;
     }
-    if (rows.isEmpty())
+    if (!c)
         return;
-    FCusAddr = rows.first().value(QStringLiteral("cusaddr")).toString().trimmed();
-    FCusPhone = rows.first().value(QStringLiteral("cusphone")).toString().trimmed();
-    FCusMan = rows.first().value(QStringLiteral("cusman")).toString().trimmed();
+    FCusAddr = c->addr;
+    FCusPhone = c->phone;
+    FCusMan = c->man;
 }
 
 void TfrmBaseBillInput::FillCkInfo(QComboBox *box)
 {
-    const auto rows = dm().rows(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo"));
+    const QList<WarehouseEntry> rows = BillWarehouses(dm());
     if (rows.isEmpty()) {
         ShowTip(QStringLiteral("您还没有添加过货品仓库记录,请到【基础资料】 仓库划分管理添加仓库信息！"), CaptionTip);
         return;
@@ -800,8 +799,8 @@ void TfrmBaseBillInput::FillCkInfo(QComboBox *box)
     const QString current = box->currentText();
     const bool blocked = box->blockSignals(true);
     box->clear();
-    for (const auto &r : rows)
-        box->addItem(IdNameText(r.value(QStringLiteral("id")).toInt(), r.value(QStringLiteral("ckname")).toString().trimmed()));
+    for (const WarehouseEntry &w : rows)
+        box->addItem(IdNameText(w.id, w.name));
     box->setCurrentIndex(box->findText(current));
     box->blockSignals(blocked);
 }

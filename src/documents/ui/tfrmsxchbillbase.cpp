@@ -441,10 +441,7 @@ void TfrmSxchBillBase::PrintBill()
     // save is not yet this bill's.
     const QString code = storedBillCode();
     try {
-        const bool found = !code.isEmpty()
-            && !dm().rows(QStringLiteral("SELECT a.*,b.CKName FROM SXCH a, ZLCkInfo b WHERE a.CKID=b.ID AND a.BillCode=:sCode"),
-                          {{QStringLiteral(":sCode"), code}})
-                    .isEmpty();
+        const bool found = !code.isEmpty() && SxchBillPrintable(dm(), code);
         if (!found) {
             ShowWarning(QStringLiteral("不能执行打印，系统找不到该单据，请保存本单据再执行打印。"), CaptionWarning);
             return;

@@ -177,20 +177,19 @@ void TfrmSxchListBase::ShowBill(const QString &billCode)
     if (code.isEmpty())
         return;
     try {
-        const auto rows = dm().rows(QStringLiteral("SELECT * FROM SXCH WHERE BillCode=:sCode AND BillType=:iType"),
-                                    {{QStringLiteral(":sCode"), code}, {QStringLiteral(":iType"), m_billType}});
+        const std::optional<QVariantMap> stored = SxchListRow(dm(), code, m_billType);
         int row = rowOfBill(code);
-        if (rows.isEmpty()) {
+        if (!stored) {
             if (row >= 0) {
                 dataSet()->removeRecord(row);
                 if (!dataSet()->isEmpty())
                     DBGridMain->setCurrentRow(qMin(row, dataSet()->recordCount() - 1));
             }
         } else if (row >= 0) {
-            dataSet()->setRecord(row, rows.first());
+            dataSet()->setRecord(row, *stored);
             DBGridMain->setCurrentRow(row);
         } else {
-            row = dataSet()->appendRecord(rows.first());
+            row = dataSet()->appendRecord(*stored);
             DBGridMain->setCurrentRow(row);
         }
         LoadLines();

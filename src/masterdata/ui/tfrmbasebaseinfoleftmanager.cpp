@@ -130,7 +130,7 @@ void TfrmBaseBaseInfoLeftManager::Search()
 void TfrmBaseBaseInfoLeftManager::SearchRecord(const QString &fieldName, const QString &value, bool exact)
 {
     bool badDate = false;
-    const QString cond = SearchCondition(dm().dialect(), fieldName, cbbField->currentText(), value, exact, &badDate);
+    const SqlCondition cond = SearchCondition(dm().dialect(), fieldName, cbbField->currentText(), value, exact, &badDate);
     if (badDate) {
         ShowWarning(QStringLiteral("日期非法，请重新输入。格式如：2011-01-01"), CaptionWarning);
         return;

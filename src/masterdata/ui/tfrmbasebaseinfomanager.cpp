@@ -6,6 +6,7 @@
 #include "foundation/tdm.h"
 #include "foundation/ui/listtoolbar.h"
 #include "foundation/ui/tdbgrideh.h"
+#include "masterdata/searchcondition.h"
 
 #include <QAction>
 #include <QMenu>
@@ -53,7 +54,7 @@ void TfrmBaseBaseInfoManager::refreshOnRecordsAddedBy(const char *editorClass)
             return;
         const int row = currentRow();
         try {
-            m_dataSet->open(dm(), m_dataSet->commandText());
+            m_dataSet->open(dm(), m_dataSet->commandText(), m_dataSet->commandParams());
             ApplyDisplayFormats();
         } catch (const DbError &e) {
             ShowError(e.message(), CaptionError);
@@ -103,7 +104,7 @@ void TfrmBaseBaseInfoManager::buildToolbar()
     connect(btnDel, &QToolButton::clicked, this, [this] { DelRecord(); });
     connect(btnView, &QToolButton::clicked, this, [this] { ViewRecord(); });
     connect(btnRefresh, &QToolButton::clicked, this,
-            [this] { RunShowingDbError([this] { RefreshRecord(QString()); }); });
+            [this] { RunShowingDbError([this] { RefreshRecord({}); }); });
     connect(btnExcel, &QToolButton::clicked, this, [this] { ToExcel(DBGrid, windowTitle().trimmed()); });
     connect(btnPrint, &QToolButton::clicked, this, [this] { PrintRecord(); });
     connect(btnFirst, &QToolButton::clicked, this, &TfrmBaseBaseInfoManager::First);
@@ -209,25 +210,11 @@ void TfrmBaseBaseInfoManager::DeleteRecordAt(int row, const std::function<bool()
     }
 }
 
-QString TfrmBaseBaseInfoManager::RequeryStatement(const QString &AWhere, const QString &blankWhere,
-                                                  const QString &orderBy) const
+void TfrmBaseBaseInfoManager::Requery(const SqlCondition &where, const QString &blankWhere, const QString &orderBy)
 {
-    QString head = SqlBeforeWhere(m_dataSet->commandText());
-    // A statement opened without WHERE still ends in its ORDER BY.
-    const int order = head.toUpper().indexOf(QLatin1String(" ORDER BY"));
-    if (order >= 0)
-        head.truncate(order);
-    if (!head.endsWith(QLatin1Char(' ')))
-        head += QLatin1Char(' ');
-    const QString cond = AWhere.trimmed().isEmpty() ? blankWhere : AWhere;
-    return head.trimmed() + cond + orderBy;
-}
-
-void TfrmBaseBaseInfoManager::Requery(const QString &AWhere, const QString &blankWhere, const QString &orderBy)
-{
-    const QString sql = RequeryStatement(AWhere, blankWhere, orderBy);
+    const QString sql = ListRequeryStatement(m_dataSet->commandText(), where, blankWhere, orderBy);
     BusyScope busy(this);
-    m_dataSet->open(dm(), sql);
+    m_dataSet->open(dm(), sql, where.params);
     ApplyDisplayFormats();
 }
 

@@ -33,8 +33,9 @@ public:
     virtual void EditRecord() {}
     virtual void DelRecord() {}
     virtual void ViewRecord() {}
-    // AWhere: condition beginning with " WHERE ", empty for all rows.
-    virtual void RefreshRecord(const QString &AWhere) { Q_UNUSED(AWhere); }
+    // where: condition beginning with " WHERE " with its bound values, empty
+    // for all rows.
+    virtual void RefreshRecord(const SqlCondition &where) { Q_UNUSED(where); }
     virtual void PrintRecord() {}
 
     // The list's result set and grid.
@@ -63,14 +64,11 @@ public:
     void setPrintButtonVisible(bool visible);
 
 protected:
-    // Statement of a requery: the current statement's part before WHERE (and
-    // before ORDER BY), the condition or blankWhere, then orderBy.
-    QString RequeryStatement(const QString &AWhere, const QString &blankWhere, const QString &orderBy) const;
     // Requery (step by step: wait pointer and busy notice, the query's part
     // before WHERE + condition (blankWhere when the condition is blank) +
     // orderBy, open, masks via ApplyDisplayFormats, pointer restored also on
     // failure). Errors propagate after the notice has closed.
-    void Requery(const QString &AWhere, const QString &blankWhere, const QString &orderBy);
+    void Requery(const SqlCondition &where, const QString &blankWhere, const QString &orderBy);
     // Number display formats of the screen, after each requery.
     virtual void ApplyDisplayFormats() {}
     // Runs when the page is first shown: gate by ModuleIfTrue(moduleName()),
@@ -78,8 +76,8 @@ protected:
     void FormShow() override;
     // Main-menu item name of the screen (rights), e.g. "mmSpInfo".
     virtual QString moduleName() const { return QString(); }
-    // First load; default RefreshRecord(QString()).
-    virtual void LoadData() { RefreshRecord(QString()); }
+    // First load; default RefreshRecord({}).
+    virtual void LoadData() { RefreshRecord({}); }
 
     // Opens an editor of type Editor on the list's row in the mode (add,
     // change or show the record of code); "打开窗体失败。" when it cannot.

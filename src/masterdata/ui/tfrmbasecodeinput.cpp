@@ -104,7 +104,7 @@ void TfrmBaseCodeInput::ChangeCode()
         changeCode(edtCode->text(), newCode);
         edtCode->setText(newCode);
         if (dataSet() && dataSet()->isOpen())
-            dataSet()->open(dm(), dataSet()->commandText());
+            dataSet()->open(dm(), dataSet()->commandText(), dataSet()->commandParams());
     } catch (const DbError &e) {
         ShowTip(QStringLiteral("错误：") + e.message(), CaptionTip);
         return;

@@ -39,7 +39,7 @@ void TfrmBasePinyinListManager::PrintRecord()
         return;
     }
     try {
-        RefreshRecord(QString());
+        RefreshRecord({});
     } catch (const DbError &e) {
         ShowError(e.message(), CaptionError);
     }

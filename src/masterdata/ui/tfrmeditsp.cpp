@@ -401,7 +401,7 @@ void TfrmEditSp::ChangeCode()
     edtCode->setText(newCode.trimmed());
     if (TGridDataSet *ds = dataSet()) {
         try {
-            ds->open(dm(), ds->commandText());
+            ds->open(dm(), ds->commandText(), ds->commandParams());
         } catch (const DbError &e) {
             ShowTip(QStringLiteral("错误：") + e.message(), CaptionTip);
         }

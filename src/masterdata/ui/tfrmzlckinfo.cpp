@@ -28,10 +28,10 @@ TfrmZlCKInfo::TfrmZlCKInfo(Tdm &dm, ScreenHost *host, QWidget *parent)
                            ifDefault});
 }
 
-void TfrmZlCKInfo::RefreshRecord(const QString &AWhere)
+void TfrmZlCKInfo::RefreshRecord(const SqlCondition &where)
 {
     // In the order the warehouses were created (a changed row keeps its place).
-    Requery(AWhere, QString(), QStringLiteral(" ORDER BY ID"));
+    Requery(where, QString(), QStringLiteral(" ORDER BY ID"));
 }
 
 int TfrmZlCKInfo::currentId()

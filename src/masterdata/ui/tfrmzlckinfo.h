@@ -12,7 +12,7 @@ public:
     void EditRecord() override;
     void DelRecord() override;
     void ViewRecord() override;
-    void RefreshRecord(const QString &AWhere) override;
+    void RefreshRecord(const SqlCondition &where) override;
 
 protected:
     QString moduleName() const override { return QStringLiteral("mmCKInfo"); }

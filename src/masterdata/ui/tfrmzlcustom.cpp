@@ -45,9 +45,9 @@ void TfrmZlCustom::FillComboBoxField()
         AddFieldChoice(f.second, f.first);
 }
 
-void TfrmZlCustom::RefreshRecord(const QString &AWhere)
+void TfrmZlCustom::RefreshRecord(const SqlCondition &where)
 {
-    Requery(AWhere, QStringLiteral(" WHERE 1=1"), PartnerListOrder);
+    Requery(where, QStringLiteral(" WHERE 1=1"), PartnerListOrder);
 }
 
 void TfrmZlCustom::AddRecord()

@@ -41,9 +41,9 @@ void TfrmZlEmployee::FillComboBoxField()
         AddFieldChoice(f.second, f.first);
 }
 
-void TfrmZlEmployee::RefreshRecord(const QString &AWhere)
+void TfrmZlEmployee::RefreshRecord(const SqlCondition &where)
 {
-    Requery(AWhere, QStringLiteral(" WHERE 1=1"), EmployeeListOrder);
+    Requery(where, QStringLiteral(" WHERE 1=1"), EmployeeListOrder);
 }
 
 void TfrmZlEmployee::AddRecord()

@@ -128,17 +128,17 @@ void TfrmZlSp::NodeSelected(QTreeWidgetItem *node)
 {
     try {
         if (IsClassRoot(node))
-            RefreshRecord(QString());
+            RefreshRecord({});
         else
-            RefreshRecord(ProductClassCondition(ClassIdList(node)));
+            RefreshRecord({ProductClassCondition(ClassIdList(node)), {}});
     } catch (const DbError &e) {
         ShowError(e.message(), CaptionError);
     }
 }
 
-void TfrmZlSp::RefreshRecord(const QString &AWhere)
+void TfrmZlSp::RefreshRecord(const SqlCondition &where)
 {
-    Requery(AWhere, QStringLiteral(" WHERE 1=1"), ProductListOrder);
+    Requery(where, QStringLiteral(" WHERE 1=1"), ProductListOrder);
 }
 
 void TfrmZlSp::ApplyDisplayFormats()

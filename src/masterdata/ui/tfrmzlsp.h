@@ -18,7 +18,7 @@ public:
     void EditRecord() override;
     void DelRecord() override;
     void ViewRecord() override;
-    void RefreshRecord(const QString &AWhere) override;
+    void RefreshRecord(const SqlCondition &where) override;
     void PrintRecord() override;
     void FillComboBoxField() override;
 
