@@ -296,22 +296,26 @@ void SxchStore::deleteLine(const QString &table, const QString &billCode, int sh
     if (t.isEmpty())
         throw DbError(QStringLiteral("未知的明细表：") + table);
     const QString code = billCode.trimmed();
-    if (t != QLatin1String("SXCH_2")) {
-        m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode=:sCode AND SH=:iSH").arg(t),
-                  {{QStringLiteral(":sCode"), code}, {QStringLiteral(":iSH"), sh}});
-        return;
-    }
-    // A stored receipt or issue keeps its totals equal to its lines, and the
-    // lines of an approved bill (posted to stock) stay as they are.
+    const QString header = t.left(t.size() - 2); // SXCH, KCPD, CKDB
+    // The lines of an approved bill (posted to stock) stay as they are; the
+    // approval state is read under the header's lock. A stored receipt,
+    // issue or transfer keeps its totals equal to its lines.
     DbTransaction tr(m_dm);
-    const auto r = m_dm.rows(QStringLiteral("SELECT IsSH FROM SXCH WHERE BillCode=:sCode") + m_dm.dialect().forUpdate(),
+    const auto r = m_dm.rows(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode=:sCode").arg(header) + m_dm.dialect().forUpdate(),
                              {{QStringLiteral(":sCode"), code}});
     if (!r.isEmpty() && r.first().value(QStringLiteral("issh")).toBool())
         throw DbError(TextApprovedNoEdit);
-    m_dm.exec(QStringLiteral("DELETE FROM SXCH_2 WHERE BillCode=:sCode AND SH=:iSH"),
+    m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode=:sCode AND SH=:iSH").arg(t),
               {{QStringLiteral(":sCode"), code}, {QStringLiteral(":iSH"), sh}});
-    if (!r.isEmpty())
-        refreshTotals(m_dm, code);
+    if (!r.isEmpty()) {
+        if (header == QLatin1String("SXCH"))
+            refreshTotals(m_dm, code);
+        else if (header == QLatin1String("CKDB"))
+            m_dm.exec(QStringLiteral("UPDATE CKDB SET BillQty=COALESCE((SELECT SUM(SpQty) FROM CKDB_2 WHERE CKDB_2.BillCode=CKDB.BillCode),0), "
+                                     "BillMoney=COALESCE((SELECT SUM(SpMoney) FROM CKDB_2 WHERE CKDB_2.BillCode=CKDB.BillCode),0) "
+                                     "WHERE BillCode=:sCode"),
+                      {{QStringLiteral(":sCode"), code}});
+    }
     tr.commit();
 }
 

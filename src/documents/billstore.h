@@ -94,8 +94,9 @@ public:
     // bill. Throws DbError.
     void deleteBill(const QString &billCode);
     // Deletes one stored line at once, on its own (not part of a later save).
-    // For a receipt or issue line the header totals follow, and the line of
-    // an approved bill is refused (DbError).
+    // Tables SXCH_2, KCPD_2 and CKDB_2: the line of an approved bill is
+    // refused (DbError), and the totals of a receipt, issue or transfer
+    // header follow.
     void deleteLine(const QString &table, const QString &billCode, int sh);
 
     // Called with each number insertBill fetches, before storing it (tests

@@ -1,6 +1,7 @@
 #include "stockbills.h"
 #include "foundation/dialect.h"
 #include "foundation/helpers.h"
+#include "foundation/moneyops.h"
 
 #include <QDateTime>
 
@@ -18,14 +19,38 @@ Money cellMoney(const QString &text)
     return ok ? m : Money();
 }
 
-// A cell a save stores: unreadable text fails the save.
-Money storedMoney(const QString &text, const QString &what)
+Money orZero(const GridNumber &n)
 {
-    bool ok = false;
-    Money m = Money::fromString(text.trimmed(), &ok);
-    if (!ok)
-        throw DbError(QStringLiteral("%1不是有效的数字：%2").arg(what, text.trimmed()));
-    return m;
+    return n.value().value_or(Money());
+}
+
+// A cell a save stores: its exact value while unchanged, else its text;
+// unreadable text fails the save.
+Money storedMoney(const GridNumber &n, const QString &what)
+{
+    const std::optional<Money> m = n.value();
+    if (!m)
+        throw DbError(QStringLiteral("%1不是有效的数字：%2").arg(what, n.text.trimmed()));
+    return *m;
+}
+
+// A computed cell (difference or amount) with the two values it came from;
+// empty when the result does not fit.
+GridNumber computedCell(const std::function<Money()> &compute, const QString &mask, Money a, Money b)
+{
+    try {
+        GridNumber n = GridNumber::of(compute(), mask);
+        n.basisQty = a;
+        n.basisPrice = b;
+        return n;
+    } catch (const MoneyOverflow &) {
+        return GridNumber();
+    }
+}
+
+bool sameCell(const GridNumber &a, const GridNumber &b)
+{
+    return a.text == b.text && a.exact == b.exact && a.basisQty == b.basisQty && a.basisPrice == b.basisPrice;
 }
 
 const QString TextIncomplete = QStringLiteral("表格中的商品资料填写不完整。");
@@ -68,32 +93,63 @@ QString StocktakeDifferenceText(const QString &counted, const QString &system, c
     return (cellMoney(counted) - cellMoney(system)).format(countMask);
 }
 
-void RecalcDifferences(QList<StockGridRow> &rows, const QString &countMask)
+QList<int> RecalcDifferences(QList<StockGridRow> &rows, const QString &countMask)
 {
-    for (StockGridRow &r : rows) {
-        if (!blank(r.code) && !blank(r.name) && !blank(r.c5) && !blank(r.c6))
-            r.c7 = StocktakeDifferenceText(r.c5, r.c6, countMask);
+    QList<int> changed;
+    for (int i = 0; i < rows.size(); ++i) {
+        StockGridRow &r = rows[i];
+        if (blank(r.code) || blank(r.name) || r.c5.blank() || r.c6.blank())
+            continue;
+        const Money counted = orZero(r.c5);
+        const Money system = orZero(r.c6);
+        if (r.c7.unchanged() && r.c7.basisQty == counted && r.c7.basisPrice == system)
+            continue;
+        const GridNumber diff = computedCell([&] { return MoneySub(counted, system); }, countMask, counted, system);
+        if (!sameCell(diff, r.c7)) {
+            r.c7 = diff;
+            changed << i;
+        }
     }
+    return changed;
 }
 
 // --- transfer -------------------------------------------------------------------------------------
 
-void RecalcTransferAmounts(QList<StockGridRow> &rows, const QString &priceMask)
+QList<int> RecalcTransferAmounts(QList<StockGridRow> &rows, const QString &priceMask)
 {
-    for (StockGridRow &r : rows) {
-        if (!blank(r.code) && !blank(r.name) && !blank(r.c5) && !blank(r.c6))
-            r.c7 = (cellMoney(r.c5) * cellMoney(r.c6)).format(priceMask);
+    QList<int> changed;
+    const int decimals = MaskDecimals(priceMask);
+    for (int i = 0; i < rows.size(); ++i) {
+        StockGridRow &r = rows[i];
+        if (blank(r.code) || blank(r.name) || r.c5.blank() || r.c6.blank())
+            continue;
+        const Money qty = orZero(r.c5);
+        const Money price = orZero(r.c6);
+        if (r.c7.unchanged() && r.c7.basisQty == qty && r.c7.basisPrice == price)
+            continue;
+        const GridNumber amount =
+            computedCell([&] { return MoneyMulShown(qty, price, decimals); }, priceMask, qty, price);
+        if (!sameCell(amount, r.c7)) {
+            r.c7 = amount;
+            changed << i;
+        }
     }
+    return changed;
 }
 
 TransferTotals SumTransferRows(const QList<StockGridRow> &rows)
 {
     TransferTotals t;
-    for (const StockGridRow &r : rows) {
-        if (blank(r.code) || blank(r.c5) || blank(r.c6) || blank(r.c7))
-            continue;
-        t.qty += cellMoney(r.c5);
-        t.money += cellMoney(r.c7);
+    try {
+        for (const StockGridRow &r : rows) {
+            if (blank(r.code) || r.c5.blank() || r.c6.blank() || r.c7.blank())
+                continue;
+            t.qty = MoneyAdd(t.qty, orZero(r.c5));
+            t.money = MoneyAdd(t.money, orZero(r.c7));
+        }
+    } catch (const MoneyOverflow &) {
+        t = TransferTotals();
+        t.overflow = true;
     }
     return t;
 }
@@ -114,7 +170,7 @@ StockBillCheck CheckStocktakeBill(const QString &code, const QString &emp, const
         if (blank(r.code))
             continue;
         any = true;
-        if (blank(r.name) || blank(r.c5) || blank(r.c6) || blank(r.c7))
+        if (blank(r.name) || r.c5.blank() || r.c6.blank() || r.c7.blank())
             return {false, TextIncomplete, QStringLiteral("strGrid")};
     }
     if (!any)
@@ -140,7 +196,7 @@ StockBillCheck CheckTransferBill(const QString &code, const QString &emp, const 
         if (blank(r.code))
             continue;
         any = true;
-        if (blank(r.name) || blank(r.c5) || blank(r.c6) || blank(r.c7))
+        if (blank(r.name) || r.c5.blank() || r.c6.blank() || r.c7.blank())
             return {false, TextTransferIncomplete, QStringLiteral("strGrid")};
     }
     if (!any)
@@ -156,7 +212,7 @@ QList<BillLine> StockLinesFromGrid(BillKind kind, const QList<StockGridRow> &row
     for (const StockGridRow &r : rows) {
         if (blank(r.code))
             continue;
-        if (kind == BillTransfer ? blank(r.c5) : blank(r.c7))
+        if (kind == BillTransfer ? r.c5.blank() : r.c7.blank())
             continue;
         BillLine l;
         bool okSh = false;
@@ -194,13 +250,17 @@ QList<StockGridRow> StockGridFromLines(BillKind kind, const QList<BillLine> &lin
         r.dw = l.dw;
         r.note = l.note;
         if (kind == BillTransfer) {
-            r.c5 = l.qty.format(v.CountSet);
-            r.c6 = l.price.format(v.PriceSet);
-            r.c7 = l.amount.format(v.MoneySet);
+            r.c5 = GridNumber::of(l.qty, v.CountSet);
+            r.c6 = GridNumber::of(l.price, v.PriceSet);
+            r.c7 = GridNumber::of(l.amount, v.MoneySet);
+            r.c7.basisQty = l.qty;
+            r.c7.basisPrice = l.price;
         } else {
-            r.c5 = l.countedQty.format(v.CountSet);
-            r.c6 = l.systemQty.format(v.CountSet);
-            r.c7 = l.qty.format(v.CountSet);
+            r.c5 = GridNumber::of(l.countedQty, v.CountSet);
+            r.c6 = GridNumber::of(l.systemQty, v.CountSet);
+            r.c7 = GridNumber::of(l.qty, v.CountSet);
+            r.c7.basisQty = l.countedQty;
+            r.c7.basisPrice = l.systemQty;
         }
         out << r;
     }

@@ -5,6 +5,7 @@
 // amounts and totals, storing, loading and deleting, the list statements and
 // the stocktake's product lookup in the counted warehouse. Posting lives in
 // the one posting component (documents/posting.h).
+#include "documents/billgridtext.h"
 #include "documents/billline.h"
 #include "documents/billsearch.h"
 #include "foundation/money.h"
@@ -15,11 +16,15 @@
 #include <functional>
 #include <optional>
 
-// One line row of the stocktake or transfer grid, columns 0–8 as text.
-// Stocktake: c5 counted, c6 on record, c7 difference. Transfer: c5 quantity,
-// c6 unit price, c7 amount.
+// One line row of the stocktake or transfer grid, columns 0–8. Stocktake:
+// c5 counted, c6 on record, c7 difference. Transfer: c5 quantity, c6 unit
+// price, c7 amount. The number cells keep the exact value they were filled
+// with (GridNumber): a stored draft opened and saved again stores what it
+// stored, whatever the display masks show.
 struct StockGridRow {
-    QString sh, code, name, kg, dw, c5, c6, c7, note;
+    QString sh, code, name, kg, dw;
+    GridNumber c5, c6, c7;
+    QString note;
     bool isLine() const { return !code.trimmed().isEmpty(); }
 };
 
@@ -34,18 +39,25 @@ QString StockBillPrefix(BillKind kind);
 // Difference cell: counted − on record (unreadable text counts 0), shown
 // with the quantity mask.
 QString StocktakeDifferenceText(const QString &counted, const QString &system, const QString &countMask);
-// Fills the difference of every row whose code, name, counted and on-record
-// cells are all given; other rows keep theirs.
-void RecalcDifferences(QList<StockGridRow> &rows, const QString &countMask);
+// Fills the difference (counted − on record, exact, shown with the quantity
+// mask) of every row whose code, name, counted and on-record cells are all
+// given; other rows keep theirs, and so does a difference whose counted and
+// on-record values are still those it belongs to. Returns the rows whose
+// difference changed.
+QList<int> RecalcDifferences(QList<StockGridRow> &rows, const QString &countMask);
 
 // --- transfer -----------------------------------------------------------------------------------
 
-// Amount cell: quantity × price (unreadable text counts 0) with the price
-// mask; filled for rows with code, name, quantity and price.
-void RecalcTransferAmounts(QList<StockGridRow> &rows, const QString &priceMask);
+// Amount cell: quantity × price (unreadable text counts 0) rounded once to
+// the price mask, as receipts do; filled for rows with code, name, quantity
+// and price. An amount whose quantity and price still hold the values it
+// belongs to is kept (a stored amount survives an edit). Returns the rows
+// whose amount changed.
+QList<int> RecalcTransferAmounts(QList<StockGridRow> &rows, const QString &priceMask);
 struct TransferTotals {
     Money qty;
     Money money;
+    bool overflow = false; // a sum does not fit: the totals are not shown
 };
 // Sums over rows with code, quantity, price and amount.
 TransferTotals SumTransferRows(const QList<StockGridRow> &rows);
@@ -71,10 +83,12 @@ QString SameWarehouseText();
 int WarehouseIdOf(const QString &idNameText);
 
 // The lines a save stores: stocktake rows with code and difference,
-// transfer rows with code and quantity; numbers parsed (a cell that is not a
+// transfer rows with code and quantity; an unchanged number cell gives its
+// exact value, a changed one is read from its text (a cell that is not a
 // number fails with DbError naming it).
 QList<BillLine> StockLinesFromGrid(BillKind kind, const QList<StockGridRow> &rows);
-// Grid rows of stored lines, numbers shown with the masks.
+// Grid rows of stored lines, numbers shown with the masks and keeping their
+// exact values.
 QList<StockGridRow> StockGridFromLines(BillKind kind, const QList<BillLine> &lines, const RuntimeVars &v);
 
 // --- storage ------------------------------------------------------------------------------------

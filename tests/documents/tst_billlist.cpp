@@ -59,8 +59,6 @@ void chooseField(TfrmSxchListBase &list, const QString &title)
 class TstBillList : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { TfrmBaseDataLeftManager::setToday(QDate()); }
-
     void periodsFieldsAndStates_data() { testdb::addEngines(); }
     void periodsFieldsAndStates()
     {
@@ -77,7 +75,7 @@ private slots:
         putBill(dm, QStringLiteral("RK.20170105-00001"), 2, QDate(2017, 1, 5), false);
         putBill(dm, QStringLiteral("CK.20160302-00001"), 1, QDate(2016, 3, 2), false);
         ScriptedPrompter pr;
-        TfrmBaseDataLeftManager::setToday(QDate(2016, 3, 15));
+        TfrmBaseDataLeftManager::TodayScope today(QDate(2016, 3, 15));
         TfrmSXTH list(dm, nullptr);
         QCOMPARE(list.windowTitle(), QStringLiteral("货品入库单据管理"));
 
@@ -164,7 +162,7 @@ private slots:
             putBill(dm, QStringLiteral("CK.20160302-%1").arg(i, 5, 10, QLatin1Char('0')), 1, QDate(2016, 3, 2), i % 2);
         putBill(dm, QStringLiteral("RK.20160302-00001"), 2, QDate(2016, 3, 2), false);
         ScriptedPrompter pr;
-        TfrmBaseDataLeftManager::setToday(QDate(2016, 3, 15));
+        TfrmBaseDataLeftManager::TodayScope today(QDate(2016, 3, 15));
         TfrmSXCH list(dm, nullptr);
         QCOMPARE(list.windowTitle(), QStringLiteral("货品出库单据管理"));
         QCOMPARE(list.dataSet()->recordCount(), 25);

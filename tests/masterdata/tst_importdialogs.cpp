@@ -1,6 +1,7 @@
 // The three import dialogs driven from the "导入" buttons of their list pages
 // as a user would, on both engines: open a workbook, choose, check, import;
 // the messages shown, the rows stored and the list requeried afterwards.
+#include <optional>
 #include "masterdata/productclasses.h"
 #include "masterdata/ui/tfrmbasemanager.h"
 #include "masterdata/ui/tfrmexceltocustom.h"
@@ -61,9 +62,9 @@ private slots:
     void init()
     {
         opened.clear();
-        TfrmBaseManager::setFileOpener([this](const QString &f) { opened << f; });
+        opener.emplace([this](const QString &f) { opened << f; });
     }
-    void cleanup() { TfrmBaseManager::setFileOpener({}); }
+    void cleanup() { opener.reset(); }
 
     // Products: "开始导入" before a workbook stops at the first choice; the
     // open shows the sheets and the preview; a bad sheet's dry run lists its
@@ -272,6 +273,7 @@ private slots:
 
 private:
     QStringList opened;
+    std::optional<TfrmBaseManager::FileOpenerScope> opener;
 };
 
 QTEST_MAIN(TestImportDialogs)

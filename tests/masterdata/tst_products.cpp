@@ -113,7 +113,6 @@ struct Page {
 class TestProducts : public QObject {
     Q_OBJECT
 private slots:
-    void init() { TfrmEditSp::setClassChooser({}); }
     void treeAndSearch_data() { testdb::addEngines(); }
     void treeAndSearch();
     void addEditView_data() { testdb::addEngines(); }
@@ -193,7 +192,7 @@ void TestProducts::addEditView()
     const Classes c = seed(dm);
     ScriptedPrompter sp;
     Page p(dm);
-    TfrmEditSp::setClassChooser([&](Tdm &, QWidget *) { return QStringLiteral("%1)螺丝").arg(c.screws); });
+    TfrmEditSp::ClassChooserScope chooser([&](Tdm &, QWidget *) { return QStringLiteral("%1)螺丝").arg(c.screws); });
 
     // Add: automatic code preview, the checks, blank prices stored as 0,
     // then the editor stays open for the next record.
@@ -535,7 +534,7 @@ void TestProducts::exportSortNavigateAndColumns()
     const Classes c = seed(dm);
     QTemporaryDir dir;
     int opened = 0;
-    TfrmBaseManager::setFileOpener([&](const QString &) { ++opened; });
+    TfrmBaseManager::FileOpenerScope opener([&](const QString &) { ++opened; });
     ScriptedPrompter sp;
     {
         Page p(dm);
@@ -629,7 +628,6 @@ void TestProducts::exportSortNavigateAndColumns()
     QVERIFY(QFile::exists(GridLayoutFile(dm.vars().AppPath, QStringLiteral("TfrmZlSp"))));
     Page again(dm);
     QVERIFY(again.page->DBGrid->isColumnHidden(again.ds()->columnOfTitle(QStringLiteral("规格型号"))));
-    TfrmBaseManager::setFileOpener({});
 }
 
 void TestProducts::pinyinCodesOfTheList()

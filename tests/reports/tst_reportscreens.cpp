@@ -2,6 +2,7 @@
 // item and builds, filters change what it shows, the footer sums its rows,
 // export, print, the chart, the drill-down from a statistic to its detail
 // and the read-only opening of bills.
+#include <optional>
 #include "reportfixture.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
@@ -93,14 +94,20 @@ QStringList texts(TGridDataSet *ds, const QString &field)
 class TstReportScreens : public QObject {
     Q_OBJECT
 
+    std::optional<TfrmBaseManager::FileOpenerScope> opener;
+
 private slots:
     void initTestCase()
     {
         SetReportToday(QDate(2026, 1, 20));
         RegisterReportScreens();
-        TfrmBaseManager::setFileOpener([](const QString &) {});
+        opener.emplace([](const QString &) {});
     }
-    void cleanupTestCase() { SetReportToday(QDate()); }
+    void cleanupTestCase()
+    {
+        SetReportToday(QDate());
+        opener.reset();
+    }
 
     void everyMenuItemOpensItsReport_data() { testdb::addEngines(); }
     void everyMenuItemOpensItsReport()

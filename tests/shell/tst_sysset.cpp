@@ -246,7 +246,7 @@ void TestSysSet::decimalsReachOpenScreens()
              {QStringLiteral(":m"), d.moneyValue(Money::fromString(QStringLiteral("1234.5678")))},
              {QStringLiteral(":q"), d.moneyValue(Money::fromString(QStringLiteral("3")))}});
     ScriptedPrompter prompter;
-    TfrmBaseDataLeftManager::setToday(QDate(2026, 3, 15));
+    TfrmBaseDataLeftManager::TodayScope today(QDate(2026, 3, 15));
     TfrmSXTH list(dm, nullptr);
     TGridDataSet *ds = list.dataSet();
     QCOMPARE(ds->recordCount(), 1);

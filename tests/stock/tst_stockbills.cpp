@@ -5,6 +5,7 @@
 
 #include "foundation/dialect.h"
 #include "foundation/tdm.h"
+#include "documents/billstore.h"
 #include "stock/stockbills.h"
 #include "testdb.h"
 
@@ -32,9 +33,9 @@ QList<StockGridRow> rowsOf(const QStringList &defs)
         r.name = f.value(2);
         r.kg = r.code.isEmpty() ? QString() : QStringLiteral("规格");
         r.dw = r.code.isEmpty() ? QString() : QStringLiteral("个");
-        r.c5 = f.value(3);
-        r.c6 = f.value(4);
-        r.c7 = f.value(5);
+        r.c5 = GridNumber::typed(f.value(3));
+        r.c6 = GridNumber::typed(f.value(4));
+        r.c7 = GridNumber::typed(f.value(5));
         r.note = r.code.isEmpty() ? QString() : QStringLiteral(" 备注 ");
         out << r;
     }
@@ -86,6 +87,9 @@ private slots:
     void listStatements();
     void stocktakeLookup_data() { testdb::addEngines(); }
     void stocktakeLookup();
+    void exactCells();
+    void deleteLine_data() { testdb::addEngines(); }
+    void deleteLine();
 };
 
 void TstStockBills::differences_data()
@@ -115,10 +119,10 @@ void TstStockBills::differences()
                                        QStringLiteral("2|B|乙||%1|old").arg(system), QStringLiteral("3|C||1|1|old"),
                                        QStringLiteral("4||丙|1|1|old")});
     RecalcDifferences(rows, mask);
-    QCOMPARE(rows[0].c7, diff);
-    QCOMPARE(rows[1].c7, QStringLiteral("old"));
-    QCOMPARE(rows[2].c7, QStringLiteral("old"));
-    QCOMPARE(rows[3].c7, QStringLiteral("old"));
+    QCOMPARE(rows[0].c7.text, diff);
+    QCOMPARE(rows[1].c7.text, QStringLiteral("old"));
+    QCOMPARE(rows[2].c7.text, QStringLiteral("old"));
+    QCOMPARE(rows[3].c7.text, QStringLiteral("old"));
 }
 
 void TstStockBills::transferFigures()
@@ -126,10 +130,10 @@ void TstStockBills::transferFigures()
     QList<StockGridRow> rows = rowsOf({QStringLiteral("1|A|甲|3|2.5|"), QStringLiteral("2|B|乙|x|4|"),
                                        QStringLiteral("3|C|丙|2||"), QStringLiteral("4|D|丁|1.5|0.333|")});
     RecalcTransferAmounts(rows, QStringLiteral("0.00"));
-    QCOMPARE(rows[0].c7, QStringLiteral("7.50"));
-    QCOMPARE(rows[1].c7, QStringLiteral("0.00")); // unreadable quantity counts 0
-    QCOMPARE(rows[2].c7, QString());              // no price: no amount
-    QCOMPARE(rows[3].c7, QStringLiteral("0.50"));
+    QCOMPARE(rows[0].c7.text, QStringLiteral("7.50"));
+    QCOMPARE(rows[1].c7.text, QStringLiteral("0.00")); // unreadable quantity counts 0
+    QCOMPARE(rows[2].c7.text, QString());              // no price: no amount
+    QCOMPARE(rows[3].c7.text, QStringLiteral("0.50"));
     // Totals over the rows with code, quantity, price and amount.
     const TransferTotals t = SumTransferRows(rows);
     QCOMPARE(t.qty.toPlainString(), QStringLiteral("4.5"));
@@ -262,7 +266,7 @@ void TstStockBills::stocktakeStore()
     RuntimeVars v = dm.vars();
     v.CountSet = QStringLiteral("0.00");
     const QList<StockGridRow> shown = StockGridFromLines(BillStocktake, b->lines, v);
-    QCOMPARE(shown[1].c5 + QLatin1Char('|') + shown[1].c6 + QLatin1Char('|') + shown[1].c7,
+    QCOMPARE(shown[1].c5.text + QLatin1Char('|') + shown[1].c6.text + QLatin1Char('|') + shown[1].c7.text,
              QStringLiteral("1.26|0.00|1.26"));
     QVERIFY(!store.loadBill(QStringLiteral("PD.none")));
 
@@ -437,6 +441,111 @@ void TstStockBills::stocktakeLookup()
     QCOMPARE(p->count.toPlainString(), QStringLiteral("12.5"));
     QVERIFY(!StocktakeLookup(dm, QStringLiteral("S1"), 1));
     QVERIFY(!StocktakeLookup(dm, QStringLiteral("S9"), 2));
+}
+
+// Stored numbers shown through masks that hide decimals come back exact
+// while their cells are unchanged; a changed cell is read from its text and
+// the difference or amount follows it.
+void TstStockBills::exactCells()
+{
+    RuntimeVars v;
+    v.CountSet = QStringLiteral("0.");
+    v.PriceSet = QStringLiteral("0.00");
+    v.MoneySet = QStringLiteral("0.00");
+    BillLine take;
+    take.sh = 1;
+    take.code = QStringLiteral("A");
+    take.name = QStringLiteral("甲");
+    take.countedQty = Money::fromString(QStringLiteral("2.345"));
+    take.systemQty = Money::fromString(QStringLiteral("1.2"));
+    take.qty = Money::fromString(QStringLiteral("1.145"));
+    QList<StockGridRow> rows = StockGridFromLines(BillStocktake, {take}, v);
+    QCOMPARE(rows[0].c5.text + QLatin1Char('|') + rows[0].c6.text + QLatin1Char('|') + rows[0].c7.text,
+             QStringLiteral("2|1|1"));
+    QVERIFY(RecalcDifferences(rows, v.CountSet).isEmpty());
+    QList<BillLine> back = StockLinesFromGrid(BillStocktake, rows);
+    QCOMPARE(back[0].countedQty.toPlainString() + QLatin1Char('|') + back[0].systemQty.toPlainString() + QLatin1Char('|')
+                 + back[0].qty.toPlainString(),
+             QStringLiteral("2.345|1.2|1.145"));
+    // Counted again: the difference is exact against the stored quantity on record.
+    rows[0].c5.text = QStringLiteral("3");
+    QCOMPARE(RecalcDifferences(rows, v.CountSet), QList<int>{0});
+    back = StockLinesFromGrid(BillStocktake, rows);
+    QCOMPARE(back[0].countedQty.toPlainString() + QLatin1Char('|') + back[0].qty.toPlainString(), QStringLiteral("3|1.8"));
+
+    // A transfer: a stored amount that is not quantity x price as shown
+    // stays while quantity and price stay.
+    BillLine move;
+    move.sh = 2;
+    move.code = QStringLiteral("B");
+    move.name = QStringLiteral("乙");
+    move.qty = Money::fromString(QStringLiteral("2.345"));
+    move.price = Money::fromString(QStringLiteral("1.335"));
+    move.amount = Money::fromString(QStringLiteral("3.1306"));
+    rows = StockGridFromLines(BillTransfer, {move}, v);
+    QCOMPARE(rows[0].c5.text + QLatin1Char('|') + rows[0].c6.text + QLatin1Char('|') + rows[0].c7.text,
+             QStringLiteral("2|1.34|3.13"));
+    QVERIFY(RecalcTransferAmounts(rows, v.PriceSet).isEmpty());
+    TransferTotals t = SumTransferRows(rows);
+    QCOMPARE(t.qty.toPlainString() + QLatin1Char('|') + t.money.toPlainString(), QStringLiteral("2.345|3.1306"));
+    back = StockLinesFromGrid(BillTransfer, rows);
+    QCOMPARE(back[0].qty.toPlainString() + QLatin1Char('|') + back[0].price.toPlainString() + QLatin1Char('|')
+                 + back[0].amount.toPlainString(),
+             QStringLiteral("2.345|1.335|3.1306"));
+    // The price changed: the amount is quantity x price, rounded once as shown.
+    rows[0].c6.text = QStringLiteral("2");
+    QCOMPARE(RecalcTransferAmounts(rows, v.PriceSet), QList<int>{0});
+    QCOMPARE(rows[0].c7.text, QStringLiteral("4.69"));
+    QCOMPARE(StockLinesFromGrid(BillTransfer, rows)[0].amount.toPlainString(), QStringLiteral("4.69"));
+}
+
+// A stored line deleted from the editor: refused on an approved bill of
+// either kind; on a transfer draft the header totals follow the lines.
+void TstStockBills::deleteLine()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    BillHeader h;
+    h.date = QDate::currentDate();
+    h.man = QStringLiteral("张三");
+    h.ckId = 1;
+    h.outCk = 1;
+    h.inCk = 2;
+    const QString move = StockBillStore(dm, BillTransfer)
+                             .insertBill(h, StockLinesFromGrid(BillTransfer, rowsOf({QStringLiteral("1|A|甲|2|3|6"),
+                                                                                      QStringLiteral("2|B|乙|1.5|4|6")})));
+    const QString take = StockBillStore(dm, BillStocktake)
+                             .insertBill(h, StockLinesFromGrid(BillStocktake, rowsOf({QStringLiteral("1|A|甲|2|3|-1"),
+                                                                                       QStringLiteral("2|B|乙|1|1|0")})));
+    auto totals = [&] {
+        const QVariantMap r = dm.rows(QStringLiteral("SELECT BillQty, BillMoney FROM CKDB WHERE BillCode=:c"),
+                                      {{QStringLiteral(":c"), move}})
+                                  .first();
+        return Money::fromVariant(r.value(QStringLiteral("billqty"))).toPlainString() + QLatin1Char('/')
+            + Money::fromVariant(r.value(QStringLiteral("billmoney"))).toPlainString();
+    };
+    QCOMPARE(totals(), QStringLiteral("3.5/12"));
+    SxchStore(dm).deleteLine(QStringLiteral("CKDB_2"), move, 1);
+    QCOMPARE(storedLines(dm, BillTransfer, move), QStringLiteral("2 B 1.5 4 6"));
+    QCOMPARE(totals(), QStringLiteral("1.5/6"));
+
+    for (const QString &table : {QStringLiteral("CKDB"), QStringLiteral("KCPD")}) {
+        const QString code = table == QLatin1String("CKDB") ? move : take;
+        dm.exec(QStringLiteral("UPDATE %1 SET IsSH=%2 WHERE BillCode=:c").arg(table, dm.dialect().boolLiteral(true)),
+                {{QStringLiteral(":c"), code}});
+        try {
+            SxchStore(dm).deleteLine(table + QStringLiteral("_2"), code, 2);
+            QFAIL("line of an approved bill deleted");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), QStringLiteral("已审核的单据不能修改，请去审后再修改。"));
+        }
+        QVERIFY(!dm.inTransaction());
+    }
+    QCOMPARE(storedLines(dm, BillTransfer, move), QStringLiteral("2 B 1.5 4 6"));
+    QCOMPARE(storedLines(dm, BillStocktake, take), QStringLiteral("1 A 2 3 -1;2 B 1 1 0"));
+    QCOMPARE(totals(), QStringLiteral("1.5/6"));
 }
 
 QTEST_GUILESS_MAIN(TstStockBills)

@@ -11,6 +11,7 @@
 #include "foundation/ui/tdbgrideh.h"
 #include "masterdata/ui/tfrmselectemp.h"
 #include "masterdata/ui/tfrmselectsp.h"
+#include "stock/stockbills.h"
 #include "stock/ui/tfrmckdb.h"
 #include "stock/ui/tfrmckdbbill.h"
 #include "stock/ui/tfrmkcpd.h"
@@ -226,6 +227,10 @@ private slots:
     void stocktakeScanning();
     void transferEnterApproveListDelete_data() { testdb::addEngines(); }
     void transferEnterApproveListDelete();
+    void draftsKeepStoredNumbers_data() { testdb::addEngines(); }
+    void draftsKeepStoredNumbers();
+    void barcodeInCodeCell_data() { testdb::addEngines(); }
+    void barcodeInCodeCell();
 };
 
 // The menu items mmKCPD and mmKCDB (and their home tiles) open the two lists.
@@ -319,9 +324,10 @@ void TstStockScreens::stocktakeEnterApproveListDelete()
         QCOMPARE(int(pr.messages.size()), before);
     };
     list.AddRecord();
-    // The stored difference, rounded by the quantity mask, is what was posted.
+    // The stored difference is counted minus on record, exact (the grid
+    // shows it through the quantity mask); it is what was posted.
     QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("8@5"));
-    QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("7.26@3"));
+    QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("7.256@3"));
     const int row = rowOf(list.dataSet(), QStringLiteral("BillCode"), code);
     QVERIFY(row >= 0);
     QCOMPARE(list.currentBillCode(), code);
@@ -547,6 +553,186 @@ void TstStockScreens::transferEnterApproveListDelete()
     QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM CKDB_2")).toInt(), 0);
     list.DelRecord();
     QCOMPARE(pr.last(), QStringLiteral("当前没有仓库调拨记录。"));
+}
+
+namespace {
+BillLine line(int sh, const QString &code, const QString &name, const char *a, const char *b, const char *c, bool stocktake)
+{
+    BillLine l;
+    l.sh = sh;
+    l.code = code;
+    l.name = name;
+    if (stocktake) {
+        l.countedQty = Money::fromString(QString::fromLatin1(a));
+        l.systemQty = Money::fromString(QString::fromLatin1(b));
+        l.qty = Money::fromString(QString::fromLatin1(c));
+    } else {
+        l.qty = Money::fromString(QString::fromLatin1(a));
+        l.price = Money::fromString(QString::fromLatin1(b));
+        l.amount = Money::fromString(QString::fromLatin1(c));
+    }
+    return l;
+}
+
+// Stored lines "SH code c5 c6 c7" joined by ";" (stocktake: counted, on
+// record, difference; transfer: quantity, price, amount).
+QString storedLines(Tdm &dm, BillKind kind, const QString &code)
+{
+    QStringList out;
+    for (const QVariantMap &l : dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:c ORDER BY SH").arg(StockBillLineTable(kind)),
+                                        {{QStringLiteral(":c"), code}})) {
+        auto m = [&](const char *col) { return Money::fromVariant(l.value(QString::fromLatin1(col))).toPlainString(); };
+        out << QStringLiteral("%1 %2 %3 %4 %5")
+                   .arg(l.value(QStringLiteral("sh")).toInt())
+                   .arg(l.value(QStringLiteral("spcode")).toString(), kind == BillTransfer ? m("spqty") : m("sppdqty"),
+                        kind == BillTransfer ? m("spprice") : m("spsysqty"),
+                        kind == BillTransfer ? m("spmoney") : m("spqty"));
+    }
+    return out.join(QLatin1Char(';'));
+}
+} // namespace
+
+// Drafts whose numbers have more decimals than the masks show: opened,
+// changed only in a remark and saved, they store exactly what they stored.
+// A line deleted in the transfer editor takes the header totals with it.
+void TstStockScreens::draftsKeepStoredNumbers()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    seed(dm);
+    dm.vars().CountSet = QStringLiteral("0.");
+    dm.vars().PriceSet = QStringLiteral("0.00");
+    dm.vars().MoneySet = QStringLiteral("0.00");
+    BillHeader h;
+    h.date = QDate::currentDate();
+    h.man = QStringLiteral("张三");
+    h.ckId = 1;
+    h.outCk = 1;
+    h.inCk = 2;
+    h.outCkName = QStringLiteral("主仓库");
+    h.inCkName = QStringLiteral("副仓库");
+    const QString take = StockBillStore(dm, BillStocktake)
+                             .insertBill(h, {line(1, QStringLiteral("S00001"), QStringLiteral("螺丝刀"), "2.345", "1.2", "1.145", true)});
+    const QString move = StockBillStore(dm, BillTransfer)
+                             .insertBill(h, {line(1, QStringLiteral("S00001"), QStringLiteral("螺丝刀"), "2.345", "1.335", "3.1306", false),
+                                             line(2, QStringLiteral("S00002"), QStringLiteral("扳手"), "1", "10", "10", false)});
+    const QString takeLines = storedLines(dm, BillStocktake, take);
+    const QString moveLines = storedLines(dm, BillTransfer, move);
+    QCOMPARE(takeLines, QStringLiteral("1 S00001 2.345 1.2 1.145"));
+    auto totals = [&] {
+        const QVariantMap r = dm.rows(QStringLiteral("SELECT BillQty, BillMoney FROM CKDB WHERE BillCode=:c"),
+                                      {{QStringLiteral(":c"), move}})
+                                  .first();
+        return Money::fromVariant(r.value(QStringLiteral("billqty"))).toPlainString() + QLatin1Char('/')
+            + Money::fromVariant(r.value(QStringLiteral("billmoney"))).toPlainString();
+    };
+    QCOMPARE(totals(), QStringLiteral("3.345/13.1306"));
+
+    ScriptedPrompter pr;
+    Driver drv;
+    DialogScope scope([&drv](QDialog *d) { return drv(d); });
+    drv.script = [&](TfrmStockBillInput *ed) {
+        QCOMPARE(cells(ed->strGrid, 1), QStringLiteral("1|S00001|螺丝刀|||2|1|1|"));
+        ed->edtRemark->setText(QStringLiteral("只改摘要"));
+        pr.answers << false;
+        ed->btnSave->click();
+        QCOMPARE(pr.last(), QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？"));
+    };
+    TfrmKCPD takes(dm, nullptr);
+    takes.EditRecord();
+    QCOMPARE(storedLines(dm, BillStocktake, take), takeLines);
+    QCOMPARE(dm.scalar(QStringLiteral("SELECT PDRemark FROM KCPD")).toString(), QStringLiteral("只改摘要"));
+
+    drv.script = [&](TfrmStockBillInput *base) {
+        auto *ed = qobject_cast<TfrmCKDBBill *>(base);
+        QCOMPARE(cells(ed->strGrid, 1), QStringLiteral("1|S00001|螺丝刀|||2|1.34|3.13|"));
+        QCOMPARE(ed->edtQty->text() + QLatin1Char('/') + ed->edtMoney->text(), QStringLiteral("3/13.13"));
+        ed->edtRemark->setText(QStringLiteral("只改摘要"));
+        pr.answers << false;
+        ed->btnSave->click();
+        QCOMPARE(pr.last(), QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？"));
+    };
+    TfrmCKDB moves(dm, nullptr);
+    moves.EditRecord();
+    QCOMPARE(storedLines(dm, BillTransfer, move), moveLines);
+    QCOMPARE(totals(), QStringLiteral("3.345/13.1306"));
+
+    // The second line deleted in the editor: gone at once, totals follow.
+    drv.script = [&](TfrmStockBillInput *base) {
+        auto *ed = qobject_cast<TfrmCKDBBill *>(base);
+        ed->strGrid->setCurrentCell(2, 1);
+        pr.answers << true;
+        ed->DeleteCurrentLine();
+        QCOMPARE(pr.last(), QStringLiteral("是否真的要删除选中的信息行？删除后不能恢复。"));
+        QCOMPARE(ed->edtQty->text() + QLatin1Char('/') + ed->edtMoney->text(), QStringLiteral("2/3.13"));
+    };
+    moves.EditRecord();
+    QCOMPARE(storedLines(dm, BillTransfer, move), QStringLiteral("1 S00001 2.345 1.335 3.1306"));
+    QCOMPARE(totals(), QStringLiteral("2.345/3.1306"));
+
+    // Approved from the list, the exact figures are posted.
+    moves.ConfirRecord();
+    QCOMPARE(pr.last(), QStringLiteral("单据审核成功。"));
+    QCOMPARE(stock(dm, 2, QStringLiteral("S00001")), QStringLiteral("2.345@1.335"));
+    takes.ConfirRecord();
+    QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("-1.2@0"));
+}
+
+// A barcode typed (or scanned) into the code cell and Enter fills its
+// product at once: the stocktake through the warehouse lookup and the
+// duplicate rule, the transfer at the price of a picked product.
+void TstStockScreens::barcodeInCodeCell()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    seed(dm);
+    dm.vars().DefaultCK = QStringLiteral("主仓库");
+    dm.vars().CountSet = QStringLiteral("0.00");
+    putStock(dm, 1, QStringLiteral("S00002"), QStringLiteral("5.5"), QStringLiteral("3"));
+    ScriptedPrompter pr;
+    Driver drv;
+    DialogScope scope([&drv](QDialog *d) { return drv(d); });
+    drv.script = [&](TfrmStockBillInput *ed) {
+        TBillGrid *g = ed->strGrid;
+        typeCell(g, 1, 1, QStringLiteral("6902"), true);
+        QCOMPARE(cells(g, 1), QStringLiteral("1|S00002|扳手|10mm|把||5.5||备注2"));
+        QCOMPARE(g->currentColumn(), 5);
+        QCOMPARE(drv.pickers, 0);
+        // The same product again: refused, named.
+        typeCell(g, 2, 1, QStringLiteral("6902"), true);
+        QCOMPARE(pr.last(), QStringLiteral("表格中已存在相同编码的货品信息，请重新选择。编码：S00002"));
+        QVERIFY(g->cell(2, 2).isEmpty());
+        // A shared barcode: the picker on those products; the one chosen has
+        // no stock row in the counted warehouse.
+        drv.answers << QStringLiteral("S00003");
+        typeCell(g, 2, 1, QStringLiteral("6903"), true);
+        QCOMPARE(drv.pickers, 1);
+        QCOMPARE(pr.last(), QStringLiteral("该仓库下没有此商品存在。"));
+        QVERIFY(g->cell(2, 2).isEmpty());
+    };
+    TfrmKCPD takes(dm, nullptr);
+    takes.AddRecord();
+
+    drv.script = [&](TfrmStockBillInput *base) {
+        auto *ed = qobject_cast<TfrmCKDBBill *>(base);
+        TBillGrid *g = ed->strGrid;
+        chooseWarehouse(ed->cbbInCK, QStringLiteral("2)副仓库"));
+        typeCell(g, 1, 1, QStringLiteral("6901"), true);
+        QCOMPARE(cells(g, 1), QStringLiteral("1|S00001|螺丝刀|小号|把|1|6|6.00|备注1"));
+        QCOMPARE(g->currentColumn(), 5);
+        QCOMPARE(ed->edtMoney->text(), QStringLiteral("6.00"));
+        // Not a barcode: the search road as before (the picker on what matches).
+        drv.answers << QStringLiteral("S00002");
+        typeCell(g, 2, 1, QStringLiteral("扳"), true);
+        QCOMPARE(drv.pickers, 2);
+        QCOMPARE(g->cell(2, 1), QStringLiteral("S00002"));
+    };
+    TfrmCKDB moves(dm, nullptr);
+    moves.AddRecord();
 }
 
 QTEST_MAIN(TstStockScreens)

@@ -176,6 +176,10 @@ protected:
     // True when the text was a barcode (handled, whatever was chosen), false
     // when the kind's search should run.
     bool FillByBarcodeInCell(int row, const QString &AstrBillType, int iCK);
+    // The one product with that barcode, or the one chosen among several;
+    // nullopt when none is found or the choice is cancelled (found tells
+    // which).
+    std::optional<ProductInfo> productOfBarcode(const QString &sn, int iCK, bool *found);
 
 private:
     void placeSelectButton();
@@ -184,10 +188,6 @@ private:
     void chooseEmployee();
     void placeBarcodePanel();
     void fillRow(int row, const ProductInfo &p, const std::optional<Money> &price);
-    // The one product with that barcode, or the one chosen among several;
-    // nullopt when none is found or the choice is cancelled (found tells
-    // which).
-    std::optional<ProductInfo> productOfBarcode(const QString &sn, int iCK, bool *found);
 
     QGridLayout *m_head;
     QHBoxLayout *m_foot;

@@ -19,9 +19,8 @@ namespace {
 QDate g_today;
 }
 
-void TfrmBaseDataLeftManager::setToday(const QDate &day)
+TfrmBaseDataLeftManager::TodayScope::TodayScope(const QDate &day) : ScopedOverride(g_today, day)
 {
-    g_today = day;
 }
 
 QDate TfrmBaseDataLeftManager::today()

@@ -3,6 +3,7 @@
 // search field and text with exact search, approval-state buttons) and the
 // lines grid DBGridEh1 under the bill headers. The criteria are kept in a
 // TSearchObj; every change of them reloads the list at once.
+#include "foundation/scopedoverride.h"
 #include "tfrmbasedatamanager.h"
 
 #include "documents/billsearch.h"
@@ -46,9 +47,13 @@ public:
     void RunSearch();
 
     const TSearchObj &searchObj() const { return FSearch; }
-    // The date lists count from this day (tests set it; default today).
-    static void setToday(const QDate &day);
+    // The date lists count from this day (default today).
     static QDate today();
+    // While it lives, the date lists count from the given day (tests).
+    class TodayScope : ScopedOverride<QDate> {
+    public:
+        explicit TodayScope(const QDate &day);
+    };
 
     // --- controls ------------------------------------------------------------------------------
     QWidget *pnlLeft;

@@ -31,9 +31,9 @@ TfrmBaseManager::~TfrmBaseManager()
     SaveGridLayout();
 }
 
-void TfrmBaseManager::setFileOpener(std::function<void(const QString &)> opener)
+TfrmBaseManager::FileOpenerScope::FileOpenerScope(std::function<void(const QString &)> opener)
+    : ScopedOverride(fileOpener(), std::move(opener))
 {
-    fileOpener() = std::move(opener);
 }
 
 void TfrmBaseManager::openFile(const QString &file)

@@ -2,6 +2,7 @@
 // List-page base: a page of the main window with a list grid. Supplies the
 // spreadsheet export (ToExcel), the column dialog, the grid font size, the
 // grid layout restore on show and save on close.
+#include "foundation/scopedoverride.h"
 #include "tfrmbase.h"
 
 #include <QPointer>
@@ -42,9 +43,13 @@ public:
     void RestoreGridLayout();
     void SaveGridLayout();
 
-    // Opens a file with the desktop's program for it; replaceable by tests.
-    static void setFileOpener(std::function<void(const QString &)> opener);
+    // Opens a file with the desktop's program for it.
     static void openFile(const QString &file);
+    // While it lives, files are handed to the given function instead (tests).
+    class FileOpenerScope : ScopedOverride<std::function<void(const QString &)>> {
+    public:
+        explicit FileOpenerScope(std::function<void(const QString &)> opener);
+    };
 
 protected:
     // Runs once when the page is shown the first time: the concrete screens

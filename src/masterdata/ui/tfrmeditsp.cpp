@@ -40,14 +40,14 @@ std::function<QString(Tdm &, int, QWidget *)> &lookupChooser()
 
 } // namespace
 
-void TfrmEditSp::setClassChooser(std::function<QString(Tdm &, QWidget *)> chooser)
+TfrmEditSp::ClassChooserScope::ClassChooserScope(std::function<QString(Tdm &, QWidget *)> chooser)
+    : ScopedOverride(classChooser(), std::move(chooser))
 {
-    classChooser() = std::move(chooser);
 }
 
-void TfrmEditSp::setLookupChooser(std::function<QString(Tdm &, int, QWidget *)> chooser)
+TfrmEditSp::LookupChooserScope::LookupChooserScope(std::function<QString(Tdm &, int, QWidget *)> chooser)
+    : ScopedOverride(lookupChooser(), std::move(chooser))
 {
-    lookupChooser() = std::move(chooser);
 }
 
 TfrmEditSp::TfrmEditSp(Tdm &dm, QWidget *parent) : TfrmBaseBaseInfoInput(dm, parent)

@@ -2,6 +2,7 @@
 // Product editor: add, edit and view one product of the products list, the
 // checks of a save, and the change of a product's code (btn1) with its
 // cascade into bills, stocktakes, transfers and the stock table.
+#include "foundation/scopedoverride.h"
 #include "tfrmbasebaseinfoinput.h"
 
 class QComboBox;
@@ -36,9 +37,16 @@ public:
     TButtonEdit *edtKG, *cbbCls, *cbbPinpai, *edtDW;
     QComboBox *cbbState;
 
-    // Replaceable choosers (tests): the category dialog and the lookup list.
-    static void setClassChooser(std::function<QString(Tdm &, QWidget *)> chooser);
-    static void setLookupChooser(std::function<QString(Tdm &, int kind, QWidget *)> chooser);
+    // While they live, the category dialog and the lookup list are replaced
+    // by the given functions (tests).
+    class ClassChooserScope : ScopedOverride<std::function<QString(Tdm &, QWidget *)>> {
+    public:
+        explicit ClassChooserScope(std::function<QString(Tdm &, QWidget *)> chooser);
+    };
+    class LookupChooserScope : ScopedOverride<std::function<QString(Tdm &, int kind, QWidget *)>> {
+    public:
+        explicit LookupChooserScope(std::function<QString(Tdm &, int kind, QWidget *)> chooser);
+    };
 
 private:
     // Fills the boxes from the current row of the list; false when there is none.

@@ -173,17 +173,15 @@ void TfrmCKDBBill::RecalcTotals()
 {
     const RuntimeVars &v = dm().vars();
     QList<StockGridRow> rows = gridRows();
-    RecalcTransferAmounts(rows, v.PriceSet);
+    const QList<int> changed = RecalcTransferAmounts(rows, v.PriceSet);
     const bool was = m_filling;
     m_filling = true;
-    for (int i = 0; i < rows.size(); ++i) {
-        if (strGrid->cell(i + 1, 7) != rows[i].c7)
-            strGrid->setCell(i + 1, 7, rows[i].c7);
-    }
+    for (const int i : changed)
+        strGrid->setNumber(i + 1, 7, rows[i].c7);
     m_filling = was;
     const TransferTotals t = SumTransferRows(rows);
-    edtQty->setText(t.qty.format(v.CountSet));
-    edtMoney->setText(t.money.format(v.MoneySet));
+    edtQty->setText(t.overflow ? QStringLiteral("超出范围") : t.qty.format(v.CountSet));
+    edtMoney->setText(t.overflow ? QStringLiteral("超出范围") : t.money.format(v.MoneySet));
 }
 
 // --- new bill, checks -------------------------------------------------------------------------
@@ -228,13 +226,10 @@ bool TfrmCKDBBill::askStockQuestions()
     const int source = WarehouseIdOf(cbbOutCK->currentText());
     for (int r = 1; r < strGrid->rowCount(); ++r) {
         const QString code = strGrid->cell(r, 1).trimmed();
-        const QString qtyText = strGrid->cell(r, 5).trimmed();
-        if (code.isEmpty() || qtyText.isEmpty())
+        const GridNumber qtyCell = strGrid->number(r, 5);
+        if (code.isEmpty() || qtyCell.blank())
             continue;
-        bool ok = false;
-        Money qty = Money::fromString(qtyText, &ok);
-        if (!ok)
-            qty = Money();
+        const Money qty = qtyCell.value().value_or(Money());
         bool shortOfStock = false;
         try {
             shortOfStock = dm().CheckStock(code, source, qty);
@@ -301,6 +296,14 @@ void TfrmCKDBBill::ProductSearch(int row)
     if (!boxesChosen(QStringLiteral("请选择货品调拨仓。")))
         return;
     try {
+        // A scanned or typed barcode fills its product at once (price as for
+        // a picked product: from the target warehouse).
+        if (FillByBarcodeInCell(row, QStringLiteral("DB"), WarehouseIdOf(cbbInCK->currentText()))) {
+            RecalcTotals();
+            strGrid->setFocus();
+            strGrid->setCurrentCell(qMax(1, row), 5);
+            return;
+        }
         const BillQuery q = ProductGridSearchQuery(dm().dialect(), strGrid->cell(row, 1));
         afterPick(row, PickProductsFrom(dm(), this, q.sql, q.params, WarehouseIdOf(cbbOutCK->currentText()), true));
     } catch (const DbError &e) {

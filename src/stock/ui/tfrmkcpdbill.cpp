@@ -3,6 +3,7 @@
 #include "documents/billstore.h"
 #include "documents/ui/tbillgrid.h"
 #include "foundation/helpers.h"
+#include "foundation/moneyops.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
 #include "foundation/ui/tbuttonedit.h"
@@ -149,15 +150,12 @@ void TfrmKCPDBill::InitGrid()
 
 void TfrmKCPDBill::RecalcTotals()
 {
-    const QString mask = dm().vars().CountSet;
+    QList<StockGridRow> rows = gridRows();
+    const QList<int> changed = RecalcDifferences(rows, dm().vars().CountSet);
     const bool was = m_filling;
     m_filling = true;
-    for (int r = 1; r < strGrid->rowCount(); ++r) {
-        if (blank(strGrid->cell(r, 1)) || blank(strGrid->cell(r, 2)) || blank(strGrid->cell(r, 5))
-            || blank(strGrid->cell(r, 6)))
-            continue;
-        strGrid->setCell(r, 7, StocktakeDifferenceText(strGrid->cell(r, 5), strGrid->cell(r, 6), mask));
-    }
+    for (const int i : changed)
+        strGrid->setNumber(i + 1, 7, rows[i].c7);
     m_filling = was;
 }
 
@@ -234,6 +232,17 @@ void TfrmKCPDBill::ProductSearch(int row)
     if (!warehouseChosen(QStringLiteral("请选择货品盘点仓。")))
         return;
     try {
+        // A scanned or typed barcode fills its product at once, through the
+        // same warehouse lookup and duplicate rule as a picked product.
+        bool found = false;
+        const std::optional<ProductInfo> byBarcode = productOfBarcode(strGrid->cell(row, 1).trimmed(), warehouseId(), &found);
+        if (found) {
+            if (byBarcode) {
+                strGrid->setCurrentCell(row, 1);
+                afterPick(row, {byBarcode->code.trimmed()});
+            }
+            return;
+        }
         const BillQuery q = ProductGridSearchQuery(dm().dialect(), strGrid->cell(row, 1));
         afterPick(row, PickProductsFrom(dm(), this, q.sql, q.params, warehouseId(), true));
     } catch (const DbError &e) {
@@ -287,11 +296,12 @@ void TfrmKCPDBill::FillSpToGrid(const QString &AstrSpCode, const QString &AstrBi
         strGrid->setCell(row, 3, p->kg);
         strGrid->setCell(row, 4, p->dw);
         // A row taken over from another product does not keep that
-        // product's count.
-        strGrid->setCell(row, 5, QString());
-        strGrid->setCell(row, 6, p->count.toPlainString());
-        strGrid->setCell(row, 7, QString());
+        // product's count. The quantity on record is shown in full.
+        strGrid->setNumber(row, 5, GridNumber());
+        strGrid->setNumber(row, 6, GridNumber::of(p->count));
+        strGrid->setNumber(row, 7, GridNumber());
         strGrid->setCell(row, 8, p->note);
+        m_linesDirty = true;
     }
     m_filling = false;
 }
@@ -326,12 +336,14 @@ void TfrmKCPDBill::FillSpToGrid_SN(const QString &AstrSpSN, const QString &AstrB
     for (int r = 1; r < strGrid->rowCount(); ++r) {
         if (strGrid->cell(r, 1).trimmed() != code)
             continue;
-        bool ok = false;
-        Money q = Money::fromString(strGrid->cell(r, 5).trimmed(), &ok);
-        if (!ok)
-            q = Money();
+        const Money q = strGrid->number(r, 5).value().value_or(Money());
         m_filling = true;
-        strGrid->setCell(r, 5, (q + Money::fromInt(1)).toPlainString());
+        try {
+            strGrid->setNumber(r, 5, GridNumber::of(MoneyAdd(q, Money::fromInt(1))));
+            m_linesDirty = true;
+        } catch (const MoneyOverflow &) {
+            // A count at the end of the range stays as it is.
+        }
         m_filling = false;
         RecalcTotals();
         return;
@@ -353,9 +365,11 @@ void TfrmKCPDBill::FillSpToGrid_SN(const QString &AstrSpSN, const QString &AstrB
     strGrid->setCell(row, 2, p->name);
     strGrid->setCell(row, 3, p->kg);
     strGrid->setCell(row, 4, p->dw);
-    strGrid->setCell(row, 5, QStringLiteral("1"));
-    strGrid->setCell(row, 6, p->count.toPlainString());
+    strGrid->setNumber(row, 5, GridNumber::of(Money::fromInt(1)));
+    strGrid->setNumber(row, 6, GridNumber::of(p->count));
+    strGrid->setNumber(row, 7, GridNumber());
     strGrid->setCell(row, 8, p->note);
+    m_linesDirty = true;
     m_filling = false;
     RecalcTotals();
 }

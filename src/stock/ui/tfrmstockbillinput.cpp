@@ -28,9 +28,9 @@ QList<StockGridRow> TfrmStockBillInput::gridRows() const
         g.name = strGrid->cell(r, 2);
         g.kg = strGrid->cell(r, 3);
         g.dw = strGrid->cell(r, 4);
-        g.c5 = strGrid->cell(r, 5);
-        g.c6 = strGrid->cell(r, 6);
-        g.c7 = strGrid->cell(r, 7);
+        g.c5 = strGrid->number(r, 5);
+        g.c6 = strGrid->number(r, 6);
+        g.c7 = strGrid->number(r, 7);
         g.note = strGrid->cell(r, 8);
         rows << g;
     }
@@ -60,9 +60,13 @@ bool TfrmStockBillInput::LoadBill(const QString &ABillCode)
     for (const StockGridRow &l : rows) {
         if (row >= strGrid->rowCount())
             break;
-        const QString cells[] = {l.sh, l.code, l.name, l.kg, l.dw, l.c5, l.c6, l.c7, l.note};
-        for (int c = 0; c < 9; ++c)
+        const QString cells[] = {l.sh, l.code, l.name, l.kg, l.dw};
+        for (int c = 0; c < 5; ++c)
             strGrid->setCell(row, c, cells[c]);
+        strGrid->setNumber(row, 5, l.c5);
+        strGrid->setNumber(row, 6, l.c6);
+        strGrid->setNumber(row, 7, l.c7);
+        strGrid->setCell(row, 8, l.note);
         next = l.sh.toInt() + 1;
         ++row;
     }
