@@ -255,21 +255,22 @@ SqlStatement InOutSumStatement(const SqlDialect &d, const InOutFilter &f)
     };
     QStringList parts;
     if (!split.keys.isEmpty()) {
-        QStringList names;
-        for (const QString &k : split.keys) {
-            const QString name = QStringLiteral(":sPeriod%1").arg(names.size());
-            names << name;
-            s.params << qMakePair(name, QVariant(k));
+        // One branch per period key: each is an equality on the key's
+        // index, which both engines read straight, where an IN list or OR
+        // may be read as a scan.
+        for (int i = 0; i < split.keys.size(); ++i) {
+            const QString name = QStringLiteral(":sPeriod%1").arg(i);
+            s.params << qMakePair(name, QVariant(split.keys.at(i)));
+            parts << QStringLiteral(
+                         "SELECT m.SpCode AS 商品编码, CASE WHEN (m.KeyNulls & 1)=1 THEN NULL ELSE m.SpName END AS 商品名称, "
+                         "CASE WHEN (m.KeyNulls & 2)=2 THEN NULL ELSE m.SpKg END AS 规格型号, "
+                         "CASE WHEN (m.KeyNulls & 4)=4 THEN NULL ELSE m.SpDW END AS 单位, m.CKID AS 仓库ID, "
+                         "m.InQty AS 入库数量, m.InMoney AS 入库金额, m.OutQty AS 出库数量, m.OutMoney AS 出库金额, "
+                         "m.DbInQty AS 调拨入库数量, m.DbInMoney AS 调拨入库金额, m.DbOutQty AS 调拨出库数量, "
+                         "m.DbOutMoney AS 调拨出库金额, m.PdQty AS 盘点盈亏 FROM StockMoveTotals m WHERE m.PeriodKey=%1")
+                         .arg(name)
+                     + branchFilter(QStringLiteral("m.SpCode"), QStringLiteral("m.CKID"));
         }
-        parts << QStringLiteral(
-                     "SELECT m.SpCode AS 商品编码, CASE WHEN (m.KeyNulls & 1)=1 THEN NULL ELSE m.SpName END AS 商品名称, "
-                     "CASE WHEN (m.KeyNulls & 2)=2 THEN NULL ELSE m.SpKg END AS 规格型号, "
-                     "CASE WHEN (m.KeyNulls & 4)=4 THEN NULL ELSE m.SpDW END AS 单位, m.CKID AS 仓库ID, "
-                     "m.InQty AS 入库数量, m.InMoney AS 入库金额, m.OutQty AS 出库数量, m.OutMoney AS 出库金额, "
-                     "m.DbInQty AS 调拨入库数量, m.DbInMoney AS 调拨入库金额, m.DbOutQty AS 调拨出库数量, "
-                     "m.DbOutMoney AS 调拨出库金额, m.PdQty AS 盘点盈亏 FROM StockMoveTotals m WHERE m.PeriodKey IN (%1)")
-                     .arg(names.join(QLatin1Char(',')))
-                 + branchFilter(QStringLiteral("m.SpCode"), QStringLiteral("m.CKID"));
     }
     if (!split.lineRanges.isEmpty() || split.keys.isEmpty()) {
         // The days outside whole months, from the approved movements of the
@@ -277,21 +278,21 @@ SqlStatement InOutSumStatement(const SqlDialect &d, const InOutFilter &f)
         QList<QPair<QDate, QDate>> ranges = split.lineRanges;
         if (ranges.isEmpty())
             ranges.append({f.from, f.to});
+        // One branch per view and day range: a single range on the date
+        // index each (an OR of two ranges is read as a scan of the lines).
         for (const char *view : {"StockMoveSXCH", "StockMoveCKDB", "StockMoveKCPD"}) {
-            QStringList dates;
             for (const auto &r : ranges) {
                 const QString a = QStringLiteral(":dFrom%1").arg(++n);
                 const QString b = QStringLiteral(":dTo%1").arg(++n);
-                dates << QStringLiteral("v.dDate BETWEEN %1 AND %2").arg(a, b);
                 s.params << qMakePair(a, PeriodStartValue(d, r.first)) << qMakePair(b, PeriodEndValue(d, r.second));
+                parts << QStringLiteral("SELECT v.SpCode AS 商品编码, v.SpName AS 商品名称, v.SpKg AS 规格型号, v.SpDW AS 单位, "
+                                        "v.CKID AS 仓库ID, v.InQty AS 入库数量, v.InMoney AS 入库金额, v.OutQty AS 出库数量, "
+                                        "v.OutMoney AS 出库金额, v.DbInQty AS 调拨入库数量, v.DbInMoney AS 调拨入库金额, "
+                                        "v.DbOutQty AS 调拨出库数量, v.DbOutMoney AS 调拨出库金额, v.PdQty AS 盘点盈亏 "
+                                        "FROM %1 v WHERE v.dDate BETWEEN %2 AND %3")
+                             .arg(QString::fromLatin1(view), a, b)
+                         + branchFilter(QStringLiteral("v.SpCode"), QStringLiteral("v.CKID"));
             }
-            parts << QStringLiteral("SELECT v.SpCode AS 商品编码, v.SpName AS 商品名称, v.SpKg AS 规格型号, v.SpDW AS 单位, "
-                                    "v.CKID AS 仓库ID, v.InQty AS 入库数量, v.InMoney AS 入库金额, v.OutQty AS 出库数量, "
-                                    "v.OutMoney AS 出库金额, v.DbInQty AS 调拨入库数量, v.DbInMoney AS 调拨入库金额, "
-                                    "v.DbOutQty AS 调拨出库数量, v.DbOutMoney AS 调拨出库金额, v.PdQty AS 盘点盈亏 "
-                                    "FROM %1 v WHERE (%2)")
-                         .arg(QString::fromLatin1(view), dates.join(QStringLiteral(" OR ")))
-                     + branchFilter(QStringLiteral("v.SpCode"), QStringLiteral("v.CKID"));
         }
     }
     s.sql = QString::fromUtf8(SumHead) + parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") T, StockInfo S ");

@@ -1,4 +1,5 @@
 #include "registerstockscreens.h"
+#include "registerstockviews.h"
 #include "tfrmckdb.h"
 #include "tfrmkcpd.h"
 
@@ -14,4 +15,5 @@ void RegisterStockScreens()
     r.add(QStringLiteral("mmKCDB"), [](ScreenHost &h) {
         h.showPage(QStringLiteral("mmKCDB"), [&h]() -> QWidget * { return new TfrmCKDB(h.dm(), &h); });
     });
+    RegisterStockViewScreens();
 }
