@@ -18,6 +18,10 @@ struct InitEntry {
     QString description; // what the list shows ("清空职员资料")
     // Emptied in the same transaction, before the table itself.
     QStringList alsoEmptied;
+    // Run in the same transaction before anything is emptied, and after
+    // everything is (the posting journal records what initialization did).
+    std::function<void(Tdm &)> before = {};
+    std::function<void(Tdm &)> after = {};
 };
 
 // The list in the order it is shown and run. Tables added to the account

@@ -45,6 +45,7 @@ struct KeyInfo {
     Money lines;          // quantity the approved lines add up to
     bool journal = false; // has journal rows
     bool byHand = false;  // its journal starts from a row made by hand, or holds a hand change
+    bool init = false;    // initialization emptied bills or the stock table it was checked against
 };
 
 class Checker {
@@ -172,9 +173,11 @@ private:
                 k.byHand = true;
             } else {
                 // A stock row emptied to quantity 0 may have been removed and
-                // made again from nothing.
+                // made again from nothing. An initialization mark may open
+                // the history of a row made by hand.
                 const bool removedEmpty = state.count.isZero() && before == StockState{};
-                if (!(before == state) && !removedEmpty)
+                const bool initFirst = first && r.direction == JournalInit;
+                if (!(before == state) && !removedEmpty && !initFirst)
                     add(key, QStringLiteral("成本变动记录不连续（") + where + QStringLiteral("）"), stateText(state),
                         stateText(before));
                 if (r.countAfter != r.countBefore + r.qtyChange)
@@ -182,6 +185,8 @@ private:
                         (r.countBefore + r.qtyChange).toString(), r.countAfter.toString());
                 if (r.direction == JournalHand)
                     k.byHand = true;
+                if (r.direction == JournalInit)
+                    k.init = true;
             }
             state = after;
             first = false;
@@ -240,8 +245,12 @@ private:
                 continue;
             const QString expected = k.lines.toString();
             const QString found = k.inStock ? stock.toString() : QStringLiteral("无库存记录");
-            if (k.inStock && (!k.journal || k.byHand))
+            if (k.init)
+                add(key, QStringLiteral("系统初始化后的库存（不计为差异）"), expected, found, false);
+            else if (k.inStock && (!k.journal || k.byHand))
                 add(key, QStringLiteral("手工录入的库存（不计为差异）"), expected, found, false);
+            else if (!k.inStock && k.byHand)
+                add(key, QStringLiteral("手工删除的库存（不计为差异）"), expected, found, false);
             else
                 add(key, QStringLiteral("库存数量与已审核单据不符"), expected, found);
         }
@@ -303,6 +312,6 @@ QString LedgerSummary(const LedgerCheckResult &r)
     QString text =
         faults == 0 ? QStringLiteral("数据一致，未发现差异。") : QStringLiteral("发现 %1 处数据差异。").arg(faults);
     if (r.notes() > 0)
-        text += QStringLiteral("另有 %1 条手工录入的库存记录。").arg(r.notes());
+        text += QStringLiteral("另有 %1 条不计为差异的说明。").arg(r.notes());
     return text;
 }

@@ -244,6 +244,7 @@ PostOutcome Posting::postOnce(const Request &req)
         }
     }
 
+    tx.writeJournal();
     transaction.commit();
     return PostOutcome{};
 }
@@ -327,8 +328,8 @@ void Posting::writeStockRow(PostTx &tx, const StockWrite &w)
     if (n != 1)
         throw DbError(QStringLiteral("库存记录 %1 无法写入。").arg(w.code));
 
-    // The posting journal: one row per stock row changed, in the same
-    // transaction.
+    // The posting journal: one row per stock row changed, written with the
+    // others of the posting in the same transaction.
     StockJournalEntry je;
     je.billCode = w.billCode;
     je.billKind = w.kind;
@@ -341,5 +342,5 @@ void Posting::writeStockRow(PostTx &tx, const StockWrite &w)
     je.countAfter = w.after.count;
     je.costAfter = w.writeCost ? w.after.cost : w.before.cost;
     je.qtyChange = w.after.count - w.before.count;
-    WriteStockJournal(m_dm, {je});
+    tx.journal << je;
 }

@@ -3,6 +3,7 @@
 // bill kind (posting.cpp and the files beside it). Not part of the
 // interface of Posting.
 #include "documents/posting.h"
+#include "documents/stockjournal.h"
 #include "foundation/dialect.h"
 #include "foundation/tdm.h"
 
@@ -65,6 +66,11 @@ public:
         return s;
     }
     Tdm &dm() { return m_dm; }
+
+    // Journal rows of the stock rows written so far, in order; written
+    // together just before the commit (writeJournal).
+    QList<StockJournalEntry> journal;
+    void writeJournal() { WriteStockJournal(m_dm, journal); }
 
 private:
     Tdm &m_dm;

@@ -292,5 +292,6 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
         }
     }
 
+    tx.writeJournal();
     transaction.commit();
 }

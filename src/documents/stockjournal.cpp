@@ -137,6 +137,64 @@ void RecordStockHandChange(Tdm &dm, int stockId, const QString &spCode, Money co
     WriteStockJournal(dm, {e});
 }
 
+namespace {
+
+// Writes one JournalInit row per row of `select` (StockID, SpCode, count,
+// cost): the row as it stands, unchanged.
+int insertInitRows(Tdm &dm, const QString &select)
+{
+    QList<StockJournalEntry> rows;
+    QSqlQuery q = dm.exec(select);
+    while (q.next()) {
+        StockJournalEntry e;
+        e.stockId = q.value(0).toInt();
+        e.spCode = q.value(1).toString().trimmed();
+        e.direction = JournalInit;
+        e.countBefore = e.countAfter = Money::fromVariant(q.value(2));
+        e.costBefore = e.costAfter = Money::fromVariant(q.value(3));
+        rows << e;
+    }
+    q.finish();
+    insertRows(dm, rows);
+    return int(rows.size());
+}
+
+} // namespace
+
+int MarkJournalBillsEmptied(Tdm &dm, const QString &billTable)
+{
+    QString lines;
+    if (billTable.compare(QLatin1String("SXCH"), Qt::CaseInsensitive) == 0)
+        lines = QStringLiteral("SXCH a, SXCH_2 b WHERE a.BillCode=b.BillCode AND a.CKID=s.StockID");
+    else if (billTable.compare(QLatin1String("KCPD"), Qt::CaseInsensitive) == 0)
+        lines = QStringLiteral("KCPD a, KCPD_2 b WHERE a.BillCode=b.BillCode AND a.CKid=s.StockID");
+    else if (billTable.compare(QLatin1String("CKDB"), Qt::CaseInsensitive) == 0)
+        lines = QStringLiteral("CKDB a, CKDB_2 b WHERE a.BillCode=b.BillCode AND (a.InCK=s.StockID OR a.OutCK=s.StockID)");
+    else
+        return 0;
+    return insertInitRows(dm, QStringLiteral("SELECT s.StockID, s.SpCode, s.SpCount, s.SpMoney FROM StockInfo s "
+                                             "WHERE EXISTS (SELECT 1 FROM %1 AND b.SpCode=s.SpCode AND %2) "
+                                             "ORDER BY s.StockID, s.SpCode")
+                                  .arg(lines, dm.dialect().isTrue(QStringLiteral("a.IsSH"))));
+}
+
+int MarkJournalStockEmptied(Tdm &dm)
+{
+    const QString approved = dm.dialect().isTrue(QStringLiteral("a.IsSH"));
+    auto keys = [&](const QString &ck, const QString &head, const QString &line) {
+        return QStringLiteral("SELECT a.%1 AS ck, b.SpCode AS code FROM %2 a, %3 b WHERE a.BillCode=b.BillCode AND %4")
+            .arg(ck, head, line, approved);
+    };
+    const QString all = QStringList{keys(QStringLiteral("CKID"), QStringLiteral("SXCH"), QStringLiteral("SXCH_2")),
+                                    keys(QStringLiteral("CKid"), QStringLiteral("KCPD"), QStringLiteral("KCPD_2")),
+                                    keys(QStringLiteral("InCK"), QStringLiteral("CKDB"), QStringLiteral("CKDB_2")),
+                                    keys(QStringLiteral("OutCK"), QStringLiteral("CKDB"), QStringLiteral("CKDB_2"))}
+                            .join(QStringLiteral(" UNION "));
+    return insertInitRows(dm, QStringLiteral("SELECT k.ck, k.code, 0, 0 FROM (%1) k WHERE k.ck IS NOT NULL AND k.code IS NOT NULL "
+                                             "ORDER BY k.ck, k.code")
+                                  .arg(all));
+}
+
 QList<StockJournalRow> LoadStockJournal(Tdm &dm, int stockId, const QString &spCode)
 {
     QList<StockJournalRow> out;
@@ -168,10 +226,16 @@ QList<StockJournalRow> LoadStockJournal(Tdm &dm, int stockId, const QString &spC
 QString JournalDirectionText(int direction)
 {
     switch (direction) {
-    case JournalApprove: return QStringLiteral("审核");
-    case JournalUnapprove: return QStringLiteral("去审");
-    case JournalOpening: return QStringLiteral("期初");
-    case JournalHand: return QStringLiteral("手工调整");
+    case JournalApprove:
+        return QStringLiteral("审核");
+    case JournalUnapprove:
+        return QStringLiteral("去审");
+    case JournalOpening:
+        return QStringLiteral("期初");
+    case JournalHand:
+        return QStringLiteral("手工调整");
+    case JournalInit:
+        return QStringLiteral("系统初始化");
     }
     return QString::number(direction);
 }

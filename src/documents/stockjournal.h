@@ -18,6 +18,7 @@ enum JournalDirection {
     JournalUnapprove = 2, // an unapproval took it back
     JournalOpening = 3,   // the row as it stood before its first journalled change
     JournalHand = 4,      // a change made by hand (cost tools, row deletion)
+    JournalInit = 5,      // initialization emptied the bills or the stock table; the row as it stood then
 };
 
 // One change of one stock row.
@@ -55,6 +56,18 @@ void WriteStockJournal(Tdm &dm, const QList<StockJournalEntry> &entries);
 // deleting a row); call it in the transaction that makes the change.
 void RecordStockHandChange(Tdm &dm, int stockId, const QString &spCode, Money countBefore, Money costBefore,
                            Money countAfter, Money costAfter);
+
+// Initialization empties tables the stock rows are checked against. These
+// record why the stock no longer matches the bills afterwards: one
+// JournalInit row (no change) per stock row concerned, in the caller's
+// transaction, so that the ledger check reports such rows as notes.
+// Before the bills of SXCH, KCPD or CKDB are emptied: every stock row that
+// their approved lines changed gets a row recording its present state.
+int MarkJournalBillsEmptied(Tdm &dm, const QString &billTable);
+// After the stock table and the journal were emptied: every warehouse and
+// product that approved lines of any kind still name gets a row from
+// nothing to nothing.
+int MarkJournalStockEmptied(Tdm &dm);
 
 // Journal of one product in one warehouse, oldest first.
 QList<StockJournalRow> LoadStockJournal(Tdm &dm, int stockId, const QString &spCode);

@@ -118,12 +118,13 @@ MoveTotalsCheckResult CheckMoveTotals(Tdm &dm, int limit)
 
     MoveTotalsCheckResult result;
     result.rowsChecked = int(expected.size());
-    auto report = [&](const Group &g, const QString &what) {
+    auto report = [&](const Group &g, const QString &what, const QList<MoveTotalsFigureDiff> &figures) {
         ++result.differenceCount;
         if (result.differences.size() < limit)
-            result.differences.append(
-                {g.periodKey, g.ckid, g.code.toString(), g.name.toString(), g.kg.toString(), g.dw.toString(), what});
+            result.differences.append({g.periodKey, g.ckid, g.code.toString(), g.name.toString(), g.kg.toString(),
+                                       g.dw.toString(), what, figures});
     };
+    const QString wholeRow = QStringLiteral("整行");
 
     QSqlQuery q = dm.exec(QStringLiteral("SELECT * FROM StockMoveTotals"));
     while (q.next()) {
@@ -140,24 +141,29 @@ MoveTotalsCheckResult CheckMoveTotals(Tdm &dm, int limit)
         const QString key = keyOf(stored.periodKey, stored.ckid, stored.code, stored.name, stored.kg, stored.dw);
         auto it = expected.find(key);
         if (it == expected.end()) {
-            report(stored, QStringLiteral("多余此行"));
+            report(stored, QStringLiteral("多余此行"),
+                   {{wholeRow, QStringLiteral("无此行"), QStringLiteral("%1 笔").arg(stored.count)}});
             continue;
         }
         QStringList diffs;
+        QList<MoveTotalsFigureDiff> figures;
         for (int f = 0; f < FigureCount; ++f) {
-            if (stored.figures[f] != it->figures[f])
-                diffs << QStringLiteral("%1 %2 ≠ %3")
-                             .arg(QString::fromUtf8(FigureTitles[f]), stored.figures[f].toString(),
-                                  it->figures[f].toString());
+            if (stored.figures[f] != it->figures[f]) {
+                const QString title = QString::fromUtf8(FigureTitles[f]);
+                diffs << QStringLiteral("%1 %2 ≠ %3").arg(title, stored.figures[f].toString(), it->figures[f].toString());
+                figures.append({title, it->figures[f].toString(), stored.figures[f].toString()});
+            }
         }
-        if (stored.count != it->count)
+        if (stored.count != it->count) {
             diffs << QStringLiteral("笔数 %1 ≠ %2").arg(stored.count).arg(it->count);
+            figures.append({QStringLiteral("笔数"), QString::number(it->count), QString::number(stored.count)});
+        }
         if (!diffs.isEmpty())
-            report(stored, diffs.join(QStringLiteral("；")));
+            report(stored, diffs.join(QStringLiteral("；")), figures);
         expected.erase(it);
     }
     for (const Group &g : std::as_const(expected))
-        report(g, QStringLiteral("缺少此行"));
+        report(g, QStringLiteral("缺少此行"), {{wholeRow, QStringLiteral("%1 笔").arg(g.count), QStringLiteral("无此行")}});
     return result;
 }
 

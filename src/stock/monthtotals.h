@@ -9,6 +9,15 @@
 #include <QList>
 #include <QString>
 
+// One figure of a totals row that differs: its title ("入库数量", "笔数", or
+// "整行" for a row that is missing or should not be there), the value the
+// bill lines give and the value stored.
+struct MoveTotalsFigureDiff {
+    QString title;
+    QString expected;
+    QString found;
+};
+
 // One row of the totals that differs from what the bill lines give.
 struct MoveTotalsDifference {
     QString periodKey; // 'yyyy-mm' or 'yyyy'
@@ -17,6 +26,7 @@ struct MoveTotalsDifference {
     QString name, kg, dw; // null texts stay null
     // What differs, e.g. "入库数量 10.0000 ≠ 12.0000", "缺少此行", "多余此行".
     QString what;
+    QList<MoveTotalsFigureDiff> figures; // the same, figure by figure
 };
 
 struct MoveTotalsCheckResult {

@@ -1,4 +1,5 @@
 #include "stockview.h"
+#include "documents/stockjournal.h"
 
 #include <QSqlQuery>
 
@@ -78,17 +79,53 @@ bool StockRowReferenced(Tdm &dm, int ckid, const QString &code)
                         params);
 }
 
-bool DeleteStockRow(Tdm &dm, int ckid, const QString &code)
-{
-    return dm.execCount(QStringLiteral("DELETE FROM STOCKINFO WHERE STOCKID=:IID AND SPCODE=:SCODE"),
-                        {{QStringLiteral(":IID"), ckid}, {QStringLiteral(":SCODE"), code}})
-           > 0;
-}
-
 namespace {
 
-int setCost(Tdm &dm, int ckid, const QString &code, Money cost)
+// Every change of a stock row outside a bill is written to the posting
+// journal in the transaction of the change, so that the ledger check can
+// still replay the row. The rows are locked first and their state read.
+struct RowState {
+    int ckid = 0;
+    QString code;
+    Money count, cost;
+};
+
+QList<RowState> lockRows(Tdm &dm, const QString &where, const SqlParams &params)
 {
+    QList<RowState> rows;
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT StockID, SpCode, SpCount, SpMoney FROM StockInfo WHERE ") + where
+                              + dm.dialect().forUpdate(),
+                          params);
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1).toString().trimmed(), Money::fromVariant(q.value(2)),
+                     Money::fromVariant(q.value(3))});
+    q.finish();
+    return rows;
+}
+
+// Journal rows for rows whose unit cost becomes `cost` (none for a row whose
+// cost stays the same).
+void journalCost(QList<StockJournalEntry> &out, const QList<RowState> &rows, Money cost)
+{
+    for (const RowState &r : rows) {
+        if (r.cost == cost)
+            continue;
+        StockJournalEntry e;
+        e.stockId = r.ckid;
+        e.spCode = r.code;
+        e.direction = JournalHand;
+        e.countBefore = e.countAfter = r.count;
+        e.costBefore = r.cost;
+        e.costAfter = cost;
+        out << e;
+    }
+}
+
+// Sets the unit cost of one stock row inside the caller's transaction.
+int setCost(Tdm &dm, QList<StockJournalEntry> &journal, int ckid, const QString &code, Money cost)
+{
+    const SqlParams key{{QStringLiteral(":iID"), ckid}, {QStringLiteral(":sCode"), code}};
+    journalCost(journal, lockRows(dm, QStringLiteral("StockID=:iID AND SpCode=:sCode"), key), cost);
     return dm.execCount(QStringLiteral("UPDATE STOCKINFO set SpMoney=:SpPrice where STOCKID=:iID AND SpCode=:sCode"),
                         {{QStringLiteral(":SpPrice"), dm.dialect().moneyValue(cost)},
                          {QStringLiteral(":iID"), ckid},
@@ -97,9 +134,35 @@ int setCost(Tdm &dm, int ckid, const QString &code, Money cost)
 
 } // namespace
 
+bool DeleteStockRow(Tdm &dm, int ckid, const QString &code)
+{
+    const SqlParams key{{QStringLiteral(":IID"), ckid}, {QStringLiteral(":SCODE"), code}};
+    DbTransaction tx(dm);
+    QList<StockJournalEntry> journal;
+    for (const RowState &r : lockRows(dm, QStringLiteral("STOCKID=:IID AND SPCODE=:SCODE"), key)) {
+        StockJournalEntry e;
+        e.stockId = r.ckid;
+        e.spCode = r.code;
+        e.direction = JournalHand;
+        e.qtyChange = -r.count;
+        e.countBefore = r.count;
+        e.costBefore = r.cost;
+        journal << e;
+    }
+    const bool deleted = dm.execCount(QStringLiteral("DELETE FROM STOCKINFO WHERE STOCKID=:IID AND SPCODE=:SCODE"), key) > 0;
+    WriteStockJournal(dm, journal);
+    tx.commit();
+    return deleted;
+}
+
 int SetStockCost(Tdm &dm, int ckid, const QString &code, Money cost)
 {
-    return setCost(dm, ckid, code, cost);
+    DbTransaction tx(dm);
+    QList<StockJournalEntry> journal;
+    const int changed = setCost(dm, journal, ckid, code, cost);
+    WriteStockJournal(dm, journal);
+    tx.commit();
+    return changed;
 }
 
 Money PresetPrice(Tdm &dm, const QString &code)
@@ -131,12 +194,15 @@ int BatchSetPresetCost(Tdm &dm, const QList<StockRowRef> &rows)
 {
     int changed = 0;
     DbTransaction tx(dm);
+    QList<StockJournalEntry> journal;
     for (const StockRowRef &r : rows) {
         const Money price = PresetPrice(dm, r.code);
-        changed += dm.execCount(
-            QStringLiteral("UPDATE STOCKINFO set SpMoney=:SpPrice where SpCode=:sCode"),
-            {{QStringLiteral(":SpPrice"), dm.dialect().moneyValue(price)}, {QStringLiteral(":sCode"), r.code}});
+        journalCost(journal, lockRows(dm, QStringLiteral("SpCode=:sCode"), {{QStringLiteral(":sCode"), r.code}}), price);
+        changed += dm.execCount(QStringLiteral("UPDATE STOCKINFO set SpMoney=:SpPrice where SpCode=:sCode"),
+                                {{QStringLiteral(":SpPrice"), dm.dialect().moneyValue(price)},
+                                 {QStringLiteral(":sCode"), r.code}});
     }
+    WriteStockJournal(dm, journal);
     tx.commit();
     return changed;
 }
@@ -145,11 +211,13 @@ int BatchSetLastReceiptCost(Tdm &dm, const QList<StockRowRef> &rows)
 {
     int changed = 0;
     DbTransaction tx(dm);
+    QList<StockJournalEntry> journal;
     for (const StockRowRef &r : rows) {
         const std::optional<Money> price = LastReceiptPrice(dm, r.ckid, r.code);
         if (price)
-            changed += setCost(dm, r.ckid, r.code, *price);
+            changed += setCost(dm, journal, r.ckid, r.code, *price);
     }
+    WriteStockJournal(dm, journal);
     tx.commit();
     return changed;
 }
@@ -177,6 +245,7 @@ RecomputeResult RecomputeStockCosts(Tdm &dm)
     }
     RecomputeResult r;
     DbTransaction tx(dm);
+    QList<StockJournalEntry> journal;
     for (const Group &g : std::as_const(groups)) {
         if (g.ck.isNull() || g.code.isEmpty())
             continue;
@@ -185,13 +254,17 @@ RecomputeResult RecomputeStockCosts(Tdm &dm)
             continue;
         }
         const Money avg = Money::div(g.amount, g.qty);
-        r.updated += dm.execCount(
-            QStringLiteral("UPDATE StockInfo SET SpCosQty=:fQty, SpMoney=:fCost WHERE StockID=:iID AND SpCode=:sCode"),
-            {{QStringLiteral(":fQty"), d.moneyValue(g.qty)},
-             {QStringLiteral(":fCost"), d.moneyValue(avg)},
-             {QStringLiteral(":iID"), g.ck.toInt()},
-             {QStringLiteral(":sCode"), g.code}});
+        journalCost(journal,
+                    lockRows(dm, QStringLiteral("StockID=:iID AND SpCode=:sCode"),
+                             {{QStringLiteral(":iID"), g.ck.toInt()}, {QStringLiteral(":sCode"), g.code}}),
+                    avg);
+        r.updated += dm.execCount(QStringLiteral("UPDATE StockInfo SET SpCosQty=:fQty, SpMoney=:fCost WHERE StockID=:iID AND SpCode=:sCode"),
+                                  {{QStringLiteral(":fQty"), d.moneyValue(g.qty)},
+                                   {QStringLiteral(":fCost"), d.moneyValue(avg)},
+                                   {QStringLiteral(":iID"), g.ck.toInt()},
+                                   {QStringLiteral(":sCode"), g.code}});
     }
+    WriteStockJournal(dm, journal);
     tx.commit();
     return r;
 }

@@ -2,6 +2,7 @@
 // compact, including a backup taken while another program posts bills.
 #include <QtTest>
 
+#include "../stock/postedshop.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 
@@ -11,6 +12,8 @@
 #include "accountsets/ui/maintenancescreens.h"
 #include "accountsets/ui/tfrminitsys.h"
 #include "accountsets/ui/tfrmsql.h"
+#include "documents/stockjournal.h"
+#include "stock/stockledgercheck.h"
 #include "foundation/gbk.h"
 #include "foundation/griddataset.h"
 #include "foundation/inifile.h"
@@ -163,6 +166,8 @@ private slots:
     void initFailingTableGoesOn_data() { testdb::addEngines(); }
     void initFailingTableGoesOn();
     void initBacksUpALocalSetFirst();
+    void initKeepsTheLedgerClean_data() { testdb::addEngines(); }
+    void initKeepsTheLedgerClean();
 
     void scriptLines();
     void consoleQuery_data() { testdb::addEngines(); }
@@ -174,6 +179,7 @@ private slots:
 
     void cliBackupRestoreCompact();
     void cliRefusals();
+    void cliRefusesASetInUse();
     void backupWhileAnotherProgramApproves();
 };
 
@@ -349,6 +355,72 @@ void TestMaintenance::initBacksUpALocalSetFirst()
     QCOMPARE(prompter.messages.last().kind, Prompter::Kind::Error);
     QVERIFY(prompter.last().startsWith(QStringLiteral("清除数据前备份当前账套失败，没有清除任何数据。")));
     QCOMPARE(count(dm, QStringLiteral("StockInfo")), 1);
+}
+
+// Every entry on its own, on a shop whose bills of the four kinds were
+// posted: afterwards the ledger check (stock, journal, movement totals)
+// finds no fault, and a bill posted afterwards keeps it so. Emptying the
+// bills leaves the stock rows, with a journal note that their bills are
+// gone; emptying the stock table empties its journal. Then every entry in
+// list order on one set: at the end nothing is left of journal and totals.
+void TestMaintenance::initKeepsTheLedgerClean()
+{
+    using namespace stockfx;
+    QFETCH(bool, network);
+    auto faults = [](Tdm &dm) {
+        const LedgerCheckResult r = RunStockLedgerCheck(dm);
+        QStringList out;
+        for (const LedgerFinding &f : r.findings)
+            if (f.fault)
+                out << LedgerFindingRow(f).join(QLatin1Char('|'));
+        return out;
+    };
+    const QList<InitEntry> &entries = InitSysEntries();
+    for (const InitEntry &entry : entries) {
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        Tdm &dm = ts.dm();
+        const Shop s = postedShop(dm);
+        QCOMPARE(faults(dm), QStringList{});
+        const InitEntryOutcome o = EmptyInitEntry(dm, entry);
+        QVERIFY2(o.ok, qPrintable(entry.table + QLatin1Char(' ') + o.error));
+        QVERIFY2(faults(dm).isEmpty(), qPrintable(entry.table + QLatin1Char('\n') + faults(dm).join(QLatin1Char('\n'))));
+        const QStringList bills{QStringLiteral("SXCH"), QStringLiteral("KCPD"), QStringLiteral("CKDB"), QStringLiteral("StockInfo")};
+        if (!bills.contains(entry.table))
+            continue;
+        if (entry.table == QLatin1String("StockInfo")) {
+            QCOMPARE(count(dm, QStringLiteral("StockInfo")), 0);
+            // Only the marks of the rows the remaining bills name are left.
+            QCOMPARE(count(dm, QStringLiteral("StockJournal WHERE Direction<>%1").arg(int(JournalInit))), 0);
+            QVERIFY(count(dm, QStringLiteral("StockJournal")) > 0);
+        } else {
+            QCOMPARE(count(dm, entry.table), 0);
+            QVERIFY(count(dm, QStringLiteral("StockInfo")) > 0);
+        }
+        // The stock of A in the first warehouse no longer matches its bills;
+        // that is a note, not a fault, also after the next posting.
+        addBill(dm, Receipt, QStringLiteral("RK.9"), QDate(2026, 5, 1), s.w1, false, {{QStringLiteral("A"), M("1"), M("4")}});
+        approve(dm, Receipt, QStringLiteral("RK.9"));
+        QVERIFY2(faults(dm).isEmpty(), qPrintable(entry.table + QLatin1Char('\n') + faults(dm).join(QLatin1Char('\n'))));
+        const LedgerCheckResult r = RunStockLedgerCheck(dm);
+        bool noted = false;
+        for (const LedgerFinding &f : r.findings)
+            noted = noted || (f.spCode == QLatin1String("A") && f.what == QStringLiteral("系统初始化后的库存（不计为差异）"));
+        QVERIFY2(noted || entry.table == QLatin1String("KCPD"), qPrintable(entry.table));
+    }
+
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    postedShop(dm);
+    for (const InitEntry &entry : entries) {
+        const InitEntryOutcome o = EmptyInitEntry(dm, entry);
+        QVERIFY2(o.ok, qPrintable(entry.table + QLatin1Char(' ') + o.error));
+        QVERIFY2(faults(dm).isEmpty(), qPrintable(entry.table + QLatin1Char('\n') + faults(dm).join(QLatin1Char('\n'))));
+    }
+    QCOMPARE(count(dm, QStringLiteral("StockMoveTotals")), 0);
+    QCOMPARE(count(dm, QStringLiteral("StockJournal")), 0);
+    QCOMPARE(RunStockLedgerCheck(dm).findings.size(), 0);
 }
 
 void TestMaintenance::scriptLines()
@@ -555,7 +627,7 @@ void TestMaintenance::cliBackupRestoreCompact()
     dm.close();
     r = kucunctl(ts.home(), ts.name(), {QStringLiteral("restore"), junk.fileName()});
     QCOMPARE(r.rc, 1);
-    QCOMPARE(r.err, QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。\n"));
+    QCOMPARE(r.err, QStringLiteral("数据恢复失败：所选文件不是有效的账套文件。\n")); // as the menu command says
     dm.reopen();
     QCOMPARE(count(dm, QStringLiteral("SXCH_2")), 2);
 
@@ -567,6 +639,49 @@ void TestMaintenance::cliBackupRestoreCompact()
     dm.reopen();
     QCOMPARE(count(dm, QStringLiteral("SXCH_2")), 2);
     QCOMPARE(stockAgainstLines(CurrentAccountSetFile(dm.vars())), QStringList{});
+#endif
+}
+
+// While another program has the account set open, kucunctl restore and
+// compact refuse with the program's messages and leave the file alone; once
+// it is closed they work.
+void TestMaintenance::cliRefusesASetInUse()
+{
+#ifndef KUCUNCTL_PATH
+    QSKIP("kucunctl not built");
+#else
+    TestAccountSet ts(false);
+    Tdm &dm = ts.dm();
+    seedShop(dm);
+    QTemporaryDir out;
+    const QString backup = out.path() + QStringLiteral("/b.db");
+    CliResult r = kucunctl(ts.home(), ts.name(), {QStringLiteral("backup"), backup});
+    QCOMPARE(r.rc, 0);
+    dm.exec(QStringLiteral("DELETE FROM SXCH_2 WHERE SH=2"));
+
+    // The test's own connections stand for the other program.
+    auto other = ts.openAnother();
+    const QString file = CurrentAccountSetFile(dm.vars());
+    const QDateTime before = QFileInfo(file).lastModified();
+    r = kucunctl(ts.home(), ts.name(), {QStringLiteral("restore"), backup});
+    QCOMPARE(r.rc, 1);
+    QCOMPARE(r.err, QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。\n"));
+    r = kucunctl(ts.home(), ts.name(), {QStringLiteral("compact")});
+    QCOMPARE(r.rc, 1);
+    QCOMPARE(r.err, QStringLiteral("系统维护失败，可能数据文件已经被占用，请稍后再试。\n"));
+    QCOMPARE(r.out, QString());
+    QCOMPARE(QFileInfo(file).lastModified(), before);
+    QCOMPARE(count(*other, QStringLiteral("SXCH_2")), 1);
+
+    other.reset();
+    dm.close();
+    r = kucunctl(ts.home(), ts.name(), {QStringLiteral("compact")});
+    QCOMPARE(r.rc, 0);
+    r = kucunctl(ts.home(), ts.name(), {QStringLiteral("restore"), backup});
+    QCOMPARE(r.rc, 0);
+    QCOMPARE(r.err, QString());
+    dm.reopen();
+    QCOMPARE(count(dm, QStringLiteral("SXCH_2")), 2);
 #endif
 }
 

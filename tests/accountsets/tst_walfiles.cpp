@@ -337,8 +337,35 @@ void TestWalFiles::checkWindow()
     QVERIFY(QFileInfo::exists(out.path() + QStringLiteral("/差异.xlsx")));
     QCOMPARE(prompter.last(), QStringLiteral("文件已经成功导出，是否现在打开该文件？"));
     if (!qEnvironmentVariable("KUCUN_SHOTS").isEmpty())
-        QFile::copy(out.path() + QStringLiteral("/check.png"),
-                    qEnvironmentVariable("KUCUN_SHOTS") + QStringLiteral("/check.png"));
+        QFile::copy(out.path() + QStringLiteral("/check.png"), qEnvironmentVariable("KUCUN_SHOTS") + QStringLiteral("/check.png"));
+
+    // Stale movement totals: listed, then a recount is offered. No keeps
+    // them as they are; Yes recounts them and checks again.
+    dm.exec(QStringLiteral("UPDATE StockInfo SET SpMoney=3"));
+    dm.exec(QStringLiteral("UPDATE StockMoveTotals SET InQty=InQty+1"));
+    DialogScope closeList([&](QDialog *d) {
+        auto *v = qobject_cast<TfrmRowsView *>(d);
+        if (!v)
+            return int(QDialog::Rejected);
+        seen << v->lblSummary->text() << v->DBGridMain->dataSet()->displayText(0, 2).left(7);
+        QTest::mouseClick(v->btnClose, Qt::LeftButton);
+        return v->result();
+    });
+    const QString question = QStringLiteral("库存变动月度合计与已审核单据不符。合计由已审核单据得出，重新计算不会改动单据和库存。"
+                                            "\n是否立即按已审核单据重新计算库存变动合计？");
+    seen.clear();
+    prompter.clear();
+    prompter.answers << false;
+    RunLedgerCheckCommand(host);
+    QCOMPARE(prompter.texts(), QStringList{question});
+    QCOMPARE(seen, (QStringList{QStringLiteral("发现 2 处数据差异。"), QStringLiteral("库存变动合计（")}));
+    seen.clear();
+    prompter.clear();
+    prompter.answers << true;
+    RunLedgerCheckCommand(host);
+    QCOMPARE(prompter.texts(), (QStringList{question, QStringLiteral("库存变动合计已按已审核单据重新计算。"),
+                                            QStringLiteral("数据一致，未发现差异。")}));
+    QCOMPARE(seen.size(), 2);
 }
 
 QTEST_MAIN(TestWalFiles)

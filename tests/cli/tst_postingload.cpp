@@ -1,5 +1,6 @@
 // Postings under load on the network engine: 8 kucunctl processes at once
-// approve and unapprove bills that share a few hot products. Afterwards
+// approve and unapprove receipts, issues, transfers and stocktakes that
+// share a few hot products. Afterwards
 // kucunctl check finds nothing, and every success a process reported has
 // its journal rows (no success was reported for a posting that is missing),
 // and no posting is there that was not reported.
@@ -10,6 +11,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <map>
 #include <memory>
@@ -23,8 +25,9 @@ QStringList baseArgs(const TestAccountSet &ts)
 
 struct Bill {
     QString code;
-    int type; // BillType of SXCH
+    QString table; // SXCH, KCPD or CKDB
     int lines;
+    int rowsPerLine; // journal rows one line writes (a transfer changes two stock rows)
 };
 
 } // namespace
@@ -43,29 +46,51 @@ void TestPostingLoad::eightProcesses()
     const SqlDialect &d = dm.dialect();
     dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (1, '主仓库')"));
     dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (2, '副仓库')"));
+    // Receipts, issues, transfers and stocktakes on three hot products in
+    // two warehouses.
     QList<Bill> bills;
     for (int b = 0; b < 16; ++b) {
-        const bool receipt = b % 2 == 0;
-        Bill bill{QStringLiteral("%1.%2").arg(receipt ? "RK" : "CK").arg(b), receipt ? 2 : 1, 3 + b % 4};
+        const int kind = b % 4; // 0 receipt, 1 issue, 2 transfer, 3 stocktake
+        static const char *const prefixes[] = {"RK", "CK", "DB", "PD"};
+        const int w = b % 3 == 0 ? 2 : 1;
+        Bill bill{QStringLiteral("%1.%2").arg(QString::fromLatin1(prefixes[kind])).arg(b),
+                  kind == 2 ? QStringLiteral("CKDB") : kind == 3 ? QStringLiteral("KCPD") : QStringLiteral("SXCH"),
+                  3 + b % 4, kind == 2 ? 2 : 1};
         bills << bill;
-        dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES (:c, :t, :d, :w, :f)"),
-                {{QStringLiteral(":c"), bill.code},
-                 {QStringLiteral(":t"), bill.type},
-                 {QStringLiteral(":d"), d.dateValue(QDate(2026, 3, 2))},
-                 {QStringLiteral(":w"), b % 3 == 0 ? 2 : 1},
-                 {QStringLiteral(":f"), d.boolValue(false)}});
+        const SqlParams head{{QStringLiteral(":c"), bill.code},
+                             {QStringLiteral(":d"), d.dateValue(QDate(2026, 3, 2))},
+                             {QStringLiteral(":w"), w},
+                             {QStringLiteral(":f"), d.boolValue(false)}};
+        if (kind < 2)
+            dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES (:c, %1, :d, :w, :f)")
+                        .arg(kind == 0 ? 2 : 1),
+                    head);
+        else if (kind == 2)
+            dm.exec(QStringLiteral("INSERT INTO CKDB (BillCode, dDate, OutCK, InCK, IsSH) VALUES (:c, :d, :w, %1, :f)")
+                        .arg(w == 1 ? 2 : 1),
+                    head);
+        else
+            dm.exec(QStringLiteral("INSERT INTO KCPD (BillCode, dDate, CKid, IsSH) VALUES (:c, :d, :w, :f)"), head);
         for (int l = 1; l <= bill.lines; ++l) {
             const Money qty = Money::fromInt(1 + (b + l) % 5);
             const Money price = Money::fromString(QStringLiteral("%1.5").arg(3 + (b * l) % 4));
             // Three hot products, in a different order on different bills.
-            dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpQty, SpPrice, SpMoney) "
-                                   "VALUES (:c, :h, :s, '热门货品', :q, :p, :m)"),
-                    {{QStringLiteral(":c"), bill.code},
-                     {QStringLiteral(":h"), l},
-                     {QStringLiteral(":s"), QStringLiteral("H%1").arg((b + l) % 3)},
-                     {QStringLiteral(":q"), d.moneyValue(qty)},
-                     {QStringLiteral(":p"), d.moneyValue(price)},
-                     {QStringLiteral(":m"), d.moneyValue(qty * price)}});
+            const SqlParams line{{QStringLiteral(":c"), bill.code},
+                                 {QStringLiteral(":h"), l},
+                                 {QStringLiteral(":s"), QStringLiteral("H%1").arg((b + l) % 3)},
+                                 {QStringLiteral(":q"), d.moneyValue(qty)},
+                                 {QStringLiteral(":p"), d.moneyValue(price)},
+                                 {QStringLiteral(":m"), d.moneyValue(qty * price)}};
+            if (kind == 3)
+                // A stocktake line: counted, system and the difference posted.
+                dm.exec(QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode, SpName, SpPDQty, SpSysQty, SpQty) "
+                                       "VALUES (:c, :h, :s, '热门货品', :m, :p, :q)"),
+                        line);
+            else
+                dm.exec(QStringLiteral("INSERT INTO %1_2 (BillCode, SH, SpCode, SpName, SpQty, SpPrice, SpMoney) "
+                                       "VALUES (:c, :h, :s, '热门货品', :q, :p, :m)")
+                            .arg(bill.table),
+                        line);
         }
     }
 
@@ -87,22 +112,23 @@ void TestPostingLoad::eightProcesses()
         const Bill &bill = bills[rng->bounded(int(bills.size()))];
         const bool approve = rng->bounded(2) == 0;
         auto *p = new QProcess(&loop);
-        QObject::connect(p, &QProcess::finished, &loop,
-                         [&, p, worker, left, bill, approve](int code, QProcess::ExitStatus st) {
-                             const QString out = QString::fromUtf8(p->readAllStandardOutput());
-                             const QString err = QString::fromUtf8(p->readAllStandardError());
-                             if (st == QProcess::NormalExit && code == 0) {
-                                 ++reported[{bill.code, approve ? 1 : 2}];
-                             } else {
-                                 ++failures;
-                                 // Refusals of a bill already in the asked state are expected;
-                                 // anything else is a fault of the test run.
-                                 if (!err.contains(QStringLiteral("不需执行此操作")))
-                                     odd << bill.code + QLatin1Char(' ') + out + err;
-                             }
-                             p->deleteLater();
-                             next(worker, left - 1);
-                         });
+        QObject::connect(p, &QProcess::finished, &loop, [&, p, worker, left, bill, approve](int code, QProcess::ExitStatus st) {
+            const QString out = QString::fromUtf8(p->readAllStandardOutput());
+            const QString err = QString::fromUtf8(p->readAllStandardError());
+            if (st == QProcess::NormalExit && code == 0) {
+                ++reported[{bill.code, approve ? 1 : 2}];
+            } else {
+                ++failures;
+                // Refusals of a bill already in the asked state are expected;
+                // anything else is a fault of the test run.
+                // (The stock bills' texts read "不需再执行此操作".)
+                static const QRegularExpression alreadyThere(QStringLiteral("不需再?执行此操作"));
+                if (!err.contains(alreadyThere))
+                    odd << bill.code + QLatin1Char(' ') + out + err;
+            }
+            p->deleteLater();
+            next(worker, left - 1);
+        });
         p->start(QStringLiteral(KUCUNCTL_PATH),
                  baseArgs(ts)
                      + QStringList{approve ? QStringLiteral("approve") : QStringLiteral("unapprove"), bill.code});
@@ -126,7 +152,7 @@ void TestPostingLoad::eightProcesses()
                           {{QStringLiteral(":c"), b.code}, {QStringLiteral(":d"), dir}})
                     .toInt();
             const auto it = reported.find({b.code, dir});
-            const int expected = (it == reported.end() ? 0 : it->second) * b.lines;
+            const int expected = (it == reported.end() ? 0 : it->second) * b.lines * b.rowsPerLine;
             QVERIFY2(rows == expected, qPrintable(QStringLiteral("%1 direction %2: %3 journal rows, %4 expected")
                                                       .arg(b.code)
                                                       .arg(dir)

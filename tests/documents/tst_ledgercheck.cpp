@@ -362,7 +362,7 @@ void TestLedgerCheck::checkCommand()
     QCOMPARE(run(&rc), QStringLiteral("仓库\t商品编码\t差异\t应为\t实为\n"
                                       "1)主仓库\tS2\t成本均价与成本变动记录不符\t2.0000\t9.0000\n"
                                       "2)副仓库\tS9\t手工录入的库存（不计为差异）\t0.0000\t4.0000\n"
-                                      "发现 1 处数据差异。另有 1 条手工录入的库存记录。\n"));
+                                      "发现 1 处数据差异。另有 1 条不计为差异的说明。\n"));
     QCOMPARE(rc, 1);
 #endif
 }

@@ -6,6 +6,7 @@
 
 #include "accountsets/accountsetmaintenance.h"
 #include "accountsets/accountsetregistry.h"
+#include "stock/stockledgercheck.h"
 
 #include <QFileInfo>
 
@@ -19,6 +20,21 @@ int fail(const QString &message)
 void done(const QString &what, const QString &file)
 {
     out() << "Result\tFile\n" << what << "\t" << file << "\n";
+}
+
+// The program checks the data after a restore or a compaction; so does the
+// command. The maintenance itself succeeded, so differences are reported on
+// standard error without changing the exit code.
+void warnIfInconsistent(Tdm &dm)
+{
+    try {
+        const LedgerCheckResult r = RunStockLedgerCheck(dm);
+        if (r.faults() > 0)
+            err() << QStringLiteral("数据一致性检查：") << LedgerSummary(r)
+                  << QStringLiteral("请运行 kucunctl check 查看。") << "\n";
+    } catch (const DbError &e) {
+        err() << QStringLiteral("数据一致性检查失败：") << e.message() << "\n";
+    }
 }
 
 // The checks every maintenance command makes before touching a file: a
@@ -70,9 +86,16 @@ int cmdRestore(const CliContext &ctx)
     if (!QFileInfo(source).isFile())
         return fail(QStringLiteral("源文件不存在。"));
     auto dm = CliOpen(ctx);
-    if (!RestoreAccountSet(*dm, source))
-        return fail(QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。"));
+    QString error;
+    if (!RestoreAccountSet(*dm, source, &error)) {
+        if (error == RestoreNotAnAccountSet)
+            return fail(QStringLiteral("数据恢复失败：") + error);
+        if (error.isEmpty())
+            return fail(QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。"));
+        return fail(QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。\n") + error);
+    }
     done(QStringLiteral("数据恢复成功，请重新启动本软件。"), CurrentAccountSetFile(vars));
+    warnIfInconsistent(*dm);
     return 0;
 }
 
@@ -94,11 +117,14 @@ int cmdCompact(const CliContext &ctx)
         return fail(QStringLiteral("系统维护失败：") + e.message());
     }
     if (!r.ok) {
+        if (r.inUse)
+            return fail(QStringLiteral("系统维护失败，可能数据文件已经被占用，请稍后再试。"));
         if (!r.error.isEmpty())
             return fail(QStringLiteral("系统维护失败：") + r.error);
         return fail(QStringLiteral("系统维护失败。"));
     }
     done(QStringLiteral("系统维护成功，请重新启动本软件。"), CurrentAccountSetFile(vars));
+    warnIfInconsistent(*dm);
     return 0;
 }
 } // namespace

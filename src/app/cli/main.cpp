@@ -89,7 +89,7 @@ QString CliValueText(const QVariant &v)
 
 const QStringList &CliFlagOptions()
 {
-    static const QStringList flags{QStringLiteral("dry-run")};
+    static const QStringList flags{QStringLiteral("dry-run"), QStringLiteral("rebuild-totals")};
     return flags;
 }
 
