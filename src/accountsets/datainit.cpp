@@ -25,13 +25,25 @@ const QList<InitEntry> &InitSysEntries()
         // lines by the database's own triggers (they also hold the other
         // bill kinds, so they are not emptied here). The stock rows the
         // bills made stay; the journal notes that their bills are gone.
-        {QStringLiteral("SXCH"), QStringLiteral("清空出入库单据"), {QStringLiteral("SXCH_2")}, markBills(QStringLiteral("SXCH"))},
-        {QStringLiteral("KCPD"), QStringLiteral("清空盘点单据"), {QStringLiteral("KCPD_2")}, markBills(QStringLiteral("KCPD"))},
-        {QStringLiteral("CKDB"), QStringLiteral("清空调拨单据"), {QStringLiteral("CKDB_2")}, markBills(QStringLiteral("CKDB"))},
+        {QStringLiteral("SXCH"),
+         QStringLiteral("清空出入库单据"),
+         {QStringLiteral("SXCH_2")},
+         markBills(QStringLiteral("SXCH"))},
+        {QStringLiteral("KCPD"),
+         QStringLiteral("清空盘点单据"),
+         {QStringLiteral("KCPD_2")},
+         markBills(QStringLiteral("KCPD"))},
+        {QStringLiteral("CKDB"),
+         QStringLiteral("清空调拨单据"),
+         {QStringLiteral("CKDB_2")},
+         markBills(QStringLiteral("CKDB"))},
         {QStringLiteral("ZlCkInfo"), QStringLiteral("清空仓库资料"), {}},
         // The journal is the history of the stock rows and goes with them;
         // rows that approved bills still name are marked as emptied.
-        {QStringLiteral("StockInfo"), QStringLiteral("清空库存表"), {QStringLiteral("StockJournal")}, {},
+        {QStringLiteral("StockInfo"),
+         QStringLiteral("清空库存表"),
+         {QStringLiteral("StockJournal")},
+         {},
          [](Tdm &dm) { MarkJournalStockEmptied(dm); }},
     };
     return entries;

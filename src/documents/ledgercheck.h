@@ -26,8 +26,8 @@ struct LedgerFinding {
     QString what; // what differs
     QString expected;
     QString found;
-    bool fault = true;    // false: a note (stock entered by hand)
-    bool totals = false;  // about the movement totals, which can be recounted from the bills
+    bool fault = true;   // false: a note (stock entered by hand)
+    bool totals = false; // about the movement totals, which can be recounted from the bills
 };
 
 struct LedgerCheckResult {

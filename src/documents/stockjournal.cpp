@@ -169,7 +169,8 @@ int MarkJournalBillsEmptied(Tdm &dm, const QString &billTable)
     else if (billTable.compare(QLatin1String("KCPD"), Qt::CaseInsensitive) == 0)
         lines = QStringLiteral("KCPD a, KCPD_2 b WHERE a.BillCode=b.BillCode AND a.CKid=s.StockID");
     else if (billTable.compare(QLatin1String("CKDB"), Qt::CaseInsensitive) == 0)
-        lines = QStringLiteral("CKDB a, CKDB_2 b WHERE a.BillCode=b.BillCode AND (a.InCK=s.StockID OR a.OutCK=s.StockID)");
+        lines =
+            QStringLiteral("CKDB a, CKDB_2 b WHERE a.BillCode=b.BillCode AND (a.InCK=s.StockID OR a.OutCK=s.StockID)");
     else
         return 0;
     return insertInitRows(dm, QStringLiteral("SELECT s.StockID, s.SpCode, s.SpCount, s.SpMoney FROM StockInfo s "
@@ -190,9 +191,10 @@ int MarkJournalStockEmptied(Tdm &dm)
                                     keys(QStringLiteral("InCK"), QStringLiteral("CKDB"), QStringLiteral("CKDB_2")),
                                     keys(QStringLiteral("OutCK"), QStringLiteral("CKDB"), QStringLiteral("CKDB_2"))}
                             .join(QStringLiteral(" UNION "));
-    return insertInitRows(dm, QStringLiteral("SELECT k.ck, k.code, 0, 0 FROM (%1) k WHERE k.ck IS NOT NULL AND k.code IS NOT NULL "
-                                             "ORDER BY k.ck, k.code")
-                                  .arg(all));
+    return insertInitRows(
+        dm, QStringLiteral("SELECT k.ck, k.code, 0, 0 FROM (%1) k WHERE k.ck IS NOT NULL AND k.code IS NOT NULL "
+                           "ORDER BY k.ck, k.code")
+                .arg(all));
 }
 
 QList<StockJournalRow> LoadStockJournal(Tdm &dm, int stockId, const QString &spCode)
@@ -226,16 +228,11 @@ QList<StockJournalRow> LoadStockJournal(Tdm &dm, int stockId, const QString &spC
 QString JournalDirectionText(int direction)
 {
     switch (direction) {
-    case JournalApprove:
-        return QStringLiteral("审核");
-    case JournalUnapprove:
-        return QStringLiteral("去审");
-    case JournalOpening:
-        return QStringLiteral("期初");
-    case JournalHand:
-        return QStringLiteral("手工调整");
-    case JournalInit:
-        return QStringLiteral("系统初始化");
+    case JournalApprove: return QStringLiteral("审核");
+    case JournalUnapprove: return QStringLiteral("去审");
+    case JournalOpening: return QStringLiteral("期初");
+    case JournalHand: return QStringLiteral("手工调整");
+    case JournalInit: return QStringLiteral("系统初始化");
     }
     return QString::number(direction);
 }

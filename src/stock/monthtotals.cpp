@@ -150,7 +150,8 @@ MoveTotalsCheckResult CheckMoveTotals(Tdm &dm, int limit)
         for (int f = 0; f < FigureCount; ++f) {
             if (stored.figures[f] != it->figures[f]) {
                 const QString title = QString::fromUtf8(FigureTitles[f]);
-                diffs << QStringLiteral("%1 %2 ≠ %3").arg(title, stored.figures[f].toString(), it->figures[f].toString());
+                diffs
+                    << QStringLiteral("%1 %2 ≠ %3").arg(title, stored.figures[f].toString(), it->figures[f].toString());
                 figures.append({title, it->figures[f].toString(), stored.figures[f].toString()});
             }
         }
@@ -163,7 +164,8 @@ MoveTotalsCheckResult CheckMoveTotals(Tdm &dm, int limit)
         expected.erase(it);
     }
     for (const Group &g : std::as_const(expected))
-        report(g, QStringLiteral("缺少此行"), {{wholeRow, QStringLiteral("%1 笔").arg(g.count), QStringLiteral("无此行")}});
+        report(g, QStringLiteral("缺少此行"),
+               {{wholeRow, QStringLiteral("%1 笔").arg(g.count), QStringLiteral("无此行")}});
     return result;
 }
 

@@ -149,7 +149,8 @@ bool DeleteStockRow(Tdm &dm, int ckid, const QString &code)
         e.costBefore = r.cost;
         journal << e;
     }
-    const bool deleted = dm.execCount(QStringLiteral("DELETE FROM STOCKINFO WHERE STOCKID=:IID AND SPCODE=:SCODE"), key) > 0;
+    const bool deleted =
+        dm.execCount(QStringLiteral("DELETE FROM STOCKINFO WHERE STOCKID=:IID AND SPCODE=:SCODE"), key) > 0;
     WriteStockJournal(dm, journal);
     tx.commit();
     return deleted;
@@ -197,10 +198,11 @@ int BatchSetPresetCost(Tdm &dm, const QList<StockRowRef> &rows)
     QList<StockJournalEntry> journal;
     for (const StockRowRef &r : rows) {
         const Money price = PresetPrice(dm, r.code);
-        journalCost(journal, lockRows(dm, QStringLiteral("SpCode=:sCode"), {{QStringLiteral(":sCode"), r.code}}), price);
-        changed += dm.execCount(QStringLiteral("UPDATE STOCKINFO set SpMoney=:SpPrice where SpCode=:sCode"),
-                                {{QStringLiteral(":SpPrice"), dm.dialect().moneyValue(price)},
-                                 {QStringLiteral(":sCode"), r.code}});
+        journalCost(journal, lockRows(dm, QStringLiteral("SpCode=:sCode"), {{QStringLiteral(":sCode"), r.code}}),
+                    price);
+        changed += dm.execCount(
+            QStringLiteral("UPDATE STOCKINFO set SpMoney=:SpPrice where SpCode=:sCode"),
+            {{QStringLiteral(":SpPrice"), dm.dialect().moneyValue(price)}, {QStringLiteral(":sCode"), r.code}});
     }
     WriteStockJournal(dm, journal);
     tx.commit();
@@ -258,11 +260,12 @@ RecomputeResult RecomputeStockCosts(Tdm &dm)
                     lockRows(dm, QStringLiteral("StockID=:iID AND SpCode=:sCode"),
                              {{QStringLiteral(":iID"), g.ck.toInt()}, {QStringLiteral(":sCode"), g.code}}),
                     avg);
-        r.updated += dm.execCount(QStringLiteral("UPDATE StockInfo SET SpCosQty=:fQty, SpMoney=:fCost WHERE StockID=:iID AND SpCode=:sCode"),
-                                  {{QStringLiteral(":fQty"), d.moneyValue(g.qty)},
-                                   {QStringLiteral(":fCost"), d.moneyValue(avg)},
-                                   {QStringLiteral(":iID"), g.ck.toInt()},
-                                   {QStringLiteral(":sCode"), g.code}});
+        r.updated += dm.execCount(
+            QStringLiteral("UPDATE StockInfo SET SpCosQty=:fQty, SpMoney=:fCost WHERE StockID=:iID AND SpCode=:sCode"),
+            {{QStringLiteral(":fQty"), d.moneyValue(g.qty)},
+             {QStringLiteral(":fCost"), d.moneyValue(avg)},
+             {QStringLiteral(":iID"), g.ck.toInt()},
+             {QStringLiteral(":sCode"), g.code}});
     }
     WriteStockJournal(dm, journal);
     tx.commit();

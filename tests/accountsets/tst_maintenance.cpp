@@ -384,8 +384,10 @@ void TestMaintenance::initKeepsTheLedgerClean()
         QCOMPARE(faults(dm), QStringList{});
         const InitEntryOutcome o = EmptyInitEntry(dm, entry);
         QVERIFY2(o.ok, qPrintable(entry.table + QLatin1Char(' ') + o.error));
-        QVERIFY2(faults(dm).isEmpty(), qPrintable(entry.table + QLatin1Char('\n') + faults(dm).join(QLatin1Char('\n'))));
-        const QStringList bills{QStringLiteral("SXCH"), QStringLiteral("KCPD"), QStringLiteral("CKDB"), QStringLiteral("StockInfo")};
+        QVERIFY2(faults(dm).isEmpty(),
+                 qPrintable(entry.table + QLatin1Char('\n') + faults(dm).join(QLatin1Char('\n'))));
+        const QStringList bills{QStringLiteral("SXCH"), QStringLiteral("KCPD"), QStringLiteral("CKDB"),
+                                QStringLiteral("StockInfo")};
         if (!bills.contains(entry.table))
             continue;
         if (entry.table == QLatin1String("StockInfo")) {
@@ -399,13 +401,16 @@ void TestMaintenance::initKeepsTheLedgerClean()
         }
         // The stock of A in the first warehouse no longer matches its bills;
         // that is a note, not a fault, also after the next posting.
-        addBill(dm, Receipt, QStringLiteral("RK.9"), QDate(2026, 5, 1), s.w1, false, {{QStringLiteral("A"), M("1"), M("4")}});
+        addBill(dm, Receipt, QStringLiteral("RK.9"), QDate(2026, 5, 1), s.w1, false,
+                {{QStringLiteral("A"), M("1"), M("4")}});
         approve(dm, Receipt, QStringLiteral("RK.9"));
-        QVERIFY2(faults(dm).isEmpty(), qPrintable(entry.table + QLatin1Char('\n') + faults(dm).join(QLatin1Char('\n'))));
+        QVERIFY2(faults(dm).isEmpty(),
+                 qPrintable(entry.table + QLatin1Char('\n') + faults(dm).join(QLatin1Char('\n'))));
         const LedgerCheckResult r = RunStockLedgerCheck(dm);
         bool noted = false;
         for (const LedgerFinding &f : r.findings)
-            noted = noted || (f.spCode == QLatin1String("A") && f.what == QStringLiteral("系统初始化后的库存（不计为差异）"));
+            noted = noted
+                    || (f.spCode == QLatin1String("A") && f.what == QStringLiteral("系统初始化后的库存（不计为差异）"));
         QVERIFY2(noted || entry.table == QLatin1String("KCPD"), qPrintable(entry.table));
     }
 
@@ -416,7 +421,8 @@ void TestMaintenance::initKeepsTheLedgerClean()
     for (const InitEntry &entry : entries) {
         const InitEntryOutcome o = EmptyInitEntry(dm, entry);
         QVERIFY2(o.ok, qPrintable(entry.table + QLatin1Char(' ') + o.error));
-        QVERIFY2(faults(dm).isEmpty(), qPrintable(entry.table + QLatin1Char('\n') + faults(dm).join(QLatin1Char('\n'))));
+        QVERIFY2(faults(dm).isEmpty(),
+                 qPrintable(entry.table + QLatin1Char('\n') + faults(dm).join(QLatin1Char('\n'))));
     }
     QCOMPARE(count(dm, QStringLiteral("StockMoveTotals")), 0);
     QCOMPARE(count(dm, QStringLiteral("StockJournal")), 0);

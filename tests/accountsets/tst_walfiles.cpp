@@ -337,7 +337,8 @@ void TestWalFiles::checkWindow()
     QVERIFY(QFileInfo::exists(out.path() + QStringLiteral("/差异.xlsx")));
     QCOMPARE(prompter.last(), QStringLiteral("文件已经成功导出，是否现在打开该文件？"));
     if (!qEnvironmentVariable("KUCUN_SHOTS").isEmpty())
-        QFile::copy(out.path() + QStringLiteral("/check.png"), qEnvironmentVariable("KUCUN_SHOTS") + QStringLiteral("/check.png"));
+        QFile::copy(out.path() + QStringLiteral("/check.png"),
+                    qEnvironmentVariable("KUCUN_SHOTS") + QStringLiteral("/check.png"));
 
     // Stale movement totals: listed, then a recount is offered. No keeps
     // them as they are; Yes recounts them and checks again.
@@ -351,8 +352,9 @@ void TestWalFiles::checkWindow()
         QTest::mouseClick(v->btnClose, Qt::LeftButton);
         return v->result();
     });
-    const QString question = QStringLiteral("库存变动月度合计与已审核单据不符。合计由已审核单据得出，重新计算不会改动单据和库存。"
-                                            "\n是否立即按已审核单据重新计算库存变动合计？");
+    const QString question =
+        QStringLiteral("库存变动月度合计与已审核单据不符。合计由已审核单据得出，重新计算不会改动单据和库存。"
+                       "\n是否立即按已审核单据重新计算库存变动合计？");
     seen.clear();
     prompter.clear();
     prompter.answers << false;

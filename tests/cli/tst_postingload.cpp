@@ -54,7 +54,9 @@ void TestPostingLoad::eightProcesses()
         static const char *const prefixes[] = {"RK", "CK", "DB", "PD"};
         const int w = b % 3 == 0 ? 2 : 1;
         Bill bill{QStringLiteral("%1.%2").arg(QString::fromLatin1(prefixes[kind])).arg(b),
-                  kind == 2 ? QStringLiteral("CKDB") : kind == 3 ? QStringLiteral("KCPD") : QStringLiteral("SXCH"),
+                  kind == 2   ? QStringLiteral("CKDB")
+                  : kind == 3 ? QStringLiteral("KCPD")
+                              : QStringLiteral("SXCH"),
                   3 + b % 4, kind == 2 ? 2 : 1};
         bills << bill;
         const SqlParams head{{QStringLiteral(":c"), bill.code},
@@ -62,9 +64,10 @@ void TestPostingLoad::eightProcesses()
                              {QStringLiteral(":w"), w},
                              {QStringLiteral(":f"), d.boolValue(false)}};
         if (kind < 2)
-            dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES (:c, %1, :d, :w, :f)")
-                        .arg(kind == 0 ? 2 : 1),
-                    head);
+            dm.exec(
+                QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES (:c, %1, :d, :w, :f)")
+                    .arg(kind == 0 ? 2 : 1),
+                head);
         else if (kind == 2)
             dm.exec(QStringLiteral("INSERT INTO CKDB (BillCode, dDate, OutCK, InCK, IsSH) VALUES (:c, :d, :w, %1, :f)")
                         .arg(w == 1 ? 2 : 1),
@@ -112,23 +115,24 @@ void TestPostingLoad::eightProcesses()
         const Bill &bill = bills[rng->bounded(int(bills.size()))];
         const bool approve = rng->bounded(2) == 0;
         auto *p = new QProcess(&loop);
-        QObject::connect(p, &QProcess::finished, &loop, [&, p, worker, left, bill, approve](int code, QProcess::ExitStatus st) {
-            const QString out = QString::fromUtf8(p->readAllStandardOutput());
-            const QString err = QString::fromUtf8(p->readAllStandardError());
-            if (st == QProcess::NormalExit && code == 0) {
-                ++reported[{bill.code, approve ? 1 : 2}];
-            } else {
-                ++failures;
-                // Refusals of a bill already in the asked state are expected;
-                // anything else is a fault of the test run.
-                // (The stock bills' texts read "不需再执行此操作".)
-                static const QRegularExpression alreadyThere(QStringLiteral("不需再?执行此操作"));
-                if (!err.contains(alreadyThere))
-                    odd << bill.code + QLatin1Char(' ') + out + err;
-            }
-            p->deleteLater();
-            next(worker, left - 1);
-        });
+        QObject::connect(p, &QProcess::finished, &loop,
+                         [&, p, worker, left, bill, approve](int code, QProcess::ExitStatus st) {
+                             const QString out = QString::fromUtf8(p->readAllStandardOutput());
+                             const QString err = QString::fromUtf8(p->readAllStandardError());
+                             if (st == QProcess::NormalExit && code == 0) {
+                                 ++reported[{bill.code, approve ? 1 : 2}];
+                             } else {
+                                 ++failures;
+                                 // Refusals of a bill already in the asked state are expected;
+                                 // anything else is a fault of the test run.
+                                 // (The stock bills' texts read "不需再执行此操作".)
+                                 static const QRegularExpression alreadyThere(QStringLiteral("不需再?执行此操作"));
+                                 if (!err.contains(alreadyThere))
+                                     odd << bill.code + QLatin1Char(' ') + out + err;
+                             }
+                             p->deleteLater();
+                             next(worker, left - 1);
+                         });
         p->start(QStringLiteral(KUCUNCTL_PATH),
                  baseArgs(ts)
                      + QStringList{approve ? QStringLiteral("approve") : QStringLiteral("unapprove"), bill.code});

@@ -75,14 +75,20 @@ void TestStockLedger::costToolsKeepTheLedgerClean()
     };
     const QList<Step> steps = {
         {"set cost", [&] { QCOMPARE(SetStockCost(dm, s.w1, QStringLiteral("A"), M("9.1234")), 1); }},
-        {"preset price, every warehouse", [&] { QCOMPARE(BatchSetPresetCost(dm, {{s.w1, QStringLiteral("A")}}), 2); }},
+        {"preset price, every warehouse",
+         [&] {
+             QCOMPARE(BatchSetPresetCost(dm, {{s.w1, QStringLiteral("A")}}), 2);
+         }},
         {"last receipt price",
-         [&] { QCOMPARE(BatchSetLastReceiptCost(dm, {{s.w1, QStringLiteral("A")}, {s.w1, QStringLiteral("B")}}), 2); }},
+         [&] {
+             QCOMPARE(BatchSetLastReceiptCost(dm, {{s.w1, QStringLiteral("A")}, {s.w1, QStringLiteral("B")}}), 2);
+         }},
         {"recomputation", [&] { QCOMPARE(RecomputeStockCosts(dm).updated, 2); }},
         {"hand-made row deleted", [&] { QVERIFY(DeleteStockRow(dm, s.w1, QStringLiteral("C"))); }},
         {"posting after the tools",
          [&] {
-             addBill(dm, Receipt, QStringLiteral("RK.3"), QDate(2026, 4, 2), s.w1, false, {{QStringLiteral("A"), M("8"), M("5")}});
+             addBill(dm, Receipt, QStringLiteral("RK.3"), QDate(2026, 4, 2), s.w1, false,
+                     {{QStringLiteral("A"), M("8"), M("5")}});
              approve(dm, Receipt, QStringLiteral("RK.3"));
          }},
     };
@@ -106,7 +112,8 @@ void TestStockLedger::costToolsKeepTheLedgerClean()
     QCOMPARE(c, (QStringList{QStringLiteral("3 0.0000@5.0000"), QStringLiteral("4 0.0000@0.0000")}));
 
     // The same change made behind the program's back is a fault.
-    dm.exec(QStringLiteral("UPDATE StockInfo SET SpMoney=1 WHERE StockID=:i AND SpCode='B'"), {{QStringLiteral(":i"), s.w2}});
+    dm.exec(QStringLiteral("UPDATE StockInfo SET SpMoney=1 WHERE StockID=:i AND SpCode='B'"),
+            {{QStringLiteral(":i"), s.w2}});
     const LedgerCheckResult r = RunStockLedgerCheck(dm);
     QCOMPARE(r.faults(), 1);
     QVERIFY(findingsText(r).contains(QStringLiteral("成本均价与成本变动记录不符")));
@@ -126,20 +133,24 @@ void TestStockLedger::staleTotalsAreReportedAndRecounted()
     const Shop s = postedShop(dm);
     QVERIFY(!HasTotalsFindings(RunStockLedgerCheck(dm)));
 
-    dm.exec(QStringLiteral("UPDATE StockMoveTotals SET InQty=InQty+1 WHERE PeriodKey='2026-03' AND SpCode='A' AND CKID=:i"),
-            {{QStringLiteral(":i"), s.w1}});
+    dm.exec(
+        QStringLiteral("UPDATE StockMoveTotals SET InQty=InQty+1 WHERE PeriodKey='2026-03' AND SpCode='A' AND CKID=:i"),
+        {{QStringLiteral(":i"), s.w1}});
     dm.exec(QStringLiteral("DELETE FROM StockMoveTotals WHERE PeriodKey='2026-04'"));
-    dm.exec(QStringLiteral("INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, LineCnt) VALUES ('2026-05', :i, 'C', 1)"),
-            {{QStringLiteral(":i"), s.w1}});
+    dm.exec(
+        QStringLiteral("INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, LineCnt) VALUES ('2026-05', :i, 'C', 1)"),
+        {{QStringLiteral(":i"), s.w1}});
     LedgerCheckResult r = RunStockLedgerCheck(dm);
     QVERIFY(HasTotalsFindings(r));
     QStringList lines = findingsText(r).split(QLatin1Char('\n'));
     lines.sort();
     const QString one = QString::number(s.w1) + QStringLiteral(")主仓库|");
     const QString two = QString::number(s.w2) + QStringLiteral(")副仓库|");
-    QCOMPARE(lines, (QStringList{QStringLiteral("F ") + one + QStringLiteral("A|库存变动合计（2026-03）入库数量|15.0000|16.0000"),
-                                 QStringLiteral("F ") + one + QStringLiteral("C|库存变动合计（2026-05）整行|无此行|1 笔"),
-                                 QStringLiteral("F ") + two + QStringLiteral("B|库存变动合计（2026-04）整行|1 笔|无此行")}));
+    QCOMPARE(
+        lines,
+        (QStringList{QStringLiteral("F ") + one + QStringLiteral("A|库存变动合计（2026-03）入库数量|15.0000|16.0000"),
+                     QStringLiteral("F ") + one + QStringLiteral("C|库存变动合计（2026-05）整行|无此行|1 笔"),
+                     QStringLiteral("F ") + two + QStringLiteral("B|库存变动合计（2026-04）整行|1 笔|无此行")}));
     for (const LedgerFinding &f : r.findings)
         QVERIFY(f.totals);
 

@@ -37,11 +37,13 @@ int runCheck(Tdm &dm, QWidget *parent, bool offerRepair)
     if (offerRepair && HasTotalsFindings(r)) {
         // The totals are derived from the approved bills; recounting them
         // changes no bill and no stock row.
-        if (!AskYesNo(QStringLiteral("库存变动月度合计与已审核单据不符。合计由已审核单据得出，重新计算不会改动单据和库存。"
-                                     "\n是否立即按已审核单据重新计算库存变动合计？")))
+        if (!AskYesNo(
+                QStringLiteral("库存变动月度合计与已审核单据不符。合计由已审核单据得出，重新计算不会改动单据和库存。"
+                               "\n是否立即按已审核单据重新计算库存变动合计？")))
             return r.faults();
         try {
-            TfrmProgress busy(QStringLiteral("正在重新计算库存变动合计，请稍后....."), QStringLiteral("数据一致性检查"), parent);
+            TfrmProgress busy(QStringLiteral("正在重新计算库存变动合计，请稍后....."), QStringLiteral("数据一致性检查"),
+                              parent);
             RepairMoveTotals(dm);
         } catch (const DbError &e) {
             ShowError(QStringLiteral("重新计算库存变动合计失败：") + e.message(), CaptionError);

@@ -31,7 +31,8 @@ int cmdCheck(const CliContext &ctx)
     print(r);
     if (HasTotalsFindings(r)) {
         if (!ctx.has(RebuildOption)) {
-            out() << "库存变动合计由已审核单据得出，可用 kucunctl check --rebuild-totals 重新计算（不改动单据和库存）。\n";
+            out() << "库存变动合计由已审核单据得出，可用 kucunctl check --rebuild-totals "
+                     "重新计算（不改动单据和库存）。\n";
         } else {
             RepairMoveTotals(*dm);
             out() << "已按已审核单据重新计算库存变动合计，重新检查：\n";
@@ -44,6 +45,7 @@ int cmdCheck(const CliContext &ctx)
 
 } // namespace
 
-KUCUN_CLI_COMMAND_OPTS(check, "check", cmdCheck,
-                       "check [--rebuild-totals]  数据一致性检查：重放成本变动记录并与库存表、已审核单据、库存变动月度合计核对",
-                       "rebuild-totals");
+KUCUN_CLI_COMMAND_OPTS(
+    check, "check", cmdCheck,
+    "check [--rebuild-totals]  数据一致性检查：重放成本变动记录并与库存表、已审核单据、库存变动月度合计核对",
+    "rebuild-totals");
