@@ -49,11 +49,6 @@ void choose(QComboBox *box, const QString &text)
     box->hidePopup();
 }
 
-QStringList messageTexts(const ScriptedPrompter &sp)
-{
-    return sp.texts();
-}
-
 } // namespace
 
 class TestImportDialogs : public QObject {

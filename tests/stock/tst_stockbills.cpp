@@ -11,11 +11,6 @@
 
 namespace {
 
-QString engineName(bool network)
-{
-    return network ? QStringLiteral("postgres") : QStringLiteral("sqlite");
-}
-
 QString today()
 {
     return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
