@@ -80,7 +80,8 @@ int main(int argc, char **argv)
     grid.setFontSize(9);
     grid.resize(1200, 800);
     grid.show();
-    QTest::qWaitForWindowExposed(&grid);
+    if (!QTest::qWaitForWindowExposed(&grid))
+        qWarning("the grid window was not shown; paint times may be off");
 
     t.restart();
     {
