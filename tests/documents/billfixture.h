@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the bill editor and bill list tests: master data of a small
-// shop, a driver that answers the editors' pickers, typing into grid cells,
-// and reading stored rows.
+// shop, a driver that answers the editors' pickers, and reading stored rows.
+// Typing into grid cells and choosing list entries are the shared drivers.
 #include "documents/ui/tbillgrid.h"
 #include "documents/ui/tfrmsxchbillbase.h"
 #include "foundation/dialect.h"
@@ -14,6 +14,8 @@
 #include "masterdata/ui/tfrmselectcustom.h"
 #include "masterdata/ui/tfrmselectemp.h"
 #include "masterdata/ui/tfrmselectsp.h"
+
+#include "guidriver.h"
 
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
@@ -177,37 +179,11 @@ struct Driver {
     }
 };
 
-// Types into a cell through its editor; with enter, finishes with Enter.
-inline void typeCell(TBillGrid *g, int row, int col, const QString &text, bool enter = false)
-{
-    g->setCurrentCell(row, col);
-    g->editItem(g->item(row, col));
-    auto *e = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(row, col)));
-    QVERIFY2(e, "no cell editor");
-    e->selectAll();
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80) {
-            QTest::keyClick(e, ch.toLatin1());
-        } else {
-            // Chinese text arrives from the input method, not as key presses.
-            QInputMethodEvent im;
-            im.setCommitString(QString(ch));
-            QCoreApplication::sendEvent(e, &im);
-        }
-    }
-    if (enter)
-        QTest::keyClick(e, Qt::Key_Return);
-    else
-        emit g->itemDelegate()->closeEditor(e, QAbstractItemDelegate::NoHint);
-}
-
 // Chooses a warehouse the way the user does: the list drops down (and is
 // refilled), then an entry is taken.
 inline void chooseWarehouse(TfrmSxchBillBase *ed, const QString &text)
 {
-    ed->cbbStock->showPopup();
-    ed->cbbStock->hidePopup();
-    ed->cbbStock->setCurrentIndex(ed->cbbStock->findText(text));
+    chooseItem(ed->cbbStock, text);
 }
 
 // Fills employee, partner, type and warehouse through their pickers.

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "scriptedprompter.h"
-#include "shelltest.h"
+#include "guidriver.h"
 #include "testdb.h"
 
 #include "foundation/passwords.h"
@@ -31,23 +31,6 @@ void addOperator(Tdm &dm, const QString &code, const QString &name, const QStrin
         QString()};
     const ShellOutcome o = AddOperator(dm, in);
     QVERIFY2(o.ok, qPrintable(o.text()));
-}
-
-void type(QWidget *w, const QString &text)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->clear();
-    for (QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(w, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-void click(QObject *dialog, const char *button)
-{
-    QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
 }
 
 int count(Tdm &dm, const QString &sql, const SqlParams &p = {})
@@ -158,13 +141,13 @@ void TestOperators::addOperatorAndGrantRights()
     QStringList seen;
     script.on(QStringLiteral("frmEditUser"), [&](QDialog *d) {
         seen << d->windowTitle() << child<QComboBox>(d, "cbbState")->currentText();
-        type(child<QLineEdit>(d, "edtCode"), QStringLiteral("u1"));
-        type(child<QLineEdit>(d, "edtName"), QStringLiteral("张三"));
-        type(child<QLineEdit>(d, "edtPassWord"), QStringLiteral("p.1!"));
-        type(child<QLineEdit>(d, "edtPassWord2"), QStringLiteral("p.1!"));
+        typeInto(child<QLineEdit>(d, "edtCode"), QStringLiteral("u1"));
+        typeInto(child<QLineEdit>(d, "edtName"), QStringLiteral("张三"));
+        typeInto(child<QLineEdit>(d, "edtPassWord"), QStringLiteral("p.1!"));
+        typeInto(child<QLineEdit>(d, "edtPassWord2"), QStringLiteral("p.1!"));
         child<QComboBox>(d, "cbbWenTi")->setCurrentIndex(3);
-        type(child<QLineEdit>(d, "edtDaan"), QStringLiteral("杭州"));
-        type(child<QLineEdit>(d, "edtNote"), QStringLiteral("仓管"));
+        typeInto(child<QLineEdit>(d, "edtDaan"), QStringLiteral("杭州"));
+        typeInto(child<QLineEdit>(d, "edtNote"), QStringLiteral("仓管"));
         click(d, "btnSave");
         seen << QString::number(d->isVisible());
         return int(QDialog::Rejected);
@@ -301,13 +284,13 @@ void TestOperators::editorChecks()
     const int before = count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlUserInfo"));
     bool focused = false, open = false;
     script.on(QStringLiteral("frmEditUser"), [&](QDialog *d) {
-        type(child<QLineEdit>(d, "edtCode"), code);
-        type(child<QLineEdit>(d, "edtName"), name);
-        type(child<QLineEdit>(d, "edtPassWord"), QStringLiteral("pw"));
-        type(child<QLineEdit>(d, "edtPassWord2"), pwd2);
+        typeInto(child<QLineEdit>(d, "edtCode"), code);
+        typeInto(child<QLineEdit>(d, "edtName"), name);
+        typeInto(child<QLineEdit>(d, "edtPassWord"), QStringLiteral("pw"));
+        typeInto(child<QLineEdit>(d, "edtPassWord2"), pwd2);
         child<QComboBox>(d, "cbbState")->setCurrentIndex(state);
         child<QComboBox>(d, "cbbWenTi")->setCurrentIndex(question);
-        type(child<QLineEdit>(d, "edtDaan"), answer);
+        typeInto(child<QLineEdit>(d, "edtDaan"), answer);
         click(d, "btnSave");
         focused = hasFocusIn(d, field);
         open = d->isVisible();
@@ -330,11 +313,11 @@ void TestOperators::typingFilters()
     script.on(QStringLiteral("frmEditUser"), [&](QDialog *d) {
         auto *code = child<QLineEdit>(d, "edtCode");
         auto *pwd = child<QLineEdit>(d, "edtPassWord");
-        type(code, QStringLiteral("ab-c 1"));
+        typeInto(code, QStringLiteral("ab-c 1"));
         texts << code->text();
-        type(pwd, QStringLiteral("x@y#.Z_~!9"));
+        typeInto(pwd, QStringLiteral("x@y#.Z_~!9"));
         texts << pwd->text();
-        type(child<QLineEdit>(d, "edtName"), QStringLiteral("a-b 张"));
+        typeInto(child<QLineEdit>(d, "edtName"), QStringLiteral("a-b 张"));
         texts << child<QLineEdit>(d, "edtName")->text();
         // Backspace and Enter pass the filter (Enter goes to the next field).
         code->setFocus();
@@ -344,7 +327,7 @@ void TestOperators::typingFilters()
         // Pasted text passes the keys; saving refuses it.
         code->setText(QStringLiteral("u 7"));
         child<QComboBox>(d, "cbbWenTi")->setCurrentIndex(0);
-        type(child<QLineEdit>(d, "edtDaan"), QStringLiteral("x"));
+        typeInto(child<QLineEdit>(d, "edtDaan"), QStringLiteral("x"));
         click(d, "btnSave");
         texts << QApplication::focusWidget()->objectName();
         code->setText(QStringLiteral("u7"));
@@ -381,7 +364,7 @@ void TestOperators::editKeepsPasswordWhenLeftEmpty()
         seen << d->windowTitle() << code->text() << QString::number(code->isReadOnly())
              << child<QLineEdit>(d, "edtName")->text() << child<QLineEdit>(d, "edtPassWord")->text()
              << child<QComboBox>(d, "cbbState")->currentText() << child<QComboBox>(d, "cbbWenTi")->currentText();
-        type(child<QLineEdit>(d, "edtName"), QStringLiteral("张三丰"));
+        typeInto(child<QLineEdit>(d, "edtName"), QStringLiteral("张三丰"));
         child<QComboBox>(d, "cbbState")->setCurrentIndex(1);
         click(d, "btnSave");
         return int(QDialog::Rejected);
@@ -400,11 +383,11 @@ void TestOperators::editKeepsPasswordWhenLeftEmpty()
 
     // A password and an answer entered replace the stored ones.
     script.on(QStringLiteral("frmEditUser"), [&](QDialog *d) {
-        type(child<QLineEdit>(d, "edtPassWord"), QStringLiteral("pw9"));
-        type(child<QLineEdit>(d, "edtPassWord2"), QStringLiteral("pw9"));
+        typeInto(child<QLineEdit>(d, "edtPassWord"), QStringLiteral("pw9"));
+        typeInto(child<QLineEdit>(d, "edtPassWord2"), QStringLiteral("pw9"));
         child<QComboBox>(d, "cbbState")->setCurrentIndex(0);
         child<QComboBox>(d, "cbbWenTi")->setCurrentIndex(0);
-        type(child<QLineEdit>(d, "edtDaan"), QStringLiteral("猫"));
+        typeInto(child<QLineEdit>(d, "edtDaan"), QStringLiteral("猫"));
         click(d, "btnSave");
         return int(QDialog::Rejected);
     });
@@ -598,11 +581,12 @@ void TestOperators::registrationContextMenusAndClose()
 {
     Tdm &dm = m_shared->dm();
     ScriptedPrompter prompter;
-    RegisterShellAccountScreens();
+    ScreenRegistry screens;
+    RegisterShellAccountScreens(screens);
     for (const char *name : {"mmOperMan", "mmModPas", "mmModWenTi", "mmLock"})
-        QVERIFY2(ScreenRegistry::instance().has(QString::fromLatin1(name)), name);
+        QVERIFY2(screens.has(QString::fromLatin1(name)), name);
     FakeHost host(dm);
-    const MenuCommand open = ScreenRegistry::instance().find(QStringLiteral("mmOperMan"));
+    const MenuCommand open = screens.find(QStringLiteral("mmOperMan"));
     open(host);
     open(host);
     QCOMPARE(host.pages.size(), 1);
