@@ -16,6 +16,7 @@
 #include "masterdata/ui/tfrmselectsp.h"
 
 #include "guidriver.h"
+#include "pickerdriver.h"
 
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
@@ -106,14 +107,6 @@ inline QVariantMap header(Tdm &dm, const QString &billCode)
     return r.isEmpty() ? QVariantMap() : r.first();
 }
 
-inline int rowOf(TGridDataSet *ds, const QString &field, const QString &value)
-{
-    for (int r = 0; r < ds->recordCount(); ++r)
-        if (ds->text(r, field).trimmed() == value)
-            return r;
-    return -1;
-}
-
 // Answers the dialogs the editors open: the bill editor itself runs the
 // script; every picker takes the next answer (product codes separated by
 // ",", a partner code, an employee or type name; empty: cancel).
@@ -138,44 +131,7 @@ struct Driver {
         }
         ++pickers;
         const QString a = answers.isEmpty() ? QString() : answers.takeFirst();
-        if (auto *sp = qobject_cast<TfrmSelectSp *>(d)) {
-            if (a.isEmpty()) {
-                sp->Cancel();
-                return QDialog::Rejected;
-            }
-            const QStringList codes = a.split(QLatin1Char(','));
-            sp->gdGrid->setCurrentRow(rowOf(sp->dataSet(), QStringLiteral("SpCode"), codes.first()));
-            for (const QString &c : codes)
-                sp->gdGrid->selectionModel()->select(
-                    sp->dataSet()->index(rowOf(sp->dataSet(), QStringLiteral("SpCode"), c), 0),
-                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            sp->Choose();
-            return sp->result();
-        }
-        if (auto *cu = qobject_cast<TfrmSelectCustom *>(d)) {
-            if (a.isEmpty()) {
-                cu->Cancel();
-                return QDialog::Rejected;
-            }
-            cu->gdGrid->setCurrentRow(rowOf(cu->dataSet(), QStringLiteral("CusCode"), a));
-            cu->Choose();
-            return cu->result();
-        }
-        if (auto *em = qobject_cast<TfrmSelectEmp *>(d)) {
-            if (a.isEmpty()) {
-                em->Cancel();
-                return QDialog::Rejected;
-            }
-            em->gdGrid->setCurrentRow(rowOf(em->dataSet(), QStringLiteral("EmpName"), a));
-            em->Choose();
-            return em->result();
-        }
-        if (auto *g = qobject_cast<TfrmGroup *>(d)) {
-            if (!a.isEmpty())
-                g->ChooseRow(rowOf(g->DBGrid->dataSet(), QStringLiteral("名称"), a));
-            return g->result();
-        }
-        return QDialog::Rejected;
+        return answerPicker(d, a).value_or(int(QDialog::Rejected));
     }
 };
 

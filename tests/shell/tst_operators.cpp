@@ -81,8 +81,14 @@ private slots:
     void initTestCase();
     void cleanupTestCase() { m_shared.reset(); }
     void init();
-    void addOperatorAndGrantRights_data() { testdb::addEngines(); }
-    void addOperatorAndGrantRights();
+    void pageShowsOperatorsAndAdminRights_data() { testdb::addEngines(); }
+    void pageShowsOperatorsAndAdminRights();
+    void addOperatorWithoutRights_data() { testdb::addEngines(); }
+    void addOperatorWithoutRights();
+    void grantRights_data() { testdb::addEngines(); }
+    void grantRights();
+    void pageFollowsTheOperatorsRights_data() { testdb::addEngines(); }
+    void pageFollowsTheOperatorsRights();
     void editorChecks_data();
     void editorChecks();
     void typingFilters();
@@ -114,14 +120,15 @@ void TestOperators::init()
     m_shared->dm().vars().CurUserName = AdminUserName;
 }
 
-void TestOperators::addOperatorAndGrantRights()
+// The page of a fresh set: the operators' columns, and the tree of the
+// current operator (admin) with every module granted.
+void TestOperators::pageShowsOperatorsAndAdminRights()
 {
     QFETCH(bool, network);
     TestAccountSet ts(network);
     TESTDB_REQUIRE(ts);
     Tdm &dm = ts.dm();
     ScriptedPrompter prompter;
-    DialogScript script;
     FakeHost host(dm);
     std::unique_ptr<TfrmOperMan> page(static_cast<TfrmOperMan *>(CreateOperatorsPage(host)));
     QCOMPARE(page->windowTitle(), QStringLiteral("操作员权限管理"));
@@ -132,11 +139,25 @@ void TestOperators::addOperatorAndGrantRights()
     QCOMPARE(titles, QStringList({"操作员编码", "操作员名称", "使用状态", "操作员描述"}));
     const int modules = count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlFunModule"));
     QVERIFY(modules > 10);
-    // The tree of the current operator (admin): every module, all granted.
     QCOMPARE(page->treeCode(), AdminUserCode);
     QCOMPARE(treeState(page.get()).size(), modules);
     for (const auto &s : treeState(page.get()))
         QVERIFY(s.second);
+}
+
+// A new operator is stored with his answers hashed and the whole catalogue
+// of rights, nothing granted; the page then stands on him.
+void TestOperators::addOperatorWithoutRights()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    ScriptedPrompter prompter;
+    DialogScript script;
+    FakeHost host(dm);
+    std::unique_ptr<TfrmOperMan> page(static_cast<TfrmOperMan *>(CreateOperatorsPage(host)));
+    const int modules = count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlFunModule"));
 
     QStringList seen;
     script.on(QStringLiteral("frmEditUser"), [&](QDialog *d) {
@@ -180,7 +201,24 @@ void TestOperators::addOperatorAndGrantRights()
     QCOMPARE(page->chosenCode(), QStringLiteral("u1"));
     QCOMPARE(page->treeCode(), QStringLiteral("u1"));
     QCOMPARE(treeState(page.get()).size(), modules);
-    // Checking a node changes neither its parent nor its children.
+}
+
+// Checked nodes are stored after Yes only; a node changes neither its parent
+// nor its children.
+void TestOperators::grantRights()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    addOperator(dm, QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("p.1!"));
+    ScriptedPrompter prompter;
+    FakeHost host(dm);
+    std::unique_ptr<TfrmOperMan> page(static_cast<TfrmOperMan *>(CreateOperatorsPage(host)));
+    selectCode(page.get(), QStringLiteral("u1"));
+    QCOMPARE(page->treeCode(), QStringLiteral("u1"));
+    const SqlParams u1{{QStringLiteral(":c"), QStringLiteral("u1")}};
+
     treeItem(page.get(), 103)->setCheckState(0, Qt::Checked);
     treeItem(page.get(), 10301)->setCheckState(0, Qt::Checked);
     QCOMPARE(treeItem(page.get(), 1)->checkState(0), Qt::Unchecked);
@@ -201,8 +239,20 @@ void TestOperators::addOperatorAndGrantRights()
     QCOMPARE(granted.size(), 2);
     QCOMPARE(granted[0].value("mainkey").toInt(), 103);
     QCOMPARE(granted[1].value("mainkey").toInt(), 10301);
+}
 
-    // Logged in as u1, the page disables the commands he was not granted.
+// Logged in as an operator granted 103 and 10301 only, the page disables
+// the commands he was not granted.
+void TestOperators::pageFollowsTheOperatorsRights()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    addOperator(dm, QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("p.1!"));
+    dm.exec(QStringLiteral("UPDATE ZlUserModule SET CanPop=1 WHERE UserCode='u1' AND MainKey IN (103, 10301)"));
+    ScriptedPrompter prompter;
+    FakeHost host(dm);
     dm.vars().CurUserCode = QStringLiteral("u1");
     TfrmOperMan own(host);
     QVERIFY(action(&own, "btnAdd")->isEnabled());

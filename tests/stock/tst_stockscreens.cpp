@@ -20,6 +20,7 @@
 #include "foundation/ui/screenhost.h"
 
 #include "guidriver.h"
+#include "pickerdriver.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 
@@ -88,14 +89,6 @@ QString stock(Tdm &dm, int stockId, const QString &code)
            + Money::fromVariant(r.first().value(QStringLiteral("spmoney"))).toPlainString();
 }
 
-int rowOf(TGridDataSet *ds, const QString &field, const QString &value)
-{
-    for (int r = 0; r < ds->recordCount(); ++r)
-        if (ds->text(r, field).trimmed() == value)
-            return r;
-    return -1;
-}
-
 QString cells(TBillGrid *g, int row)
 {
     QStringList out;
@@ -127,32 +120,8 @@ struct Driver {
             return QDialog::Rejected;
         }
         const QString a = answers.isEmpty() ? QString() : answers.takeFirst();
-        if (auto *sp = qobject_cast<TfrmSelectSp *>(d)) {
-            ++pickers;
-            if (a.isEmpty()) {
-                sp->Cancel();
-                return QDialog::Rejected;
-            }
-            const QStringList codes = a.split(QLatin1Char(','));
-            sp->gdGrid->setCurrentRow(rowOf(sp->dataSet(), QStringLiteral("SpCode"), codes.first()));
-            for (const QString &c : codes)
-                sp->gdGrid->selectionModel()->select(
-                    sp->dataSet()->index(rowOf(sp->dataSet(), QStringLiteral("SpCode"), c), 0),
-                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            sp->Choose();
-            return sp->result();
-        }
-        if (auto *em = qobject_cast<TfrmSelectEmp *>(d)) {
-            ++pickers;
-            if (a.isEmpty()) {
-                em->Cancel();
-                return QDialog::Rejected;
-            }
-            em->gdGrid->setCurrentRow(rowOf(em->dataSet(), QStringLiteral("EmpName"), a));
-            em->Choose();
-            return em->result();
-        }
-        return QDialog::Rejected;
+        ++pickers;
+        return answerPicker(d, a).value_or(int(QDialog::Rejected));
     }
 };
 
