@@ -59,8 +59,12 @@ private slots:
     void disabledOperatorIsNotListedAndRefused();
     void choosingANameSetsTheCode();
     void lastLoginUserDeletedLeavesNameEmpty();
-    void passwordChangeThenLock_data() { testdb::addEngines(); }
-    void passwordChangeThenLock();
+    void passwordChangeOnTheDialog_data() { testdb::addEngines(); }
+    void passwordChangeOnTheDialog();
+    void passwordChangeLimits_data() { testdb::addEngines(); }
+    void passwordChangeLimits();
+    void lockWantsTheNewPasswordExactly_data() { testdb::addEngines(); }
+    void lockWantsTheNewPasswordExactly();
     void lockCannotBeClosedAndQuitAsks();
     void lockWorksWithoutTheDatabase_data() { testdb::addEngines(); }
     void lockWorksWithoutTheDatabase();
@@ -259,7 +263,9 @@ void TestLogin::lastLoginUserDeletedLeavesNameEmpty()
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("用户名称不能为空。")});
 }
 
-void TestLogin::passwordChangeThenLock()
+// The dialog refuses a wrong old password and differing new ones, then
+// stores the new one hashed and keeps only its hash for the lock screen.
+void TestLogin::passwordChangeOnTheDialog()
 {
     QFETCH(bool, network);
     TestAccountSet ts(network);
@@ -296,6 +302,19 @@ void TestLogin::passwordChangeThenLock()
     // Only a salted hash of the new password is held for the lock screen.
     QVERIFY(IsPasswordHash(dm.vars().CurUserPwd));
     QVERIFY(VerifyPassword(dm.vars().CurUserPwd, QStringLiteral("abc1")));
+}
+
+// Passwords longer than the login field takes are refused; an empty one is
+// allowed; the two new ones are compared without surrounding blanks.
+void TestLogin::passwordChangeLimits()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    ScriptedPrompter prompter;
+    QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok);
+    QVERIFY(ChangeOwnPassword(dm, QString(), QStringLiteral("abc1"), QStringLiteral("abc1")).ok);
     // A password the login field could not take is refused.
     const QString longPwd(21, QLatin1Char('x'));
     QCOMPARE(ChangeOwnPassword(dm, QStringLiteral("abc1"), longPwd, longPwd).text(),
@@ -303,9 +322,19 @@ void TestLogin::passwordChangeThenLock()
     // An empty new password is allowed.
     QVERIFY(ChangeOwnPassword(dm, QStringLiteral("abc1"), QString(), QString()).ok);
     QVERIFY(ChangeOwnPassword(dm, QString(), QStringLiteral("abc1"), QStringLiteral(" abc1 ")).ok);
+}
 
-    // The lock screen wants the new password exactly.
-    prompter.clear();
+// The lock screen wants the new password exactly.
+void TestLogin::lockWantsTheNewPasswordExactly()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    ScriptedPrompter prompter;
+    QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok);
+    QVERIFY(ChangeOwnPassword(dm, QString(), QStringLiteral("abc1"), QStringLiteral("abc1")).ok);
+    DialogScript script;
     QStringList lockSteps;
     script.on(QStringLiteral("frmLock"), [&](QDialog *d) {
         auto *pwd = child<QLineEdit>(d, "edtPassWord");

@@ -132,8 +132,12 @@ private slots:
     void stockTableBatchCosts();
     void stockTableFiltersAndColours_data() { testdb::addEngines(); }
     void stockTableFiltersAndColours();
-    void movementReports_data() { testdb::addEngines(); }
-    void movementReports();
+    void movementDetailStatesAndWarehouse_data() { testdb::addEngines(); }
+    void movementDetailStatesAndWarehouse();
+    void movementDetailPrinting_data() { testdb::addEngines(); }
+    void movementDetailPrinting();
+    void inOutSummary_data() { testdb::addEngines(); }
+    void inOutSummary();
 };
 
 void TestStockViewScreens::menuCommandsAndJournal()
@@ -487,12 +491,11 @@ void TestStockViewScreens::stockTableFiltersAndColours()
     screen.grab().save(QDir::temp().filePath(QStringLiteral("kucun-viewstock.png")));
 }
 
-void TestStockViewScreens::movementReports()
+namespace {
+// The filled set with bills of the current month: an issue, a transfer and
+// a stocktake (approved) and a receipt draft.
+Fixture fillMonth(Tdm &dm)
 {
-    QFETCH(bool, network);
-    TestAccountSet ts(network);
-    TESTDB_REQUIRE(ts);
-    Tdm &dm = ts.dm();
     const Fixture f = fill(dm);
     const QDate today = QDate::currentDate();
     addBill(dm, Issue, QStringLiteral("CK.1"), today, f.w1, true, {{QStringLiteral("S00001"), M("4"), M("3")}});
@@ -500,6 +503,18 @@ void TestStockViewScreens::movementReports()
             f.w2);
     addBill(dm, Stocktake, QStringLiteral("PD.1"), today, f.w1, true, {{QStringLiteral("S00002"), M("-2"), Money()}});
     addBill(dm, Receipt, QStringLiteral("RK.9"), today, f.w1, false, {{QStringLiteral("S00001"), M("100"), M("1")}});
+    return f;
+}
+} // namespace
+
+void TestStockViewScreens::movementDetailStatesAndWarehouse()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    const Fixture f = fillMonth(dm);
+    const QDate today = QDate::currentDate();
     ScriptedPrompter p;
 
     TfrmInOutDetail detail(dm, nullptr);
@@ -525,7 +540,21 @@ void TestStockViewScreens::movementReports()
     detail.btnCount->click();
     QCOMPARE(detail.dataSet()->recordCount(), 1);
     QCOMPARE(detail.dataSet()->text(0, QStringLiteral("库存变动")), QStringLiteral("5"));
-    // Printing hands the period and the report kind to the output screen.
+}
+
+// Printing hands the period and the report kind to the output screen; an
+// empty period has nothing to print.
+void TestStockViewScreens::movementDetailPrinting()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    fillMonth(dm);
+    ScriptedPrompter p;
+    TfrmInOutDetail detail(dm, nullptr);
+    detail.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&detail));
     TBillType printed = btSXCH;
     {
         DialogScope scope([&](QDialog *d) {
@@ -536,14 +565,22 @@ void TestStockViewScreens::movementReports()
         detail.btnPrint->click();
     }
     QCOMPARE(int(printed), int(btInOutReport));
-    // An empty period: nothing to print.
     detail.dDate1->setDate(QDate(2001, 1, 1));
     detail.dDate2->setDate(QDate(2001, 1, 31));
     detail.btnCount->click();
     QCOMPARE(detail.dataSet()->recordCount(), 0);
     detail.btnPrint->click();
     QCOMPARE(p.last(), QStringLiteral("没有数据可打印。"));
+}
 
+void TestStockViewScreens::inOutSummary()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    const Fixture f = fillMonth(dm);
+    ScriptedPrompter p;
     TfrmInOutSum sum(dm, nullptr);
     sum.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sum));
