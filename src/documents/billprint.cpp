@@ -3,6 +3,7 @@
 #include "documents/billstore.h"
 #include "foundation/tdm.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 
@@ -88,10 +89,58 @@ std::optional<QString> warehouseName(Tdm &dm, int id)
     return v.toString();
 }
 
+// Columns of a stored header that the typed bill does not carry: when the
+// bill was entered and last changed, whether it was printed, and for a
+// receipt or issue its discount, receivable, received amount and invoice.
+// No built-in template prints them; a shop's own template may.
+struct Bookkeeping {
+    QDateTime inputDate, lastDate;
+    bool isPrint = false;
+    Money yhMoney, ysMoney, getedMoney;
+    bool isOver = false, isFp = false;
+    QString fpCode;
+};
+
+Bookkeeping readBookkeeping(Tdm &dm, const BillHeader &h)
+{
+    const bool sxch = h.kind == BillIssue || h.kind == BillReceipt;
+    const QString table = sxch                      ? QStringLiteral("SXCH")
+                          : h.kind == BillStocktake ? QStringLiteral("KCPD")
+                                                    : QStringLiteral("CKDB");
+    const QString columns =
+        sxch ? QStringLiteral("InputDate, LastDate, IsPrint, YhMoney, YsMoney, GetedMoney, IsOver, IsFp, FpCode")
+             : QStringLiteral("InputDate, LastDate, IsPrint");
+    const auto rows = dm.rows(QStringLiteral("SELECT %1 FROM %2 WHERE BillCode=:sCode").arg(columns, table),
+                              {{QStringLiteral(":sCode"), h.billCode}});
+    Bookkeeping b;
+    if (rows.isEmpty())
+        return b;
+    const QVariantMap &r = rows.first();
+    b.inputDate = VariantDateTime(r.value(QStringLiteral("inputdate")));
+    b.lastDate = VariantDateTime(r.value(QStringLiteral("lastdate")));
+    b.isPrint = r.value(QStringLiteral("isprint")).toBool();
+    b.yhMoney = Money::fromVariant(r.value(QStringLiteral("yhmoney")));
+    b.ysMoney = Money::fromVariant(r.value(QStringLiteral("ysmoney")));
+    b.getedMoney = Money::fromVariant(r.value(QStringLiteral("getedmoney")));
+    b.isOver = r.value(QStringLiteral("isover")).toBool();
+    b.isFp = r.value(QStringLiteral("isfp")).toBool();
+    b.fpCode = r.value(QStringLiteral("fpcode")).toString().trimmed();
+    return b;
+}
+
+RowBuilder &addBookkeeping(RowBuilder &r, const Bookkeeping &b)
+{
+    const auto moment = [](const QDateTime &t) { return t.isValid() ? QVariant(t) : QVariant(); };
+    return r.add(QStringLiteral("IsPrint"), Kind::Boolean, b.isPrint)
+        .add(QStringLiteral("InputDate"), Kind::DateTime, moment(b.inputDate))
+        .add(QStringLiteral("LastDate"), Kind::DateTime, moment(b.lastDate));
+}
+
 // Header columns under the stored column names, as the templates print them
 // ({{主表.BillCode}} and so on).
 void fillMaster(Tdm &dm, const BillHeader &h, ReportDataset &ds)
 {
+    const Bookkeeping b = readBookkeeping(dm, h);
     RowBuilder r(ds, true);
     r.text(u"BillCode", h.billCode);
     switch (h.kind) {
@@ -120,7 +169,14 @@ void fillMaster(Tdm &dm, const BillHeader &h, ReportDataset &ds)
             .text(u"WLPhone", h.wlPhone)
             .text(u"WLBillCode", h.wlBillCode)
             .number(u"WLMoney", h.wlMoney)
-            .text(u"CKName", ck.value_or(QString()));
+            .text(u"CKName", ck.value_or(QString()))
+            .number(u"YhMoney", b.yhMoney)
+            .number(u"YsMoney", b.ysMoney)
+            .number(u"GetedMoney", b.getedMoney)
+            .add(QStringLiteral("IsOver"), Kind::Boolean, b.isOver)
+            .add(QStringLiteral("IsFp"), Kind::Boolean, b.isFp)
+            .text(u"FpCode", b.fpCode);
+        addBookkeeping(r, b);
         // A receipt or issue is printed only with a warehouse that exists.
         if (ck)
             r.finish();
@@ -135,8 +191,8 @@ void fillMaster(Tdm &dm, const BillHeader &h, ReportDataset &ds)
             .add(QStringLiteral("IsSH"), Kind::Boolean, h.approved)
             .text(u"SHMan", h.shMan)
             .text(u"OperMan", h.operMan)
-            .text(u"CKName", warehouseName(dm, h.ckId).value_or(QString()))
-            .finish();
+            .text(u"CKName", warehouseName(dm, h.ckId).value_or(QString()));
+        addBookkeeping(r, b).finish();
         return;
     case BillTransfer:
         r.add(QStringLiteral("dDate"), Kind::DateTime, date(h.date))
@@ -150,8 +206,8 @@ void fillMaster(Tdm &dm, const BillHeader &h, ReportDataset &ds)
             .number(u"BillQty", h.billQty)
             .add(QStringLiteral("IsSH"), Kind::Boolean, h.approved)
             .text(u"SHMan", h.shMan)
-            .text(u"OperMan", h.operMan)
-            .finish();
+            .text(u"OperMan", h.operMan);
+        addBookkeeping(r, b).finish();
         return;
     }
 }

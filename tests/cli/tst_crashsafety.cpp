@@ -103,7 +103,12 @@ void TestCrashSafety::killedPostings()
     int finished = 0;
     QElapsedTimer total;
     total.start();
-    for (int round = 1; round <= 120 && total.elapsed() < 25000; ++round) {
+    // About 25 s (at most 120 rounds) of kills; on a slow or busy machine
+    // the rounds go on until ten postings were killed (at most 240 rounds).
+    for (int round = 1; round <= 240; ++round) {
+        const bool budgetLeft = round <= 120 && total.elapsed() < 25000;
+        if (!budgetLeft && killed >= 10)
+            break;
         const QString bill = bills[rng->bounded(int(bills.size()))];
         const bool approve = rng->bounded(2) == 0;
         QProcess p;

@@ -321,6 +321,20 @@ private slots:
         dm.exec(QStringLiteral("UPDATE SXCH_2 SET SpColor='黑', JK=90, JKPrice=1.2015 WHERE SH=2"));
         dm.exec(QStringLiteral("UPDATE SXCH SET WlUnit='顺丰速运', WLBillCode='SF1234567890' WHERE BillCode=:c"),
                 {{QStringLiteral(":c"), issue}});
+        dm.exec(QStringLiteral("UPDATE SXCH SET YsMoney=12.5, GetedMoney=4, FpCode='FP001', IsFp=:b WHERE BillCode=:c"),
+                {{QStringLiteral(":b"), dm.dialect().boolValue(true)}, {QStringLiteral(":c"), issue}});
+        {
+            // The stored bookkeeping columns stay printable for a shop's own
+            // templates, though no built-in template shows them.
+            const std::optional<BillPrintData> b = LoadBillPrintData(dm, issue);
+            QVERIFY(b);
+            QCOMPARE(b->master.value(0, QStringLiteral("YsMoney")).toString(), QStringLiteral("12.5000"));
+            QCOMPARE(b->master.value(0, QStringLiteral("GetedMoney")).toString(), QStringLiteral("4.0000"));
+            QCOMPARE(b->master.value(0, QStringLiteral("FpCode")).toString(), QStringLiteral("FP001"));
+            QVERIFY(b->master.value(0, QStringLiteral("IsFp")).toBool());
+            for (const char *c : {"YhMoney", "IsOver", "IsPrint", "InputDate", "LastDate"})
+                QVERIFY2(b->master.columnIndex(QString::fromLatin1(c)) >= 0, c);
+        }
 
         // A stocktake and a transfer.
         dm.exec(QStringLiteral("INSERT INTO KCPD (BillCode, dDate, CKid, PDMan, PDNote, PDRemark, OperMan) VALUES "
