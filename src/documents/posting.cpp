@@ -18,7 +18,6 @@
 
 namespace {
 using posting_detail::Refusal;
-using posting_detail::Stmt;
 
 const QString TextNoReceipt = QStringLiteral("当前没有入库单据。");
 const QString TextNoIssue = QStringLiteral("当前没有出库单。");
@@ -162,7 +161,8 @@ PostOutcome Posting::postOnce(const Request &req)
         return outcome(false, PostOutcome::Kind::Tip, receipt ? TextNoReceipt : TextNoIssue, CaptionTip);
     };
     {
-        Stmt &head = tx.prepare(QStringLiteral("SELECT BillType, CKID, IsSH FROM SXCH WHERE BillCode=:sCode") + lock);
+        SqlStatement &head =
+            tx.prepare(QStringLiteral("SELECT BillType, CKID, IsSH FROM SXCH WHERE BillCode=:sCode") + lock);
         QSqlQuery &q = head.bind(QStringLiteral(":sCode"), req.billCode).run();
         if (!q.next()) {
             q.finish();
@@ -195,7 +195,7 @@ PostOutcome Posting::postOnce(const Request &req)
         }
     }
 
-    Stmt &setFlag = tx.prepare(QStringLiteral("UPDATE SXCH SET IsSH=:bSH, SHMan=:sMan WHERE BillCode=:sCode"));
+    SqlStatement &setFlag = tx.prepare(QStringLiteral("UPDATE SXCH SET IsSH=:bSH, SHMan=:sMan WHERE BillCode=:sCode"));
     setFlag.bind(QStringLiteral(":bSH"), d.boolValue(req.approve))
         .bind(QStringLiteral(":sMan"), operatorName)
         .bind(QStringLiteral(":sCode"), req.billCode)
@@ -266,10 +266,11 @@ std::map<QString, Posting::StockState> Posting::lockStockRows(PostTx &tx, int wa
             QStringList marks;
             for (qsizetype i = 0; i < part.size(); ++i)
                 marks << QStringLiteral(":c%1").arg(i);
-            Stmt &sel = tx.prepare(QStringLiteral("SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE StockID=:iID "
-                                                  "AND SpCode IN (%1) ORDER BY SpCode")
-                                       .arg(marks.join(QLatin1Char(',')))
-                                   + lock);
+            SqlStatement &sel =
+                tx.prepare(QStringLiteral("SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE StockID=:iID "
+                                          "AND SpCode IN (%1) ORDER BY SpCode")
+                               .arg(marks.join(QLatin1Char(',')))
+                           + lock);
             sel.bind(QStringLiteral(":iID"), warehouseId);
             for (qsizetype i = 0; i < part.size(); ++i)
                 sel.bind(marks[i], part[i]);
@@ -293,8 +294,9 @@ std::map<QString, Posting::StockState> Posting::lockStockRows(PostTx &tx, int wa
             missing << c;
     }
     if (!missing.isEmpty()) {
-        Stmt &ins = tx.prepare(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpCount, SpMoney, SpCosQty) "
-                                              "VALUES (:iID, :sCode, 0, 0, 0) ON CONFLICT DO NOTHING"));
+        SqlStatement &ins =
+            tx.prepare(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpCount, SpMoney, SpCosQty) "
+                                      "VALUES (:iID, :sCode, 0, 0, 0) ON CONFLICT DO NOTHING"));
         for (const QString &c : missing)
             ins.bind(QStringLiteral(":iID"), warehouseId).bind(QStringLiteral(":sCode"), c).run();
         ins.query().finish();
@@ -310,7 +312,7 @@ void Posting::writeStockRow(PostTx &tx, const StockWrite &w)
     const SqlDialect &d = m_dm.dialect();
     // Issues and stocktakes change the quantity only; the cost is written by
     // receipts and the receiving side of transfers.
-    Stmt &write =
+    SqlStatement &write =
         tx.cached(w.writeCost ? QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, "
                                                "SpCount=:nCount, SpMoney=:nMoney WHERE StockID=:iID AND SpCode=:sCode")
                               : QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, "

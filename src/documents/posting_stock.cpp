@@ -53,8 +53,6 @@ KindTexts textsOf(BillKind kind)
             QStringLiteral("本单据尚未保存，不能执行审核操作。")};
 }
 
-using posting_detail::Stmt;
-
 PostOutcome outcome(bool ok, PostOutcome::Kind kind, const QString &text, const QString &caption)
 {
     PostOutcome o;
@@ -160,7 +158,7 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
     // same bill waits here and then sees the new state.
     int ckId = 0, inCk = 0, outCk = 0;
     {
-        Stmt &head =
+        SqlStatement &head =
             tx.prepare(transfer ? QStringLiteral("SELECT IsSH, InCK, OutCK FROM CKDB WHERE BillCode=:sCode") + lock
                                 : QStringLiteral("SELECT IsSH, CKid FROM KCPD WHERE BillCode=:sCode") + lock);
         QSqlQuery &q = head.bind(QStringLiteral(":sCode"), code).run();
@@ -201,7 +199,8 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
     // The stored lines in bill order.
     QList<StockLine> lines;
     {
-        Stmt &sel = tx.prepare(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode ORDER BY SH").arg(t.lineTable));
+        SqlStatement &sel =
+            tx.prepare(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode ORDER BY SH").arg(t.lineTable));
         QSqlQuery &q = sel.bind(QStringLiteral(":sCode"), code).run();
         const QSqlRecord rec = q.record();
         const int iSh = rec.indexOf(QStringLiteral("SH"));

@@ -139,10 +139,7 @@ void TfrmStockBillInput::PrintBill()
     // save is not yet this bill's.
     const QString code = storedBillCode();
     try {
-        const bool found =
-            !code.isEmpty()
-            && dm().exists(QStringLiteral("SELECT BillCode FROM %1 WHERE BillCode=:sCode").arg(StockBillTable(m_kind)),
-                           {{QStringLiteral(":sCode"), code}});
+        const bool found = !code.isEmpty() && StockBillStore(dm(), m_kind).billExists(code);
         if (!found) {
             ShowWarning(QStringLiteral("不能执行打印，系统找不到该单据，请保存本单据再执行打印。"), CaptionWarning);
             return;

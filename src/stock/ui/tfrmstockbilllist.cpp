@@ -141,20 +141,18 @@ void TfrmStockBillList::ShowBill(const QString &billCode)
     if (code.isEmpty())
         return;
     try {
-        const auto rows =
-            dm().rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode").arg(StockBillTable(m_kind)),
-                      {{QStringLiteral(":sCode"), code}});
+        const std::optional<QVariantMap> stored = StockBillStore(dm(), m_kind).listRow(code);
         int row = rowOfBill(code);
-        if (rows.isEmpty()) {
+        if (!stored) {
             if (row >= 0) {
                 dataSet()->removeRecord(row);
                 DBGridMain->setCurrentRow(dataSet()->isEmpty() ? -1 : qMin(row, dataSet()->recordCount() - 1));
             }
         } else if (row >= 0) {
-            dataSet()->setRecord(row, rows.first());
+            dataSet()->setRecord(row, *stored);
             DBGridMain->setCurrentRow(row);
         } else {
-            row = dataSet()->appendRecord(rows.first());
+            row = dataSet()->appendRecord(*stored);
             DBGridMain->setCurrentRow(row);
         }
     } catch (const DbError &e) {
