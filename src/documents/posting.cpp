@@ -35,14 +35,9 @@ const QString TextEditorFailed = QStringLiteral("提示：");
 // most 50 lines, so this is one statement in practice.
 constexpr int LockChunk = 400;
 
-PostOutcome outcome(bool ok, PostOutcome::Kind kind, const QString &text, const QString &caption)
+Outcome outcome(Outcome::Kind kind, const QString &text, const QString &caption)
 {
-    PostOutcome o;
-    o.ok = ok;
-    o.kind = kind;
-    o.text = text;
-    o.caption = caption;
-    return o;
+    return {kind, text, QString(), caption};
 }
 
 } // namespace
@@ -62,69 +57,57 @@ Posting::StockState Posting::receiptLine(StockState before, Money q, Money p, Mo
     return after;
 }
 
-void Posting::ShowOutcome(const PostOutcome &o)
-{
-    switch (o.kind) {
-    case PostOutcome::Kind::None: break;
-    case PostOutcome::Kind::Tip: ShowTip(o.text, o.caption); break;
-    case PostOutcome::Kind::Warning: ShowWarning(o.text, o.caption); break;
-    case PostOutcome::Kind::Error: ShowError(o.text, o.caption); break;
-    }
-}
-
-PostOutcome Posting::ConfirRecord(int listBillType, const QString &billCode)
+Outcome Posting::ConfirRecord(int listBillType, const QString &billCode)
 {
     return listPost(listBillType, billCode, true);
 }
 
-PostOutcome Posting::CancelRecord(int listBillType, const QString &billCode)
+Outcome Posting::CancelRecord(int listBillType, const QString &billCode)
 {
     return listPost(listBillType, billCode, false);
 }
 
-PostOutcome Posting::listPost(int listBillType, const QString &billCode, bool approve)
+Outcome Posting::listPost(int listBillType, const QString &billCode, bool approve)
 {
     const bool receipt = listBillType == BillReceipt;
     if (billCode.trimmed().isEmpty())
-        return outcome(false, PostOutcome::Kind::Tip, receipt ? TextNoReceipt : TextNoIssue, CaptionTip);
+        return outcome(Outcome::Kind::Info, receipt ? TextNoReceipt : TextNoIssue, CaptionTip);
     Request req;
     req.road = Road::List;
     req.billCode = billCode.trimmed();
     req.approve = approve;
     req.billType = receipt ? BillReceipt : BillIssue;
     try {
-        PostOutcome o = runPosting(req);
-        if (o.kind != PostOutcome::Kind::None)
+        Outcome o = runPosting(req);
+        if (!o.ok())
             return o;
-        return outcome(true, PostOutcome::Kind::Tip, approve ? TextApproved : TextUnapproved, CaptionTip);
+        return outcome(Outcome::Kind::Ok, approve ? TextApproved : TextUnapproved, CaptionTip);
     } catch (const DbError &e) {
-        return outcome(false, PostOutcome::Kind::Error,
-                       (approve ? TextApproveFailed : TextUnapproveFailed) + e.message(), CaptionError);
+        return outcome(Outcome::Kind::Error, (approve ? TextApproveFailed : TextUnapproveFailed) + e.message(),
+                       CaptionError);
     }
 }
 
-PostOutcome Posting::ApproveBill(const QString &billCode, bool addMode, int billType)
+Outcome Posting::ApproveBill(const QString &billCode, bool addMode, int billType)
 {
     try {
         if (addMode && !m_dm.HaveValue(QStringLiteral("SXCH"), QStringLiteral("BillCode"), billCode))
-            return outcome(false, PostOutcome::Kind::Warning, TextNotSaved, CaptionWarning);
+            return outcome(Outcome::Kind::Warning, TextNotSaved, CaptionWarning);
         Request req;
         req.road = Road::Editor;
         req.billCode = billCode.trimmed();
         req.approve = true;
         req.billType = billType == BillIssue ? BillIssue : BillReceipt;
-        PostOutcome o = runPosting(req);
-        if (o.kind != PostOutcome::Kind::None)
+        Outcome o = runPosting(req);
+        if (!o.ok())
             return o;
-        PostOutcome done;
-        done.ok = true;
-        return done;
+        return Outcome::done();
     } catch (const DbError &e) {
-        return outcome(false, PostOutcome::Kind::Warning, TextEditorFailed + e.message(), CaptionWarning);
+        return outcome(Outcome::Kind::Warning, TextEditorFailed + e.message(), CaptionWarning);
     }
 }
 
-PostOutcome Posting::runPosting(const Request &req)
+Outcome Posting::runPosting(const Request &req)
 {
     const int attempts = std::max(1, maxAttempts);
     for (int attempt = 1;; ++attempt) {
@@ -144,7 +127,7 @@ PostOutcome Posting::runPosting(const Request &req)
     }
 }
 
-PostOutcome Posting::postOnce(const Request &req)
+Outcome Posting::postOnce(const Request &req)
 {
     const SqlDialect &d = m_dm.dialect();
     const QString lock = d.forUpdate();
@@ -158,7 +141,7 @@ PostOutcome Posting::postOnce(const Request &req)
     int warehouseId = 0;
     const bool receipt = req.billType == BillReceipt;
     const auto noBill = [&]() {
-        return outcome(false, PostOutcome::Kind::Tip, receipt ? TextNoReceipt : TextNoIssue, CaptionTip);
+        return outcome(Outcome::Kind::Info, receipt ? TextNoReceipt : TextNoIssue, CaptionTip);
     };
     {
         SqlStatement &head =
@@ -182,7 +165,7 @@ PostOutcome Posting::postOnce(const Request &req)
             if (isSH == req.approve) {
                 const QString text =
                     req.approve ? TextAlreadyApproved : (receipt ? TextReceiptAlreadyDraft : TextIssueAlreadyDraft);
-                throw Refusal{outcome(false, PostOutcome::Kind::Warning, text, CaptionWarning)};
+                throw Refusal{outcome(Outcome::Kind::Warning, text, CaptionWarning)};
             }
         } else {
             if (billType != req.billType)
@@ -191,7 +174,7 @@ PostOutcome Posting::postOnce(const Request &req)
             // Approved meanwhile (by another workstation or from the list):
             // posting it again would count its lines twice.
             if (isSH)
-                throw Refusal{outcome(false, PostOutcome::Kind::Warning, TextAlreadyApproved, CaptionWarning)};
+                throw Refusal{outcome(Outcome::Kind::Warning, TextAlreadyApproved, CaptionWarning)};
         }
     }
 
@@ -246,7 +229,7 @@ PostOutcome Posting::postOnce(const Request &req)
 
     tx.writeJournal();
     transaction.commit();
-    return PostOutcome{};
+    return Outcome{};
 }
 
 std::map<QString, Posting::StockState> Posting::lockStockRows(PostTx &tx, int warehouseId, const QStringList &which)

@@ -14,7 +14,7 @@ namespace posting_detail {
 // A refusal found inside the posting transaction (the transaction is rolled
 // back and the refusal shown instead of an error).
 struct Refusal {
-    PostOutcome outcome;
+    Outcome outcome;
 };
 
 } // namespace posting_detail

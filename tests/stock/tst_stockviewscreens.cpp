@@ -160,7 +160,7 @@ void TestStockViewScreens::menuCommandsAndJournal()
     // A receipt posted by the program leaves a journal row for the stock row.
     addBill(dm, Receipt, QStringLiteral("RK.7"), QDate::currentDate(), f.w2, false,
             {{QStringLiteral("S00003"), M("2"), M("4")}});
-    QVERIFY(Posting(dm).ApproveBill(QStringLiteral("RK.7"), false, BillReceipt).ok);
+    QVERIFY(Posting(dm).ApproveBill(QStringLiteral("RK.7"), false, BillReceipt).ok());
     ScriptedPrompter p;
     FakeHost host(dm);
 

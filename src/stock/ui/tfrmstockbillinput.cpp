@@ -1,6 +1,7 @@
 #include "tfrmstockbillinput.h"
 
 #include "documents/posting.h"
+#include "foundation/ui/showoutcome.h"
 #include "documents/ui/tbillgrid.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
@@ -123,9 +124,9 @@ bool TfrmStockBillInput::ApproveBill()
     // warehouses and lines), so that an unapproval from the list takes back
     // exactly what was posted.
     Posting posting(dm());
-    const PostOutcome o = posting.ApproveStockBill(m_kind, storedBillCode(), FOpt == otAdd);
-    if (!o.ok) {
-        Posting::ShowOutcome(o);
+    const Outcome o = posting.ApproveStockBill(m_kind, storedBillCode(), FOpt == otAdd);
+    if (!o.ok()) {
+        ShowOutcome(o);
         return false;
     }
     btnSh->setEnabled(false);

@@ -2,6 +2,7 @@
 #include "tfrmstockbillinput.h"
 
 #include "documents/posting.h"
+#include "foundation/ui/showoutcome.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
 #include "foundation/ui/gridhelpers.h"
@@ -284,7 +285,7 @@ void TfrmStockBillList::ConfirRecord()
 {
     const QString code = currentBillCode();
     Posting posting(dm());
-    Posting::ShowOutcome(posting.ConfirStockBill(m_kind, code));
+    ShowOutcome(posting.ConfirStockBill(m_kind, code));
     ShowBill(code);
 }
 
@@ -292,6 +293,6 @@ void TfrmStockBillList::CancelRecord()
 {
     const QString code = currentBillCode();
     Posting posting(dm());
-    Posting::ShowOutcome(posting.CancelStockBill(m_kind, code));
+    ShowOutcome(posting.CancelStockBill(m_kind, code));
     ShowBill(code);
 }
