@@ -6,7 +6,7 @@
 // movement detail of one product over a year. Every summary is compared row
 // by row with the plain statement.
 //
-//   bench_stockviews [lines] [runs]      (default 1000000 lines, 3 runs)
+//   bench_stockviews [lines] [runs] [sqlite|postgres]   (default 1000000 lines, 3 runs, both engines)
 #include "movementgen.h"
 #include "testdb.h"
 
@@ -119,7 +119,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int lines = argc > 1 ? std::max(1000, atoi(argv[1])) : 1000000;
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
-    run(false, lines, runs);
-    run(true, lines, runs);
+    // An optional third argument runs one engine only: sqlite or postgres.
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    if (only.isEmpty() || only == QLatin1String("sqlite"))
+        run(false, lines, runs);
+    if (only.isEmpty() || only == QLatin1String("postgres"))
+        run(true, lines, runs);
     return 0;
 }

@@ -163,6 +163,22 @@ const char *const SumHead =
     "SUM(T.调拨入库数量+T.入库数量+T.盘点盈亏)-SUM(T.调拨出库数量+T.出库数量) AS 本期库存量,"
     "max(S.SpCount) AS 现有库存量  FROM (";
 
+// The same columns over sums already grouped per product and warehouse.
+const char *const FastSumHead =
+    "SELECT T.商品编码,T.商品名称,T.规格型号,T.单位,T.仓库ID,T.入库数量,T.入库金额,T.出库数量,T.出库金额,"
+    "T.调拨入库数量,T.调拨入库金额,T.调拨出库数量,T.调拨出库金额,T.盘点盈亏,"
+    "T.调拨入库数量+T.入库数量+T.盘点盈亏 AS 入库总数量,T.调拨入库金额+T.入库金额 AS 入库总金额,"
+    "T.调拨出库数量+T.出库数量 AS 出库总数量,T.调拨出库金额+T.出库金额 AS 出库总金额,"
+    "(T.调拨入库数量+T.入库数量+T.盘点盈亏)-(T.调拨出库数量+T.出库数量) AS 本期库存量,"
+    "S.SpCount AS 现有库存量 FROM (";
+
+// Sums the rows of the branches per product and warehouse.
+const char *const BranchSumHead =
+    "SELECT 商品编码,商品名称,规格型号,单位,仓库ID,SUM(入库数量) AS 入库数量,"
+    "SUM(入库金额) AS 入库金额,SUM(出库数量) AS 出库数量,SUM(出库金额) AS 出库金额,SUM(调拨入库数量) AS 调拨入库数量,"
+    "SUM(调拨入库金额) AS 调拨入库金额,SUM(调拨出库数量) AS 调拨出库数量,SUM(调拨出库金额) AS 调拨出库金额,"
+    "SUM(盘点盈亏) AS 盘点盈亏 FROM (";
+
 const char *const SumGroup = " GROUP BY T.商品编码,T.商品名称,T.规格型号,T.单位,T.仓库ID ";
 
 // The condition after the union: the join to the stock rows and the filters.
@@ -330,9 +346,19 @@ StockQuery InOutSumStatement(const SqlDialect &d, const InOutFilter &f)
             }
         }
     }
-    s.sql =
-        QString::fromUtf8(SumHead) + parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") T, StockInfo S ");
+    // The branches are summed per product and warehouse first and only the
+    // sums are joined to the stock rows: a period of many months hands the
+    // grouping a few hundred thousand rows, and joining each of them before
+    // grouping cost more than reading the lines themselves. The stock row of
+    // a warehouse and product is unique, so the rows are the same.
+    // A single whole year or month needs no sums at all: its totals hold one
+    // row per product and warehouse already (unique key of the table).
+    const bool oneKey = split.keys.size() == 1 && split.lineRanges.isEmpty();
+    const QString rows = oneKey ? parts.constFirst()
+                                : QString::fromUtf8(BranchSumHead) + parts.join(QStringLiteral(" UNION ALL "))
+                                      + QStringLiteral(") U GROUP BY 商品编码,商品名称,规格型号,单位,仓库ID");
+    s.sql = QString::fromUtf8(FastSumHead) + rows + QStringLiteral(") T, StockInfo S ");
     appendSumCondition(s, f);
-    s.sql += QString::fromUtf8(SumGroup) + QStringLiteral("ORDER BY T.商品编码,T.商品名称,T.规格型号,T.单位,T.仓库ID");
+    s.sql += QStringLiteral(" ORDER BY T.商品编码,T.商品名称,T.规格型号,T.单位,T.仓库ID");
     return s;
 }

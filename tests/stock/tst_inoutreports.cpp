@@ -354,6 +354,7 @@ void TestInOutReports::randomBillsAgainstIndependentRows()
         {"all time", QDate(2024, 1, 1), QDate(2026, 12, 31), {}, {}, {}, -1},
         {"year 2025", QDate(2025, 1, 1), QDate(2025, 12, 31), {}, {}, {}, -1},
         {"whole months", QDate(2025, 12, 1), QDate(2026, 2, 28), {}, {}, {}, -1},
+        {"one whole month", QDate(2026, 1, 1), QDate(2026, 1, 31), {}, {}, {}, -1},
         {"partial ends", QDate(2025, 11, 15), QDate(2026, 2, 10), {}, {}, {}, -1},
         {"inside a month", QDate(2026, 1, 10), QDate(2026, 1, 20), {}, {}, {}, -1},
         {"one last day", QDate(2026, 3, 31), QDate(2026, 3, 31), {}, {}, {}, -1},
