@@ -92,7 +92,8 @@ private slots:
     // Every source file under src/**/ui/.
     void screensHoldNoStatements()
     {
-        const QDir src(QStringLiteral(KUCUN_TEST_DATA "/../../../src"));
+        // The data folder of these tests need not exist: the path is folded first.
+        const QDir src(QDir::cleanPath(QStringLiteral(KUCUN_TEST_DATA "/../../../src")));
         QVERIFY2(src.exists(QStringLiteral("foundation/tdm.h")), qPrintable(src.absolutePath()));
         QStringList faults;
         int files = 0;
