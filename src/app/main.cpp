@@ -1,14 +1,9 @@
 // kucun: the desktop program.
-#include "accountsets/ui/registeraccountsets.h"
-#include "documents/ui/registerdocuments.h"
+#include "allscreens.h"
+#include "foundation/ui/screenhost.h"
 #include "foundation/ui/qtprompter.h"
-#include "masterdata/ui/registermasterdata.h"
-#include "masterdata/ui/registermasterdataother.h"
-#include "reports/ui/registerreportscreens.h"
-#include "shell/ui/shellscreens.h"
 #include "shell/ui/startupflow.h"
 #include "shell/ui/tapplication.h"
-#include "stock/ui/registerstockscreens.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -29,19 +24,14 @@ int main(int argc, char **argv)
     QtPrompter prompter;
     PrompterScope scope(&prompter);
 
-    // Menu commands of every subsystem.
-    RegisterShellAccountScreens();
-    RegisterAccountSetScreens();
-    RegisterMasterDataScreens();
-    RegisterMasterDataOtherScreens();
-    RegisterDocumentsScreens();
-    RegisterStockScreens();
-    RegisterReportScreens();
+    // Menu commands of every subsystem, asked by the main window.
+    ScreenRegistry screens;
+    RegisterAllScreens(screens);
 
     // The dialogs before the main window must not end the program when they
     // close; the main window's closing does.
     app.setQuitOnLastWindowClosed(false);
-    StartupResult started = RunStartup({home});
+    StartupResult started = RunStartup({home}, screens);
     if (!started.running())
         return started.outcome == StartupResult::Outcome::ConnectFailed ? 1 : 0;
 

@@ -11,10 +11,7 @@ QDate ReportToday()
     return g_today.isValid() ? g_today : QDate::currentDate();
 }
 
-void SetReportToday(const QDate &day)
-{
-    g_today = day;
-}
+ReportTodayScope::ReportTodayScope(const QDate &day) : ScopedOverride(g_today, day) {}
 
 DatePeriod MonthPeriod(const QDate &day)
 {

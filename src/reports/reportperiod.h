@@ -1,6 +1,8 @@
 #pragma once
 // Periods of the report screens: the start period of a report and the
 // choices of the "业务日期" boxes of the monthly and yearly statistics.
+#include "foundation/scopedoverride.h"
+
 #include <QDate>
 #include <QPair>
 #include <QStringList>
@@ -9,7 +11,11 @@ using DatePeriod = QPair<QDate, QDate>;
 
 // The day the report screens count from: today, or the day a test fixed.
 QDate ReportToday();
-void SetReportToday(const QDate &day); // invalid date: back to the clock
+// While it lives, the report screens count from the given day (tests).
+class ReportTodayScope : ScopedOverride<QDate> {
+public:
+    explicit ReportTodayScope(const QDate &day);
+};
 
 // First and last day of the month of a date.
 DatePeriod MonthPeriod(const QDate &day);

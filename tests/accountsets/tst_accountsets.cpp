@@ -3,6 +3,7 @@
 // the current account set.
 #include <QtTest>
 
+#include "guidriver.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 
@@ -64,19 +65,6 @@ struct Home {
             out << e.name;
         return out;
     }
-};
-
-// A main window stand-in for the maintenance commands.
-class Host : public ScreenHost {
-public:
-    explicit Host(Tdm &dm) : m_dm(dm) {}
-    Tdm &dm() override { return m_dm; }
-    QWidget *showPage(const QString &, const std::function<QWidget *()> &) override { return nullptr; }
-    void closePage(QWidget *) override {}
-    QWidget *window() override { return nullptr; }
-
-private:
-    Tdm &m_dm;
 };
 
 void selectRow(TfrmSelectDB &dlg, const QString &name)
@@ -392,7 +380,7 @@ void TestAccountSets::networkModeOffersOnlyEntering()
     // The maintenance commands only explain where to do it.
     ScriptedPrompter prompter;
     Tdm dm(v);
-    Host host(dm);
+    FakeHost host(dm);
     RunBackupCommand(host);
     RunRestoreCommand(host);
     RunCompactCommand(host);
@@ -406,7 +394,7 @@ void TestAccountSets::backup()
 {
     TestAccountSet ts(false);
     ScriptedPrompter prompter;
-    Host host(ts.dm());
+    FakeHost host(ts.dm());
     QTemporaryDir out;
     const QString target = out.path() + QStringLiteral("/备份1");
 
@@ -444,7 +432,7 @@ void TestAccountSets::restore()
 {
     TestAccountSet ts(false);
     ScriptedPrompter prompter;
-    Host host(ts.dm());
+    FakeHost host(ts.dm());
     QTemporaryDir out;
     const QString saved = out.path() + QStringLiteral("/saved.db");
     QVERIFY(BackupAccountSet(ts.dm(), saved));
@@ -479,7 +467,7 @@ void TestAccountSets::compaction()
 {
     TestAccountSet ts(false);
     ScriptedPrompter prompter;
-    Host host(ts.dm());
+    FakeHost host(ts.dm());
     {
         DbTransaction t(ts.dm());
         for (int i = 0; i < 3000; ++i)
@@ -521,7 +509,7 @@ void TestAccountSets::maintenanceRefusedWhileOpenElsewhere()
 {
     TestAccountSet ts(false);
     ScriptedPrompter prompter;
-    Host host(ts.dm());
+    FakeHost host(ts.dm());
     QTemporaryDir out;
     const QString saved = out.path() + QStringLiteral("/saved.db");
     QVERIFY(BackupAccountSet(ts.dm(), saved));
@@ -620,7 +608,7 @@ void TestAccountSets::compactionNoRunsBackupInstead()
 {
     TestAccountSet ts(false);
     ScriptedPrompter prompter;
-    Host host(ts.dm());
+    FakeHost host(ts.dm());
     prompter.answers << false; // 否: back up first
     RunCompactCommand(host);
     QCOMPARE(prompter.messages.size(), 2);

@@ -3,7 +3,9 @@
 #include <QtTest>
 
 #include "../stock/postedshop.h"
+#include "guidriver.h"
 #include "scriptedprompter.h"
+#include "kucunctlrun.h"
 #include "testdb.h"
 
 #include "accountsets/accountsetmaintenance.h"
@@ -29,27 +31,6 @@
 #include <QTreeWidget>
 
 namespace {
-class Host : public ScreenHost {
-public:
-    explicit Host(Tdm &dm) : m_dm(dm) {}
-    Tdm &dm() override { return m_dm; }
-    QWidget *showPage(const QString &, const std::function<QWidget *()> &) override { return nullptr; }
-    void closePage(QWidget *) override {}
-    QWidget *window() override { return nullptr; }
-
-private:
-    Tdm &m_dm;
-};
-
-template <class T>
-T *child(QObject *parent, const char *name)
-{
-    T *w = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qWarning("no child %s", name);
-    return w;
-}
-
 int count(Tdm &dm, const QString &tableAndWhere)
 {
     return dm.scalar(QStringLiteral("SELECT count(*) FROM ") + tableAndWhere).toInt();
@@ -100,21 +81,10 @@ QStringList states(TfrmInitSys &dlg)
     return s;
 }
 
-struct CliResult {
-    int rc = -1;
-    QString out, err;
-};
-
 #ifdef KUCUNCTL_PATH
-CliResult kucunctl(const QString &home, const QString &db, const QStringList &args)
+CliRun kucunctl(const QString &home, const QString &db, const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KUCUNCTL_PATH),
-            QStringList{QStringLiteral("--home"), home, QStringLiteral("--db"), db} + args);
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return runKucunctl(QStringList{QStringLiteral("--home"), home, QStringLiteral("--db"), db} + args, 120000);
 }
 #endif
 
@@ -582,7 +552,7 @@ void TestMaintenance::consoleNeedsItsRight()
         opened << d->objectName();
         return 0;
     });
-    Host host(dm);
+    FakeHost host(dm);
     RunSqlConsoleCommand(host);
     QCOMPARE(prompter.texts(), QStringList{NoModuleRightText});
     QVERIFY(opened.isEmpty());
@@ -605,26 +575,26 @@ void TestMaintenance::cliBackupRestoreCompact()
     const QString target = out.path() + QStringLiteral("/每日备份");
 
     // A name without the extension gets it; an existing file is kept.
-    CliResult r = kucunctl(ts.home(), ts.name(), {QStringLiteral("backup"), target});
-    QCOMPARE(r.rc, 0);
+    CliRun r = kucunctl(ts.home(), ts.name(), {QStringLiteral("backup"), target});
+    QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QStringLiteral("Result\tFile\n已成功备份当前账套。\t") + target + QStringLiteral(".db\n"));
     QVERIFY(QFile::exists(target + QStringLiteral(".db")));
     r = kucunctl(ts.home(), ts.name(), {QStringLiteral("backup"), target + QStringLiteral(".db")});
-    QCOMPARE(r.rc, 1);
+    QCOMPARE(r.code, 1);
     QCOMPARE(r.err, QStringLiteral("数据备份失败，可能指定目录下已存在相同文件名的数据文件。\n"));
 
     // Changes after the backup are undone by the restore.
     dm.exec(QStringLiteral("DELETE FROM SXCH_2"));
     dm.close();
     r = kucunctl(ts.home(), ts.name(), {QStringLiteral("restore"), target + QStringLiteral(".db")});
-    QCOMPARE(r.rc, 0);
+    QCOMPARE(r.code, 0);
     QVERIFY(r.out.contains(QStringLiteral("数据恢复成功")));
     dm.reopen();
     QCOMPARE(count(dm, QStringLiteral("SXCH_2")), 2);
 
     // Restore refusals: a missing file, a file that is no account set.
     r = kucunctl(ts.home(), ts.name(), {QStringLiteral("restore"), out.path() + QStringLiteral("/none.db")});
-    QCOMPARE(r.rc, 1);
+    QCOMPARE(r.code, 1);
     QCOMPARE(r.err, QStringLiteral("源文件不存在。\n"));
     QFile junk(out.path() + QStringLiteral("/junk.db"));
     QVERIFY(junk.open(QIODevice::WriteOnly));
@@ -632,7 +602,7 @@ void TestMaintenance::cliBackupRestoreCompact()
     junk.close();
     dm.close();
     r = kucunctl(ts.home(), ts.name(), {QStringLiteral("restore"), junk.fileName()});
-    QCOMPARE(r.rc, 1);
+    QCOMPARE(r.code, 1);
     QCOMPARE(r.err, QStringLiteral("数据恢复失败：所选文件不是有效的账套文件。\n")); // as the menu command says
     dm.reopen();
     QCOMPARE(count(dm, QStringLiteral("SXCH_2")), 2);
@@ -640,7 +610,7 @@ void TestMaintenance::cliBackupRestoreCompact()
     // Compaction keeps every row.
     dm.close();
     r = kucunctl(ts.home(), ts.name(), {QStringLiteral("compact")});
-    QCOMPARE(r.rc, 0);
+    QCOMPARE(r.code, 0);
     QVERIFY(r.out.contains(QStringLiteral("系统维护成功")));
     dm.reopen();
     QCOMPARE(count(dm, QStringLiteral("SXCH_2")), 2);
@@ -661,8 +631,8 @@ void TestMaintenance::cliRefusesASetInUse()
     seedShop(dm);
     QTemporaryDir out;
     const QString backup = out.path() + QStringLiteral("/b.db");
-    CliResult r = kucunctl(ts.home(), ts.name(), {QStringLiteral("backup"), backup});
-    QCOMPARE(r.rc, 0);
+    CliRun r = kucunctl(ts.home(), ts.name(), {QStringLiteral("backup"), backup});
+    QCOMPARE(r.code, 0);
     dm.exec(QStringLiteral("DELETE FROM SXCH_2 WHERE SH=2"));
 
     // The test's own connections stand for the other program.
@@ -670,10 +640,10 @@ void TestMaintenance::cliRefusesASetInUse()
     const QString file = CurrentAccountSetFile(dm.vars());
     const QDateTime before = QFileInfo(file).lastModified();
     r = kucunctl(ts.home(), ts.name(), {QStringLiteral("restore"), backup});
-    QCOMPARE(r.rc, 1);
+    QCOMPARE(r.code, 1);
     QCOMPARE(r.err, QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。\n"));
     r = kucunctl(ts.home(), ts.name(), {QStringLiteral("compact")});
-    QCOMPARE(r.rc, 1);
+    QCOMPARE(r.code, 1);
     QCOMPARE(r.err, QStringLiteral("系统维护失败，可能数据文件已经被占用，请稍后再试。\n"));
     QCOMPARE(r.out, QString());
     QCOMPARE(QFileInfo(file).lastModified(), before);
@@ -682,9 +652,9 @@ void TestMaintenance::cliRefusesASetInUse()
     other.reset();
     dm.close();
     r = kucunctl(ts.home(), ts.name(), {QStringLiteral("compact")});
-    QCOMPARE(r.rc, 0);
+    QCOMPARE(r.code, 0);
     r = kucunctl(ts.home(), ts.name(), {QStringLiteral("restore"), backup});
-    QCOMPARE(r.rc, 0);
+    QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QString());
     dm.reopen();
     QCOMPARE(count(dm, QStringLiteral("SXCH_2")), 2);
@@ -728,8 +698,8 @@ void TestMaintenance::cliRefusals()
          QStringLiteral("用法: kucunctl [--db NAME] compact")},
     };
     for (const Case &c : cases) {
-        const CliResult r = kucunctl(v.AppPath, c.db, c.args);
-        QVERIFY2(r.rc == c.rc, c.name);
+        const CliRun r = kucunctl(v.AppPath, c.db, c.args);
+        QVERIFY2(r.code == c.rc, c.name);
         QVERIFY2(r.err.trimmed() == c.err, qPrintable(QString::fromUtf8(c.name) + QLatin1Char(' ') + r.err));
     }
     // Network mode: the server keeps its own backups.
@@ -742,8 +712,8 @@ void TestMaintenance::cliRefusals()
         {{QStringLiteral("compact")}, QStringLiteral("提示：网络版请在服务器端优化帐套信息。")},
     };
     for (const auto &n : network) {
-        const CliResult r = kucunctl(v.AppPath, QStringLiteral("默认账套"), n.first);
-        QCOMPARE(r.rc, 1);
+        const CliRun r = kucunctl(v.AppPath, QStringLiteral("默认账套"), n.first);
+        QCOMPARE(r.code, 1);
         QCOMPARE(r.err.trimmed(), n.second);
     }
 #endif
@@ -797,8 +767,8 @@ void TestMaintenance::backupWhileAnotherProgramApproves()
         if (backups.size() % 2 == 0) {
             QVERIFY(BackupAccountSet(dm, file));
         } else {
-            const CliResult r = kucunctl(ts.home(), ts.name(), {QStringLiteral("backup"), file});
-            QVERIFY2(r.rc == 0, qPrintable(r.err));
+            const CliRun r = kucunctl(ts.home(), ts.name(), {QStringLiteral("backup"), file});
+            QVERIFY2(r.code == 0, qPrintable(r.err));
         }
         backups << file;
     }

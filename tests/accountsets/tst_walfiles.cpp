@@ -4,6 +4,7 @@
 // of the system menu.
 #include <QtTest>
 
+#include "guidriver.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 
@@ -61,18 +62,6 @@ int unitsInFile(const QString &file, const QString &prefix)
     QSqlDatabase::removeDatabase(QStringLiteral("peek"));
     return n;
 }
-
-class Host : public ScreenHost {
-public:
-    explicit Host(Tdm &dm) : m_dm(dm) {}
-    Tdm &dm() override { return m_dm; }
-    QWidget *showPage(const QString &, const std::function<QWidget *()> &) override { return nullptr; }
-    void closePage(QWidget *) override {}
-    QWidget *window() override { return nullptr; }
-
-private:
-    Tdm &m_dm;
-};
 
 // A small filesystem of its own (tmpfs), for running out of space. Needs
 // the right to mount; empty path when there is none.
@@ -301,7 +290,7 @@ void TestWalFiles::checkWindow()
     TestAccountSet ts(false);
     Tdm &dm = ts.dm();
     ScriptedPrompter prompter;
-    Host host(dm);
+    FakeHost host(dm);
     RunLedgerCheckCommand(host);
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("数据一致，未发现差异。")});
 

@@ -3,6 +3,7 @@
 // Afterwards (and every few kills) each bill must be posted completely or
 // not at all, and kucunctl check (which also runs the engine's integrity
 // check) must find nothing.
+#include "kucunctlrun.h"
 #include "testdb.h"
 #include "foundation/money.h"
 
@@ -13,25 +14,14 @@
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
 QStringList baseArgs(const TestAccountSet &ts)
 {
     return {QStringLiteral("--home"), ts.home(), QStringLiteral("--db"), ts.name()};
 }
 
-Run kucunctl(const TestAccountSet &ts, const QStringList &args)
+CliRun kucunctl(const TestAccountSet &ts, const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KUCUNCTL_PATH), baseArgs(ts) + args);
-    if (!p.waitForFinished(120000))
-        return {-1, {}, QStringLiteral("timeout")};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return runKucunctl(ts, args, 120000);
 }
 
 // Bills posted completely or not at all: per bill, the journal rows of each
@@ -128,7 +118,7 @@ void TestCrashSafety::killedPostings()
             ++killed;
         }
         if (round % 15 == 0) {
-            const Run check = kucunctl(ts, {QStringLiteral("check")});
+            const CliRun check = kucunctl(ts, {QStringLiteral("check")});
             QVERIFY2(check.code == 0,
                      qPrintable(QStringLiteral("after round %1:\n").arg(round) + check.out + check.err));
         }
@@ -136,7 +126,7 @@ void TestCrashSafety::killedPostings()
     QVERIFY2(killed >= 10, qPrintable(QStringLiteral("only %1 postings were killed").arg(killed)));
     QVERIFY2(finished >= 1, "no posting ran to its end: the kills come too early");
 
-    const Run check = kucunctl(ts, {QStringLiteral("check")});
+    const CliRun check = kucunctl(ts, {QStringLiteral("check")});
     QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
     QCOMPARE(check.out, QStringLiteral("数据一致，未发现差异。\n"));
     dm.reopen();

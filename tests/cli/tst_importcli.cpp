@@ -1,6 +1,7 @@
 // kucunctl import as scripts use it, on both engines: the default mapping by
 // column titles, --map and the value options, the dry run's lines, and
 // failures that store nothing and exit non-zero.
+#include "kucunctlrun.h"
 #include "testdb.h"
 
 #include <QDir>
@@ -8,20 +9,9 @@
 #include <QTest>
 
 namespace {
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run kucunctl(const TestAccountSet &ts, const QStringList &args)
+CliRun kucunctl(const TestAccountSet &ts, const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KUCUNCTL_PATH), QStringList{QStringLiteral("--home"), ts.home(), QStringLiteral("--db"),
-                                                       ts.name(), QStringLiteral("import")}
-                                               + args);
-    p.waitForFinished(300000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return runKucunctl(ts, QStringList{QStringLiteral("import")} + args);
 }
 
 QString fixture(const char *name)
@@ -50,7 +40,7 @@ private slots:
         const int before = count(dm, QStringLiteral("ZlSpInfo"));
 
         // Without a category there is nothing to choose from.
-        Run r = kucunctl(ts, {QStringLiteral("products"), fixture("products_lo.xlsx")});
+        CliRun r = kucunctl(ts, {QStringLiteral("products"), fixture("products_lo.xlsx")});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.startsWith(QStringLiteral("请选择商品类别")) && r.err.contains(QStringLiteral("--class")),
                  qPrintable(r.err));
@@ -103,8 +93,8 @@ private slots:
         TestAccountSet ts(network);
         TESTDB_REQUIRE(ts);
         Tdm &dm = ts.dm();
-        Run r = kucunctl(ts, {QStringLiteral("partners"), fixture("partners_gbk.csv"), QStringLiteral("--map"),
-                              QStringLiteral("联系地址=备注"), QStringLiteral("--state"), QStringLiteral("停用")});
+        CliRun r = kucunctl(ts, {QStringLiteral("partners"), fixture("partners_gbk.csv"), QStringLiteral("--map"),
+                                 QStringLiteral("联系地址=备注"), QStringLiteral("--state"), QStringLiteral("停用")});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QStringLiteral("导入行数\n2\n"));
         QCOMPARE(dm.scalar(QStringLiteral("SELECT CusAddr FROM ZlCustom WHERE CusCode='K0101'")).toString(),
@@ -139,7 +129,7 @@ private slots:
         QFETCH(QString, expected);
         TestAccountSet ts(false);
         const int before = count(ts.dm(), QStringLiteral("ZlCustom"));
-        const Run r =
+        const CliRun r =
             kucunctl(ts, {QStringLiteral("partners"), file, QStringLiteral("--sheet"),
                           file.endsWith(QLatin1String("partners.xlsx")) ? QStringLiteral("无此表") : QString()});
         QCOMPARE(r.code, 1);

@@ -1,5 +1,6 @@
 // kucunctl as administrators' scripts use it: init, sql, pinyin, capital, on
 // both engines, with the same answers.
+#include "kucunctlrun.h"
 #include "testdb.h"
 #include "foundation/accountsetstore.h"
 #include "foundation/inifile.h"
@@ -11,18 +12,9 @@
 #include <QTest>
 
 namespace {
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run kucunctl(const QString &home, const QStringList &args)
+CliRun kucunctl(const QString &home, const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KUCUNCTL_PATH), QStringList{QStringLiteral("--home"), home} + args);
-    p.waitForFinished(300000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return runKucunctl(QStringList{QStringLiteral("--home"), home} + args);
 }
 } // namespace
 
@@ -37,17 +29,17 @@ private slots:
                  QStringLiteral("负叁元伍角零分\n"));
         QCOMPARE(kucunctl(dir.path(), {QStringLiteral("capital"), QStringLiteral("1234.56")}).out,
                  QStringLiteral("壹仟贰佰叁拾肆元伍角陆分\n"));
-        const Run bad = kucunctl(dir.path(), {QStringLiteral("capital"), QStringLiteral("abc")});
+        const CliRun bad = kucunctl(dir.path(), {QStringLiteral("capital"), QStringLiteral("abc")});
         QVERIFY(bad.code != 0);
         QVERIFY(!bad.err.isEmpty());
         // Beyond the range, also only after rounding to cents: an error, no empty line.
         for (const char *amount : {"1000000000000", "999999999999.996"}) {
-            const Run big = kucunctl(dir.path(), {QStringLiteral("capital"), QString::fromLatin1(amount)});
+            const CliRun big = kucunctl(dir.path(), {QStringLiteral("capital"), QString::fromLatin1(amount)});
             QVERIFY2(big.code != 0, amount);
             QVERIFY(big.out.isEmpty());
             QCOMPARE(big.err, QStringLiteral("金额必须小于 1,000,000,000,000。\n"));
         }
-        const Run unknown = kucunctl(dir.path(), {QStringLiteral("nosuch")});
+        const CliRun unknown = kucunctl(dir.path(), {QStringLiteral("nosuch")});
         QVERIFY(unknown.code != 0);
     }
 
@@ -55,8 +47,8 @@ private slots:
     {
         QTemporaryDir dir;
         testdb::prepareHome(dir.path(), false);
-        const Run r = kucunctl(dir.path(), {QStringLiteral("--db"), QStringLiteral("无此账套"), QStringLiteral("sql"),
-                                            QStringLiteral("SELECT 1")});
+        const CliRun r = kucunctl(dir.path(), {QStringLiteral("--db"), QStringLiteral("无此账套"),
+                                               QStringLiteral("sql"), QStringLiteral("SELECT 1")});
         QVERIFY(r.code != 0);
         QVERIFY2(r.err.startsWith(QStringLiteral("账套文件不存在，不能启动应用程序！请您与软件开发商联系")),
                  qPrintable(r.err));
@@ -69,7 +61,7 @@ private slots:
             QSKIP("PostgreSQL server not configured (KUCUN_PG_PORT)");
         QTemporaryDir localDir, serverDir;
         // Local: a home without SysSet.ini gets the defaults from init.
-        const Run initLocal = kucunctl(localDir.path(), {QStringLiteral("init")});
+        const CliRun initLocal = kucunctl(localDir.path(), {QStringLiteral("init")});
         QCOMPARE(initLocal.code, 0);
         QVERIFY(initLocal.out.startsWith(QStringLiteral("Created\tWhat\n")));
         QVERIFY(initLocal.out.contains(QStringLiteral("SysSet.ini")));
@@ -77,7 +69,7 @@ private slots:
         QVERIFY(QFile::exists(localDir.filePath(QStringLiteral("data/默认账套.db"))));
         QVERIFY(QFile::exists(localDir.filePath(QStringLiteral("data/qzSale.db"))));
         // A second init creates nothing and overwrites nothing.
-        const Run again = kucunctl(localDir.path(), {QStringLiteral("init")});
+        const CliRun again = kucunctl(localDir.path(), {QStringLiteral("init")});
         QCOMPARE(again.code, 0);
         QCOMPARE(again.out, QStringLiteral("Created\tWhat\n"));
 
@@ -86,7 +78,7 @@ private slots:
         const RuntimeVars serverVars = testdb::prepareHome(serverDir.path(), true);
         for (const QString &name : {QStringLiteral("默认账套"), QStringLiteral("qzSale"), QStringLiteral("MutilDB")})
             DropAccountSet(serverVars, name);
-        const Run initServer = kucunctl(serverDir.path(), {QStringLiteral("init")});
+        const CliRun initServer = kucunctl(serverDir.path(), {QStringLiteral("init")});
         QVERIFY2(initServer.code == 0, qPrintable(initServer.err));
         QVERIFY(initServer.out.contains(QStringLiteral("account set\t默认账套")));
 
@@ -101,8 +93,8 @@ private slots:
             QStringLiteral("SELECT billqty, BillMoney, IsSH FROM sxch ORDER BY BillCode"),
         };
         for (const QString &q : queries) {
-            const Run a = kucunctl(localDir.path(), {QStringLiteral("sql"), q});
-            const Run b = kucunctl(serverDir.path(), {QStringLiteral("sql"), q});
+            const CliRun a = kucunctl(localDir.path(), {QStringLiteral("sql"), q});
+            const CliRun b = kucunctl(serverDir.path(), {QStringLiteral("sql"), q});
             QVERIFY2(a.code == 0, qPrintable(a.err));
             QVERIFY2(b.code == 0, qPrintable(b.err));
             QCOMPARE(b.out.toLower(), a.out.toLower());
@@ -114,16 +106,16 @@ private slots:
             QStringLiteral("SELECT StockID, SpCode, SpCount, SpMoney FROM StockInfo ORDER BY StockID, SpCode"),
         };
         for (const QString &q : demo) {
-            const Run a =
+            const CliRun a =
                 kucunctl(localDir.path(), {QStringLiteral("--db"), QStringLiteral("qzSale"), QStringLiteral("sql"), q});
-            const Run b = kucunctl(serverDir.path(),
-                                   {QStringLiteral("--db"), QStringLiteral("qzSale"), QStringLiteral("sql"), q});
+            const CliRun b = kucunctl(serverDir.path(),
+                                      {QStringLiteral("--db"), QStringLiteral("qzSale"), QStringLiteral("sql"), q});
             QVERIFY2(a.code == 0, qPrintable(a.err));
             QCOMPARE(b.out.toLower(), a.out.toLower());
         }
 
         // A statement without result prints the number of rows changed.
-        const Run upd =
+        const CliRun upd =
             kucunctl(localDir.path(), {QStringLiteral("sql"), QStringLiteral("UPDATE ZlDW SET DWName=DWName")});
         QCOMPARE(upd.code, 0);
         const int units =
@@ -132,7 +124,7 @@ private slots:
                 .value(1)
                 .toInt();
         QCOMPARE(upd.out, QStringLiteral("%1\n").arg(units));
-        const Run broken =
+        const CliRun broken =
             kucunctl(localDir.path(), {QStringLiteral("sql"), QStringLiteral("SELECT * FROM NoSuchTable")});
         QVERIFY(broken.code != 0);
         QVERIFY(!broken.err.isEmpty());

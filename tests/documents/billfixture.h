@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the bill editor and bill list tests: master data of a small
-// shop, a driver that answers the editors' pickers, typing into grid cells,
-// and reading stored rows.
+// shop, a driver that answers the editors' pickers, and reading stored rows.
+// Typing into grid cells and choosing list entries are the shared drivers.
 #include "documents/ui/tbillgrid.h"
 #include "documents/ui/tfrmsxchbillbase.h"
 #include "foundation/dialect.h"
@@ -14,6 +14,9 @@
 #include "masterdata/ui/tfrmselectcustom.h"
 #include "masterdata/ui/tfrmselectemp.h"
 #include "masterdata/ui/tfrmselectsp.h"
+
+#include "guidriver.h"
+#include "pickerdriver.h"
 
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
@@ -104,14 +107,6 @@ inline QVariantMap header(Tdm &dm, const QString &billCode)
     return r.isEmpty() ? QVariantMap() : r.first();
 }
 
-inline int rowOf(TGridDataSet *ds, const QString &field, const QString &value)
-{
-    for (int r = 0; r < ds->recordCount(); ++r)
-        if (ds->text(r, field).trimmed() == value)
-            return r;
-    return -1;
-}
-
 // Answers the dialogs the editors open: the bill editor itself runs the
 // script; every picker takes the next answer (product codes separated by
 // ",", a partner code, an employee or type name; empty: cancel).
@@ -136,78 +131,15 @@ struct Driver {
         }
         ++pickers;
         const QString a = answers.isEmpty() ? QString() : answers.takeFirst();
-        if (auto *sp = qobject_cast<TfrmSelectSp *>(d)) {
-            if (a.isEmpty()) {
-                sp->Cancel();
-                return QDialog::Rejected;
-            }
-            const QStringList codes = a.split(QLatin1Char(','));
-            sp->gdGrid->setCurrentRow(rowOf(sp->dataSet(), QStringLiteral("SpCode"), codes.first()));
-            for (const QString &c : codes)
-                sp->gdGrid->selectionModel()->select(
-                    sp->dataSet()->index(rowOf(sp->dataSet(), QStringLiteral("SpCode"), c), 0),
-                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            sp->Choose();
-            return sp->result();
-        }
-        if (auto *cu = qobject_cast<TfrmSelectCustom *>(d)) {
-            if (a.isEmpty()) {
-                cu->Cancel();
-                return QDialog::Rejected;
-            }
-            cu->gdGrid->setCurrentRow(rowOf(cu->dataSet(), QStringLiteral("CusCode"), a));
-            cu->Choose();
-            return cu->result();
-        }
-        if (auto *em = qobject_cast<TfrmSelectEmp *>(d)) {
-            if (a.isEmpty()) {
-                em->Cancel();
-                return QDialog::Rejected;
-            }
-            em->gdGrid->setCurrentRow(rowOf(em->dataSet(), QStringLiteral("EmpName"), a));
-            em->Choose();
-            return em->result();
-        }
-        if (auto *g = qobject_cast<TfrmGroup *>(d)) {
-            if (!a.isEmpty())
-                g->ChooseRow(rowOf(g->DBGrid->dataSet(), QStringLiteral("名称"), a));
-            return g->result();
-        }
-        return QDialog::Rejected;
+        return answerPicker(d, a).value_or(int(QDialog::Rejected));
     }
 };
-
-// Types into a cell through its editor; with enter, finishes with Enter.
-inline void typeCell(TBillGrid *g, int row, int col, const QString &text, bool enter = false)
-{
-    g->setCurrentCell(row, col);
-    g->editItem(g->item(row, col));
-    auto *e = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(row, col)));
-    QVERIFY2(e, "no cell editor");
-    e->selectAll();
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80) {
-            QTest::keyClick(e, ch.toLatin1());
-        } else {
-            // Chinese text arrives from the input method, not as key presses.
-            QInputMethodEvent im;
-            im.setCommitString(QString(ch));
-            QCoreApplication::sendEvent(e, &im);
-        }
-    }
-    if (enter)
-        QTest::keyClick(e, Qt::Key_Return);
-    else
-        emit g->itemDelegate()->closeEditor(e, QAbstractItemDelegate::NoHint);
-}
 
 // Chooses a warehouse the way the user does: the list drops down (and is
 // refilled), then an entry is taken.
 inline void chooseWarehouse(TfrmSxchBillBase *ed, const QString &text)
 {
-    ed->cbbStock->showPopup();
-    ed->cbbStock->hidePopup();
-    ed->cbbStock->setCurrentIndex(ed->cbbStock->findText(text));
+    chooseItem(ed->cbbStock, text);
 }
 
 // Fills employee, partner, type and warehouse through their pickers.

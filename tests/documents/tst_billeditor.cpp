@@ -57,6 +57,43 @@ void runEditor(Tdm &dm, Driver &drv, Call call)
     Editor ed(dm);
     call(ed);
 }
+
+// A new receipt of the seeded local set, driven by script once the warehouse
+// is chosen (or at once, without warehouse).
+void onNewReceipt(const std::function<void(TfrmSxchBillBase *, ScriptedPrompter &, Driver &)> &script,
+                  bool warehouse = true)
+{
+    TestAccountSet ts(false);
+    Tdm &dm = ts.dm();
+    seed(dm);
+    ScriptedPrompter pr;
+    Driver drv;
+    bool ran = false;
+    drv.script = [&](TfrmSxchBillBase *ed) {
+        ran = true;
+        if (warehouse)
+            chooseWarehouse(ed, Main);
+        script(ed, pr, drv);
+    };
+    runEditor<TfrmSHTHBill>(dm, drv, [](TfrmSHTHBill &ed) { ed.AddRecord(); });
+    QVERIFY2(ran, "the editor did not open");
+}
+
+// Rows 1-48 taken, then three products marked: two fill rows 49 and 50 and
+// the rest is refused with a warning.
+void fillToTheLastTwoRows(TfrmSxchBillBase *ed, ScriptedPrompter &pr)
+{
+    TBillGrid *g = ed->strGrid;
+    for (int row = 1; row <= 48; ++row)
+        g->setCell(row, 1, QStringLiteral("X%1").arg(row));
+    pr.clear();
+    ed->FillSpToGrid(QString(), QStringLiteral("ST"), QStringLiteral("1"),
+                     {QStringLiteral("S00001"), QStringLiteral("S00002"), QStringLiteral("S00003")}, false, 1);
+    QCOMPARE(g->cell(49, 1) + g->cell(50, 1), QStringLiteral("S00001S00002"));
+    QCOMPARE(
+        pr.texts(),
+        QStringList({QStringLiteral("当前表格不足填充您所选择的商品，部份选择的商品行被载断，请在下一张单中录入。")}));
+}
 } // namespace
 
 class TstBillEditor : public QObject {
@@ -617,28 +654,31 @@ private slots:
 
     // Typing rules, the Enter flow, the "..." button, clearing, copying, a
     // full grid, and the refusals before a save.
-    void gridRules()
+    // Before saving: approve and print refuse; without a warehouse the
+    // product picker is not opened.
+    void unsavedBillAndNoWarehouse()
     {
-        TestAccountSet ts(false);
-        Tdm &dm = ts.dm();
-        seed(dm);
-        ScriptedPrompter pr;
-        Driver drv;
-        drv.script = [&](TfrmSxchBillBase *ed) {
-            TBillGrid *g = ed->strGrid;
-            ed->btnSh->click();
-            QCOMPARE(pr.last(), QStringLiteral("单据未保存，不能执行审核过程。"));
-            ed->btnPrint->click();
-            QCOMPARE(pr.last(), QStringLiteral("不能执行打印，系统找不到该单据，请保存本单据再执行打印。"));
-            // No warehouse yet: the picker is not opened.
-            g->setCurrentCell(1, 1);
-            ed->btnSelectSP->click();
-            QCOMPARE(pr.last(), QStringLiteral("请选择收货仓。"));
-            ed->cbbStock->hidePopup();
-            QCOMPARE(drv.pickers, 0);
-            chooseWarehouse(ed, Main);
+        onNewReceipt(
+            [](TfrmSxchBillBase *ed, ScriptedPrompter &pr, Driver &drv) {
+                TBillGrid *g = ed->strGrid;
+                ed->btnSh->click();
+                QCOMPARE(pr.last(), QStringLiteral("单据未保存，不能执行审核过程。"));
+                ed->btnPrint->click();
+                QCOMPARE(pr.last(), QStringLiteral("不能执行打印，系统找不到该单据，请保存本单据再执行打印。"));
+                g->setCurrentCell(1, 1);
+                ed->btnSelectSP->click();
+                QCOMPARE(pr.last(), QStringLiteral("请选择收货仓。"));
+                ed->cbbStock->hidePopup();
+                QCOMPARE(drv.pickers, 0);
+            },
+            false);
+    }
 
-            // "..." stands over the selected code or name cell, 3 pixels beyond its corner.
+    // "..." stands over the selected code or name cell, 3 pixels beyond its corner.
+    void pickerButtonOverCodeAndNameCells()
+    {
+        onNewReceipt([](TfrmSxchBillBase *ed, ScriptedPrompter &, Driver &) {
+            TBillGrid *g = ed->strGrid;
             g->setCurrentCell(2, 2);
             const QRect r = g->visualRect(g->model()->index(2, 2));
             QVERIFY(ed->btnSelectSP->isVisible());
@@ -646,8 +686,16 @@ private slots:
             QCOMPARE(ed->btnSelectSP->geometry().bottom(), r.bottom() + 3);
             g->setCurrentCell(2, 3);
             QVERIFY(!ed->btnSelectSP->isVisible());
+        });
+    }
 
-            // A letter on a number cell opens nothing; a digit starts typing.
+    // A letter on a number cell opens nothing; a digit starts typing; Enter
+    // goes quantity → price → note → code of the next row, and on the note
+    // of the last line runs the save flow.
+    void numberCellsAndEnter()
+    {
+        onNewReceipt([](TfrmSxchBillBase *ed, ScriptedPrompter &pr, Driver &) {
+            TBillGrid *g = ed->strGrid;
             g->setCurrentCell(1, 5);
             QTest::keyClick(g, Qt::Key_A);
             QVERIFY(!g->indexWidget(g->model()->index(1, 5)));
@@ -655,7 +703,6 @@ private slots:
             auto *e = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(1, 5)));
             QVERIFY(e);
             QCOMPARE(e->text(), QStringLiteral("3"));
-            // Enter: quantity → price → note → code of the next row.
             QTest::keyClick(e, Qt::Key_Return);
             QCOMPARE(g->currentColumn(), 6);
             QVERIFY(g->indexWidget(g->model()->index(1, 6)));
@@ -664,13 +711,18 @@ private slots:
             QTest::keyClick(g->indexWidget(g->model()->index(1, 8)), Qt::Key_Return);
             QCOMPARE(g->currentRow(), 2);
             QCOMPARE(g->currentColumn(), 1);
-            // Enter on the note of the last line runs the save flow.
             pr.clear();
             g->setCurrentCell(50, 8);
             QTest::keyClick(g, Qt::Key_Return);
             QCOMPARE(pr.texts(), QStringList({QStringLiteral("请选择经手人。")}));
+        });
+    }
 
-            // Copy: the title row and the lines.
+    // Copy: the title row and the lines.
+    void copyLines()
+    {
+        onNewReceipt([](TfrmSxchBillBase *ed, ScriptedPrompter &, Driver &drv) {
+            TBillGrid *g = ed->strGrid;
             drv.answers << QStringLiteral("S00001");
             g->setCurrentCell(1, 1);
             ed->btnSelectSP->click();
@@ -679,22 +731,21 @@ private slots:
                                                   "S00001\t螺丝刀\t小号\t把\t1\t6\t6.00\t备注1\t\n");
             QCOMPARE(ed->gridClipboardText(), copied);
             QCOMPARE(QApplication::clipboard()->text(), copied);
+        });
+    }
 
-            // Three products marked with two empty rows left: two filled, then the warning.
-            for (int row = 1; row <= 48; ++row)
-                g->setCell(row, 1, QStringLiteral("X%1").arg(row));
-            pr.clear();
-            ed->FillSpToGrid(QString(), QStringLiteral("ST"), QStringLiteral("1"),
-                             {QStringLiteral("S00001"), QStringLiteral("S00002"), QStringLiteral("S00003")}, false, 1);
-            QCOMPARE(g->cell(49, 1) + g->cell(50, 1), QStringLiteral("S00001S00002"));
-            QCOMPARE(pr.texts(), QStringList({QStringLiteral(
-                                     "当前表格不足填充您所选择的商品，部份选择的商品行被载断，请在下一张单中录入。")}));
-            // One product marked replaces the current row.
+    // Filling a grid with two empty rows left: three products marked fill
+    // two, then the warning; one product marked replaces the current row;
+    // scanning adds one to a product on the bill and refuses a new one.
+    void fillingAFullGrid()
+    {
+        onNewReceipt([](TfrmSxchBillBase *ed, ScriptedPrompter &pr, Driver &) {
+            TBillGrid *g = ed->strGrid;
+            fillToTheLastTwoRows(ed, pr);
             g->setCurrentCell(5, 1);
             ed->FillSpToGrid(QStringLiteral("S00003"), QStringLiteral("ST"), QStringLiteral("1"),
                              {QStringLiteral("S00003")}, false, 1);
             QCOMPARE(cells(g, 5), QStringLiteral("5|S00003|钳子|尖嘴|把|1|4||备注3"));
-            // Scanning into the full grid: a product on the bill gets one more, a new one is refused.
             ed->btnScan->setChecked(true);
             scan(ed, QStringLiteral("6901"));
             QCOMPARE(g->cell(49, 5), QStringLiteral("2"));
@@ -702,16 +753,22 @@ private slots:
             scan(ed, QStringLiteral("6905"));
             QCOMPARE(pr.texts(), QStringList({QStringLiteral(
                                      "当前表格不足填充您所选择的商品，部份选择的商品行被载断，请在下一张单中录入。")}));
+        });
+    }
 
-            // 清除表格数据 empties and renumbers every line.
+    // 清除表格数据 empties and renumbers every line.
+    void cleanTheGrid()
+    {
+        onNewReceipt([](TfrmSxchBillBase *ed, ScriptedPrompter &pr, Driver &) {
+            TBillGrid *g = ed->strGrid;
+            fillToTheLastTwoRows(ed, pr);
             pr.answers << true;
             ed->mmClean->trigger();
             QCOMPARE(pr.last(), QStringLiteral("确定要清除表格中的数据吗？"));
             QVERIFY(g->cell(49, 1).isEmpty());
             QCOMPARE(g->cell(50, 0), QStringLiteral("50"));
             QCOMPARE(ed->edtMoney->text(), QStringLiteral("0.00"));
-        };
-        runEditor<TfrmSHTHBill>(dm, drv, [](TfrmSHTHBill &ed) { ed.AddRecord(); });
+        });
     }
 
     // Window size and column widths are kept in GridDB/<window>.ini by

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 using namespace billtest;
 
@@ -49,23 +50,13 @@ QStringList listed(TfrmSxchListBase &list)
     return out;
 }
 
-void chooseField(TfrmSxchListBase &list, const QString &title)
-{
-    list.cbbField->showPopup();
-    list.cbbField->hidePopup();
-    list.cbbField->setCurrentIndex(list.cbbField->findText(title));
-}
-} // namespace
-
-class TstBillList : public QObject {
-    Q_OBJECT
-private slots:
-    void periodsFieldsAndStates_data() { testdb::addEngines(); }
-    void periodsFieldsAndStates()
+// Receipts of 2016 and one of 2017 (drafts but one, a bill numbered "2016",
+// an issue among them), listed by the receipt list opened on 15 March 2016.
+struct ReceiptList {
+    explicit ReceiptList(bool network) : ts(network)
     {
-        QFETCH(bool, network);
-        TestAccountSet ts(network);
-        TESTDB_REQUIRE(ts);
+        if (!ts.ok())
+            return;
         Tdm &dm = ts.dm();
         seed(dm);
         putBill(dm, QStringLiteral("RK.20160301-00001"), 2, QDate(2016, 3, 1), false);
@@ -75,12 +66,34 @@ private slots:
         putBill(dm, QStringLiteral("RK.20160801-00001"), 2, QDate(2016, 8, 1), false);
         putBill(dm, QStringLiteral("RK.20170105-00001"), 2, QDate(2017, 1, 5), false);
         putBill(dm, QStringLiteral("CK.20160302-00001"), 1, QDate(2016, 3, 2), false);
-        ScriptedPrompter pr;
-        TfrmBaseDataLeftManager::TodayScope today(QDate(2016, 3, 15));
-        TfrmSXTH list(dm, nullptr);
-        QCOMPARE(list.windowTitle(), QStringLiteral("货品入库单据管理"));
+        list.emplace(dm, nullptr);
+    }
+    // The whole of 2016.
+    void wholeYear()
+    {
+        list->ChooseYear(QStringLiteral("今年"));
+        list->ChooseMonth(QStringLiteral("全年"));
+    }
 
-        // Opening on 15 March 2016: March 2016, all states.
+    TestAccountSet ts;
+    ScriptedPrompter pr;
+    TfrmBaseDataLeftManager::TodayScope today{QDate(2016, 3, 15)};
+    std::optional<TfrmSXTH> list;
+};
+} // namespace
+
+class TstBillList : public QObject {
+    Q_OBJECT
+private slots:
+    // Opening on 15 March 2016: March 2016, all states.
+    void receiptListOpensOnTheMonth_data() { testdb::addEngines(); }
+    void receiptListOpensOnTheMonth()
+    {
+        QFETCH(bool, network);
+        ReceiptList t(network);
+        TESTDB_REQUIRE(t.ts);
+        TfrmSXTH &list = *t.list;
+        QCOMPARE(list.windowTitle(), QStringLiteral("货品入库单据管理"));
         QCOMPARE(list.searchObj().FBeginDate, QStringLiteral("2016-03-01"));
         QCOMPARE(list.searchObj().FEndDate, QStringLiteral("2016-03-31"));
         QCOMPARE(list.lbYear->currentItem()->text(), QStringLiteral("今年"));
@@ -89,7 +102,15 @@ private slots:
                                             QStringLiteral("RK.20160315-00001")}));
         // The lines of the current bill are shown below.
         QCOMPARE(list.linesDataSet()->recordCount(), 1);
+    }
 
+    void receiptListYearsAndMonths_data() { testdb::addEngines(); }
+    void receiptListYearsAndMonths()
+    {
+        QFETCH(bool, network);
+        ReceiptList t(network);
+        TESTDB_REQUIRE(t.ts);
+        TfrmSXTH &list = *t.list;
         list.ChooseYear(QStringLiteral("下一年"));
         QCOMPARE(listed(list), QStringList({QStringLiteral("RK.20170105-00001")}));
         list.ChooseYear(QStringLiteral("下一年"));
@@ -108,16 +129,25 @@ private slots:
         list.ChooseYear(QStringLiteral("去年"));
         list.ChooseMonth(QStringLiteral("3月份"));
         QCOMPARE(list.searchObj().FBeginDate, QStringLiteral("2015-03-01"));
-        list.ChooseYear(QStringLiteral("今年"));
-        list.ChooseMonth(QStringLiteral("全年"));
+    }
 
-        // Search: no field chosen; containment; exact; an empty value.
+    // Search over the whole year: no field chosen; containment; exact; an
+    // empty value.
+    void receiptListSearch_data() { testdb::addEngines(); }
+    void receiptListSearch()
+    {
+        QFETCH(bool, network);
+        ReceiptList t(network);
+        TESTDB_REQUIRE(t.ts);
+        TfrmSXTH &list = *t.list;
+        ScriptedPrompter &pr = t.pr;
+        t.wholeYear();
         pr.clear();
         list.edtValue->setText(QStringLiteral("2016"));
         list.Search();
         QCOMPARE(pr.texts(), QStringList({QStringLiteral("请选择查询字段。")}));
         list.cbbField->hidePopup();
-        chooseField(list, QStringLiteral("单据编号"));
+        chooseItem(list.cbbField, QStringLiteral("单据编号"));
         QCOMPARE(list.cbbField->count(), 5);
         list.Search();
         QCOMPARE(listed(list).size(), 5);
@@ -127,23 +157,39 @@ private slots:
         list.edtValue->clear();
         list.Search();
         QCOMPARE(listed(list).size(), 5);
-        chooseField(list, QStringLiteral("供货方名称"));
+        chooseItem(list.cbbField, QStringLiteral("供货方名称"));
         list.cbxLike->setChecked(false);
         list.edtValue->setText(QStringLiteral("五金"));
         list.Search();
         QCOMPARE(listed(list), QStringList({QStringLiteral("RK.20160315-00001")}));
-        list.edtValue->clear();
-        list.Search();
+    }
 
-        // State buttons keep the period.
+    // State buttons keep the period.
+    void receiptListStateButtonsKeepThePeriod_data() { testdb::addEngines(); }
+    void receiptListStateButtonsKeepThePeriod()
+    {
+        QFETCH(bool, network);
+        ReceiptList t(network);
+        TESTDB_REQUIRE(t.ts);
+        TfrmSXTH &list = *t.list;
+        t.wholeYear();
         list.btnShBill->click();
         QCOMPARE(listed(list), QStringList({QStringLiteral("RK.20160315-00001")}));
         list.btnNoShBill->click();
         QCOMPARE(listed(list).size(), 4);
         list.btnAllBill->click();
         QCOMPARE(listed(list).size(), 5);
+    }
 
-        // Refresh returns to the opening criteria.
+    // Refresh returns to the opening criteria.
+    void receiptListRefreshReturnsToTheOpening_data() { testdb::addEngines(); }
+    void receiptListRefreshReturnsToTheOpening()
+    {
+        QFETCH(bool, network);
+        ReceiptList t(network);
+        TESTDB_REQUIRE(t.ts);
+        TfrmSXTH &list = *t.list;
+        t.wholeYear();
         list.ChooseYear(QStringLiteral("下一年"));
         list.btnRefresh->click();
         QCOMPARE(list.searchObj().FBeginDate, QStringLiteral("2016-03-01"));
@@ -169,7 +215,7 @@ private slots:
         QCOMPARE(list.dataSet()->recordCount(), 25);
         list.btnShBill->click();
         QCOMPARE(list.dataSet()->recordCount(), 13);
-        chooseField(list, QStringLiteral("提货方名称"));
+        chooseItem(list.cbbField, QStringLiteral("提货方名称"));
         QVERIFY(list.cbbField->findText(QStringLiteral("出库类型")) >= 0);
     }
 

@@ -7,6 +7,7 @@
 #include "foundation/tdm.h"
 #include "masterdata/products.h"
 #include "scriptedprompter.h"
+#include "kucunctlrun.h"
 #include "testdb.h"
 
 // The posting journal and the ledger check on both engines: the journal rows
@@ -345,13 +346,9 @@ void TestLedgerCheck::checkCommand()
     Tdm &dm = ts.dm();
     consistentSet(dm);
     auto run = [&](int *rc) {
-        QProcess p;
-        p.start(QStringLiteral(KUCUNCTL_PATH),
-                {QStringLiteral("check"), QStringLiteral("--home"), ts.home(), QStringLiteral("--db"), ts.name()});
-        if (!p.waitForFinished(60000))
-            return QStringLiteral("timeout");
-        *rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        return QString::fromUtf8(p.readAllStandardOutput());
+        const CliRun r = runKucunctl(ts, {QStringLiteral("check")}, 60000);
+        *rc = r.code;
+        return r.code == -1 && r.err == QLatin1String("timeout") ? r.err : r.out;
     };
     int rc = -1;
     QCOMPARE(run(&rc), QStringLiteral("数据一致，未发现差异。\n"));

@@ -4,6 +4,7 @@
 #include "foundation/ui/showoutcome.h"
 #include "foundation/tdm.h"
 #include "scriptedprompter.h"
+#include "kucunctlrun.h"
 #include "testdb.h"
 
 #include <atomic>
@@ -655,31 +656,19 @@ void TestPosting::kucunctl()
     putBill(dm, QStringLiteral("RK.1"), BillReceipt, false, parseLines(QStringLiteral("A 10 6 60;B 1 2.5 2.5")));
     putBill(dm, QStringLiteral("CK.1"), BillIssue, false, parseLines(QStringLiteral("B 3 9 27")));
 
-    struct Result {
-        int rc;
-        QString out, err;
-    };
-    auto run = [&](const QStringList &args) {
-        QProcess p;
-        p.start(QStringLiteral(KUCUNCTL_PATH),
-                QStringList{QStringLiteral("--home"), ts.home(), QStringLiteral("--db"), ts.name()} + args);
-        if (!p.waitForFinished(60000))
-            return Result{-1, {}, QStringLiteral("timeout")};
-        return Result{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                      QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    };
+    auto run = [&](const QStringList &args) { return runKucunctl(ts, args, 60000); };
 
-    Result r =
+    CliRun r =
         run({QStringLiteral("approve"), QStringLiteral("RK.1"), QStringLiteral("--user"), QStringLiteral("li4")});
-    QCOMPARE(r.rc, 0);
+    QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QStringLiteral("单据审核成功。\n"));
     QCOMPARE(header(dm, QStringLiteral("RK.1")).shMan, QStringLiteral("李四"));
     r = run({QStringLiteral("approve"), QStringLiteral("CK.1")});
-    QCOMPARE(r.rc, 0);
+    QCOMPARE(r.code, 0);
     QCOMPARE(header(dm, QStringLiteral("CK.1")).shMan, QStringLiteral("超级管理员"));
 
     r = run({QStringLiteral("stock")});
-    QCOMPARE(r.rc, 0);
+    QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QStringLiteral("StockID\tSpCode\tSpName\tSpKg\tSpDW\tSpCount\tSpMoney\n"
                                    "1\tZ\t旧名\t旧规格\t旧单位\t1.0000\t0.5000\n"
                                    "3\tA\tA号品1\t规格1\t个\t8.0000\t6.2500\n"
@@ -703,7 +692,7 @@ void TestPosting::kucunctl()
     };
     for (const auto &c : refusals) {
         r = run(c.args);
-        QVERIFY2(r.rc != 0, qPrintable(c.args.join(QLatin1Char(' '))));
+        QVERIFY2(r.code != 0, qPrintable(c.args.join(QLatin1Char(' '))));
         QVERIFY(r.out.isEmpty());
         if (c.err.isEmpty())
             QVERIFY(!r.err.isEmpty());
@@ -714,10 +703,10 @@ void TestPosting::kucunctl()
     QCOMPARE(header(dm, QStringLiteral("RK.1")).isSH, true);
 
     r = run({QStringLiteral("unapprove"), QStringLiteral("CK.1")});
-    QCOMPARE(r.rc, 0);
+    QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QStringLiteral("单据去审核成功。\n"));
     r = run({QStringLiteral("unapprove"), QStringLiteral("CK.1")});
-    QCOMPARE(r.rc, 1);
+    QCOMPARE(r.code, 1);
     QCOMPARE(r.err, QStringLiteral("单据已经处于去审核状态，不需执行此操作。\n"));
     QCOMPARE(stockText(dm), QStringLiteral("A=8.0000@6.2500;B=1.0000@2.5000"));
 #endif

@@ -1,5 +1,6 @@
 // The products page, the product editor, the category tree and the product
 // code change, driven through real widgets on both engines.
+#include "guidriver.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 
@@ -100,12 +101,7 @@ struct Page {
         QVERIFY(r >= 0);
         page->DBGrid->setCurrentRow(r);
     }
-    void chooseField(const QString &caption)
-    {
-        page->cbbField->showPopup();
-        page->cbbField->hidePopup();
-        page->cbbField->setCurrentIndex(page->cbbField->findText(caption));
-    }
+    void chooseField(const QString &caption) { chooseItem(page->cbbField, caption); }
 };
 
 } // namespace
@@ -123,7 +119,11 @@ private slots:
     void codeChangeCascades();
     void categoryOperations_data() { testdb::addEngines(); }
     void categoryOperations();
-    void exportSortNavigateAndColumns();
+    void productListSortsByTitle();
+    void productListPrintButtonImports();
+    void productListNavigation();
+    void productListExport();
+    void productListColumnDialog();
     void pinyinCodesOfTheList();
     void enterMovesFocusExceptInSearchBox();
 };
@@ -536,7 +536,56 @@ void TestProducts::categoryOperations()
     QVERIFY(FindClassNode(&tree, c.steel));
 }
 
-void TestProducts::exportSortNavigateAndColumns()
+// Sorting by a title: ascending, then descending.
+void TestProducts::productListSortsByTitle()
+{
+    TestAccountSet ts(false);
+    seed(ts.dm());
+    ScriptedPrompter sp;
+    Page p(ts.dm());
+    const int name = p.ds()->columnOfTitle(QStringLiteral("货品名称"));
+    p.page->DBGrid->clickTitle(name);
+    QCOMPARE(codes(p.ds()), QStringList({"S00004", "S00003", "S00001", "S00002"}));
+    p.page->DBGrid->clickTitle(name);
+    QCOMPARE(codes(p.ds()), QStringList({"S00002", "S00001", "S00003", "S00004"}));
+}
+
+// The print button is the import: it opens the import dialog.
+void TestProducts::productListPrintButtonImports()
+{
+    TestAccountSet ts(false);
+    seed(ts.dm());
+    ScriptedPrompter sp;
+    Page p(ts.dm());
+    QCOMPARE(p.page->btnPrint->text(), QStringLiteral("导入"));
+    QString opened;
+    DialogScope scope([&](QDialog *d) {
+        opened = d->windowTitle();
+        return int(QDialog::Rejected);
+    });
+    p.page->btnPrint->click();
+    QCOMPARE(opened, QStringLiteral("货品资料导入"));
+}
+
+// Navigation does nothing past the ends.
+void TestProducts::productListNavigation()
+{
+    TestAccountSet ts(false);
+    seed(ts.dm());
+    ScriptedPrompter sp;
+    Page p(ts.dm());
+    p.page->btnFirst->click();
+    QCOMPARE(p.page->currentRow(), 0);
+    p.page->btnUp->click();
+    QCOMPARE(p.page->currentRow(), 0);
+    p.page->btnNext->click();
+    QCOMPARE(p.page->currentRow(), 1);
+    p.page->btnLast->click();
+    p.page->btnNext->click();
+    QCOMPARE(p.page->currentRow(), 3);
+}
+
+void TestProducts::productListExport()
 {
     TestAccountSet ts(false);
     Tdm &dm = ts.dm();
@@ -545,74 +594,57 @@ void TestProducts::exportSortNavigateAndColumns()
     int opened = 0;
     TfrmBaseManager::FileOpenerScope opener([&](const QString &) { ++opened; });
     ScriptedPrompter sp;
+    Page p(dm);
+    // Rows as shown: sorted by name, descending.
+    const int name = p.ds()->columnOfTitle(QStringLiteral("货品名称"));
+    p.page->DBGrid->clickTitle(name);
+    p.page->DBGrid->clickTitle(name);
+
+    // A name without extension gets .xlsx; rows and titles as shown.
+    sp.fileNames.enqueue(dir.filePath(QStringLiteral("report")));
+    sp.answers.enqueue(true);
+    p.page->btnExcel->click();
+    QCOMPARE(sp.last(), QStringLiteral("文件已经成功导出，是否现在打开该文件？"));
+    QCOMPARE(opened, 1);
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), dir.filePath(QStringLiteral("report.xlsx")),
+                                          QStringLiteral("xl/worksheets/sheet1.xml")});
+    QVERIFY(unzip.waitForFinished());
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    QCOMPARE(sheet.count(QStringLiteral("<row ")), 5);
+    QVERIFY(sheet.indexOf(QStringLiteral("S00002")) < sheet.indexOf(QStringLiteral("S00004")));
+    QVERIFY(sheet.contains(QStringLiteral("货品编码")) && sheet.contains(QStringLiteral("拼音简码")));
+    QVERIFY(!sheet.contains(QStringLiteral("商品品牌"))); // hidden column
+    QVERIFY(sheet.contains(QStringLiteral("<v>25</v>")));
+    // The same name again: refused, nothing overwritten.
+    sp.fileNames.enqueue(dir.filePath(QStringLiteral("report.xlsx")));
+    p.page->btnExcel->click();
+    QCOMPARE(sp.last(), QStringLiteral("文件已经存在，请输入其它的文件名。"));
+    // No file chosen: nothing after the file dialog.
+    sp.clear();
+    p.page->btnExcel->click();
+    QCOMPARE(sp.messages.size(), 1);
+    QCOMPARE(sp.messages[0].kind, Prompter::Kind::SaveFile);
+    QCOMPARE(sp.messages[0].caption, QStringLiteral("禾序软件数据导出程序 http://www.hexu-soft.com"));
+    // An empty list: nothing to export, no dialog.
+    p.page->tvClass->setCurrentItem(FindClassNode(p.page->tvClass, c.electric));
+    p.page->RefreshRecord({QStringLiteral(" WHERE SpCode='none'"), {}});
+    sp.fileNames.enqueue(dir.filePath(QStringLiteral("never")));
+    p.page->btnExcel->click();
+    QCOMPARE(sp.last(), QStringLiteral("没有数据可导出。"));
+    QCOMPARE(sp.fileNames.size(), 1);
+}
+
+// Column dialog: No keeps it open and changes nothing; Yes applies, and the
+// layout is kept for the next opening.
+void TestProducts::productListColumnDialog()
+{
+    TestAccountSet ts(false);
+    Tdm &dm = ts.dm();
+    seed(dm);
+    ScriptedPrompter sp;
     {
         Page p(dm);
-        // Sorting by a title: ascending, then descending.
-        const int name = p.ds()->columnOfTitle(QStringLiteral("货品名称"));
-        p.page->DBGrid->clickTitle(name);
-        QCOMPARE(codes(p.ds()), QStringList({"S00004", "S00003", "S00001", "S00002"}));
-        p.page->DBGrid->clickTitle(name);
-        QCOMPARE(codes(p.ds()), QStringList({"S00002", "S00001", "S00003", "S00004"}));
-
-        // The print button is the import: it opens the import dialog.
-        QCOMPARE(p.page->btnPrint->text(), QStringLiteral("导入"));
-        {
-            QString opened;
-            DialogScope scope([&](QDialog *d) {
-                opened = d->windowTitle();
-                return int(QDialog::Rejected);
-            });
-            p.page->btnPrint->click();
-            QCOMPARE(opened, QStringLiteral("货品资料导入"));
-        }
-        // Navigation does nothing past the ends.
-        p.page->btnFirst->click();
-        QCOMPARE(p.page->currentRow(), 0);
-        p.page->btnUp->click();
-        QCOMPARE(p.page->currentRow(), 0);
-        p.page->btnNext->click();
-        QCOMPARE(p.page->currentRow(), 1);
-        p.page->btnLast->click();
-        p.page->btnNext->click();
-        QCOMPARE(p.page->currentRow(), 3);
-
-        // Export: a name without extension gets .xlsx; rows and titles as shown.
-        sp.fileNames.enqueue(dir.filePath(QStringLiteral("report")));
-        sp.answers.enqueue(true);
-        p.page->btnExcel->click();
-        QCOMPARE(sp.last(), QStringLiteral("文件已经成功导出，是否现在打开该文件？"));
-        QCOMPARE(opened, 1);
-        QProcess unzip;
-        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), dir.filePath(QStringLiteral("report.xlsx")),
-                                              QStringLiteral("xl/worksheets/sheet1.xml")});
-        QVERIFY(unzip.waitForFinished());
-        const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
-        QCOMPARE(sheet.count(QStringLiteral("<row ")), 5);
-        QVERIFY(sheet.indexOf(QStringLiteral("S00002")) < sheet.indexOf(QStringLiteral("S00004")));
-        QVERIFY(sheet.contains(QStringLiteral("货品编码")) && sheet.contains(QStringLiteral("拼音简码")));
-        QVERIFY(!sheet.contains(QStringLiteral("商品品牌"))); // hidden column
-        QVERIFY(sheet.contains(QStringLiteral("<v>25</v>")));
-        // The same name again: refused, nothing overwritten.
-        sp.fileNames.enqueue(dir.filePath(QStringLiteral("report.xlsx")));
-        p.page->btnExcel->click();
-        QCOMPARE(sp.last(), QStringLiteral("文件已经存在，请输入其它的文件名。"));
-        // No file chosen: nothing after the file dialog.
-        sp.clear();
-        p.page->btnExcel->click();
-        QCOMPARE(sp.messages.size(), 1);
-        QCOMPARE(sp.messages[0].kind, Prompter::Kind::SaveFile);
-        QCOMPARE(sp.messages[0].caption, QStringLiteral("禾序软件数据导出程序 http://www.hexu-soft.com"));
-        // An empty list: nothing to export, no dialog.
-        p.page->tvClass->setCurrentItem(FindClassNode(p.page->tvClass, c.electric));
-        p.page->RefreshRecord({QStringLiteral(" WHERE SpCode='none'"), {}});
-        sp.fileNames.enqueue(dir.filePath(QStringLiteral("never")));
-        p.page->btnExcel->click();
-        QCOMPARE(sp.last(), QStringLiteral("没有数据可导出。"));
-        QCOMPARE(sp.fileNames.size(), 1);
-        sp.fileNames.clear();
-        p.page->RefreshRecord({});
-
-        // Column dialog: No keeps it open and changes nothing; Yes applies.
         const int spec = p.ds()->columnOfTitle(QStringLiteral("规格型号"));
         QStringList steps;
         {

@@ -17,6 +17,7 @@
 #include "foundation/ui/tbuttonedit.h"
 #include "foundation/ui/tdbgrideh.h"
 
+#include "guidriver.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 
@@ -56,26 +57,6 @@ QStringList shownNames(TGridDataSet *ds)
         out << ds->text(r, QStringLiteral("CKName"));
     return out;
 }
-
-// A main window that keeps the pages it is asked for.
-class FakeHost : public ScreenHost {
-public:
-    explicit FakeHost(Tdm &dm) : m_dm(dm) {}
-    ~FakeHost() override { qDeleteAll(pages); }
-    Tdm &dm() override { return m_dm; }
-    QWidget *showPage(const QString &kind, const std::function<QWidget *()> &create) override
-    {
-        if (!pages.contains(kind))
-            pages.insert(kind, create());
-        return pages.value(kind);
-    }
-    void closePage(QWidget *page) override { pages.remove(pages.key(page)); }
-    QWidget *window() override { return nullptr; }
-    QHash<QString, QWidget *> pages;
-
-private:
-    Tdm &m_dm;
-};
 
 } // namespace
 
@@ -266,8 +247,8 @@ void TstWarehouses::menuCommands()
 {
     TestAccountSet ts(false);
     FakeHost host(ts.dm());
-    RegisterMasterDataOtherScreens();
-    ScreenRegistry &reg = ScreenRegistry::instance();
+    ScreenRegistry reg;
+    RegisterMasterDataOtherScreens(reg);
     reg.find(QStringLiteral("mmCustom"))(host);
     reg.find(QStringLiteral("mmEmp"))(host);
     reg.find(QStringLiteral("mmZlCkInfo"))(host);

@@ -4,6 +4,7 @@
 // and the read-only opening of bills.
 #include <optional>
 #include "reportfixture.h"
+#include "guidriver.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 
@@ -44,32 +45,6 @@ using namespace reptest;
 
 namespace {
 
-// A main window that keeps the pages it is asked for and shows them.
-class FakeHost : public ScreenHost {
-public:
-    explicit FakeHost(Tdm &dm) : m_dm(dm) {}
-    ~FakeHost() override { qDeleteAll(pages); }
-    Tdm &dm() override { return m_dm; }
-    QWidget *showPage(const QString &kind, const std::function<QWidget *()> &create) override
-    {
-        if (!pages.contains(kind))
-            pages.insert(kind, create());
-        QWidget *w = pages.value(kind);
-        w->show();
-        return w;
-    }
-    void closePage(QWidget *page) override
-    {
-        pages.remove(pages.key(page));
-        page->deleteLater();
-    }
-    QWidget *window() override { return nullptr; }
-    QHash<QString, QWidget *> pages;
-
-private:
-    Tdm &m_dm;
-};
-
 // Sum of a column of the grid's rows, as the footer shows it.
 QString columnSum(TfrmBaseQueryManager *s, const QString &title)
 {
@@ -89,24 +64,51 @@ QStringList texts(TGridDataSet *ds, const QString &field)
     return out;
 }
 
+// The daily statistics on the shop of the report tests (local engine), shown.
+struct DaySale {
+    DaySale() : ts(false)
+    {
+        if (!ts.ok())
+            return;
+        seed(ts.dm());
+        frm.emplace(ts.dm(), nullptr);
+        frm->resize(1000, 600);
+        frm->show();
+    }
+    // Receipts, approved only, counted.
+    void receiptsApproved()
+    {
+        frm->cbbType->setCurrentIndex(1);
+        frm->chkSh->setChecked(true);
+        frm->cbbSh->setCurrentText(QStringLiteral("已审核"));
+        QTest::mouseClick(frm->btnCount, Qt::LeftButton);
+    }
+
+    TestAccountSet ts;
+    ScriptedPrompter prompter;
+    std::optional<TfrmDaySale> frm;
+};
+
 } // namespace
 
 class TstReportScreens : public QObject {
     Q_OBJECT
 
+    std::optional<ReportTodayScope> today;
     std::optional<TfrmBaseManager::FileOpenerScope> opener;
+    ScreenRegistry screens;
 
 private slots:
     void initTestCase()
     {
-        SetReportToday(QDate(2026, 1, 20));
-        RegisterReportScreens();
+        today.emplace(QDate(2026, 1, 20));
+        RegisterReportScreens(screens);
         opener.emplace([](const QString &) {});
     }
     void cleanupTestCase()
     {
-        SetReportToday(QDate());
         opener.reset();
+        today.reset();
     }
 
     void everyMenuItemOpensItsReport_data() { testdb::addEngines(); }
@@ -121,7 +123,7 @@ private slots:
         for (ReportId id : AllReports()) {
             const ReportInfo &info = GetReportInfo(id);
             const QString menu = ReportMenuName(id);
-            MenuCommand cmd = ScreenRegistry::instance().find(menu);
+            MenuCommand cmd = screens.find(menu);
             QVERIFY2(cmd, qPrintable(menu));
             cmd(host);
             auto *s = qobject_cast<TfrmReportBase *>(host.pages.value(menu));
@@ -160,23 +162,16 @@ private slots:
         QCOMPARE(texts(emp->dataSet(), QStringLiteral("SXMan")).size(), 2);
     }
 
-    void filtersFooterExportAndChart()
+    void dailyFiltersFooterAndChart()
     {
-        TestAccountSet ts(false);
-        TESTDB_REQUIRE(ts);
-        seed(ts.dm());
-        ScriptedPrompter prompter;
-        TfrmDaySale frm(ts.dm(), nullptr);
-        frm.resize(1000, 600);
-        frm.show();
+        DaySale t;
+        TESTDB_REQUIRE(t.ts);
+        TfrmDaySale &frm = *t.frm;
         QCOMPARE(frm.dataSet()->recordCount(), 5);
         QCOMPARE(frm.chtReport->labels(), (QStringList{"2026-01-01", "2026-01-15", "2026-01-31"}));
 
         // Receipts, approved only.
-        frm.cbbType->setCurrentIndex(1);
-        frm.chkSh->setChecked(true);
-        frm.cbbSh->setCurrentText(QStringLiteral("已审核"));
-        QTest::mouseClick(frm.btnCount, Qt::LeftButton);
+        t.receiptsApproved();
         QCOMPARE(texts(frm.dataSet(), QStringLiteral("商品编码")), (QStringList{"S01", "S02"}));
         const int money = frm.dataSet()->columnOfTitle(QStringLiteral("总金额"));
         QCOMPARE(frm.DBGrid->footerText(money), QStringLiteral("280.00"));
@@ -191,41 +186,69 @@ private slots:
         QCOMPARE(frm.dataSet()->recordCount(), 0);
         QCOMPARE(frm.DBGrid->footerText(money), QStringLiteral("0.00"));
         QVERIFY(frm.chtReport->labels().isEmpty());
+    }
 
-        // Empty grid: export, print and drill-down refuse.
-        for (auto *b : {frm.btnExcel, frm.btnPrint}) {
-            prompter.clear();
-            QTest::mouseClick(b, Qt::LeftButton);
-            QCOMPARE(prompter.texts(), QStringList{b == frm.btnExcel ? QStringLiteral("没有数据可导出。")
-                                                                     : QStringLiteral("没有数据可打印。")});
-            QCOMPARE(prompter.lastCaption(), QStringLiteral("系统警告"));
-        }
-
-        // Export of the rows to a workbook named after the caption.
-        frm.chkMan->setChecked(false);
+    void emptyReportRefusesExportAndPrint()
+    {
+        DaySale t;
+        TESTDB_REQUIRE(t.ts);
+        TfrmDaySale &frm = *t.frm;
+        t.receiptsApproved();
+        frm.cbbMan->setText(QStringLiteral("无此人"));
+        frm.chkMan->setChecked(true);
         QTest::mouseClick(frm.btnCount, Qt::LeftButton);
-        QTemporaryDir dir;
-        prompter.clear();
-        prompter.fileNames.enqueue(dir.filePath(QStringLiteral("日报")));
-        prompter.answers.enqueue(false);
-        QTest::mouseClick(frm.btnExcel, Qt::LeftButton);
-        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("日报.xlsx"))));
-        QCOMPARE(prompter.last(), QStringLiteral("文件已经成功导出，是否现在打开该文件？"));
+        QCOMPARE(frm.dataSet()->recordCount(), 0);
+        for (auto *b : {frm.btnExcel, frm.btnPrint}) {
+            t.prompter.clear();
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(t.prompter.texts(), QStringList{b == frm.btnExcel ? QStringLiteral("没有数据可导出。")
+                                                                       : QStringLiteral("没有数据可打印。")});
+            QCOMPARE(t.prompter.lastCaption(), QStringLiteral("系统警告"));
+        }
+    }
 
-        // The chart hides from its menu and the toolbar, and saves as PNG.
+    // The rows go to a workbook named after the caption.
+    void reportExportsWorkbook()
+    {
+        DaySale t;
+        TESTDB_REQUIRE(t.ts);
+        t.receiptsApproved();
+        QTemporaryDir dir;
+        t.prompter.clear();
+        t.prompter.fileNames.enqueue(dir.filePath(QStringLiteral("日报")));
+        t.prompter.answers.enqueue(false);
+        QTest::mouseClick(t.frm->btnExcel, Qt::LeftButton);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("日报.xlsx"))));
+        QCOMPARE(t.prompter.last(), QStringLiteral("文件已经成功导出，是否现在打开该文件？"));
+    }
+
+    // The chart hides from its menu and the toolbar, and saves as PNG.
+    void reportChartHidesAndSaves()
+    {
+        DaySale t;
+        TESTDB_REQUIRE(t.ts);
+        TfrmDaySale &frm = *t.frm;
+        t.receiptsApproved();
+        QTemporaryDir dir;
         QVERIFY(frm.chartVisible());
         emit frm.chtReport->hideRequested();
         QVERIFY(!frm.chartVisible());
         QVERIFY(!frm.btnChart->isChecked());
         frm.btnChart->click();
         QVERIFY(frm.chartVisible());
-        prompter.fileNames.enqueue(dir.filePath(QStringLiteral("chart")));
+        t.prompter.fileNames.enqueue(dir.filePath(QStringLiteral("chart")));
         frm.chtReport->SaveAsImage();
         QImage png(dir.filePath(QStringLiteral("chart.png")));
         QVERIFY(!png.isNull());
+    }
 
-        // Print: the report output screen with the report kind, the period
-        // and the in/out type.
+    // Print: the report output screen with the report kind, the period and
+    // the in/out type.
+    void reportPrintOpensOutputScreen()
+    {
+        DaySale t;
+        TESTDB_REQUIRE(t.ts);
+        t.receiptsApproved();
         TBillType kind = btSXCH;
         QString inOut;
         int rows = -1;
@@ -237,7 +260,7 @@ private slots:
             }
             return int(QDialog::Rejected);
         });
-        QTest::mouseClick(frm.btnPrint, Qt::LeftButton);
+        QTest::mouseClick(t.frm->btnPrint, Qt::LeftButton);
         QVERIFY(kind == btDayReport);
         QCOMPARE(inOut, QStringLiteral("统计入库报表"));
         QCOMPARE(rows, 1);
@@ -276,7 +299,7 @@ private slots:
         seed(ts.dm());
         ScriptedPrompter prompter;
         FakeHost host(ts.dm());
-        ScreenRegistry::instance().find(QStringLiteral("mmkhsum"))(host);
+        screens.find(QStringLiteral("mmkhsum"))(host);
         auto *kh = qobject_cast<TfrmKhSum *>(host.pages.value(QStringLiteral("mmkhsum")));
         // Issues of January, approved (the default state): one partner.
         QCOMPARE(texts(kh->dataSet(), QStringLiteral("UnitCode")), QStringList{"K00001"});

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "scriptedprompter.h"
-#include "shelltest.h"
+#include "guidriver.h"
 #include "testdb.h"
 
 #include "foundation/inifile.h"
@@ -38,24 +38,6 @@ QString storedPassword(Tdm &dm, const QString &code)
         .toString();
 }
 
-// Types into a field as keys (Chinese text as one key event carrying it).
-void type(QWidget *w, const QString &text)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->clear();
-    for (QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(w, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-void click(QObject *dialog, const char *button)
-{
-    QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
-}
-
 QStringList nameItems(QComboBox *box)
 {
     QStringList out;
@@ -77,8 +59,12 @@ private slots:
     void disabledOperatorIsNotListedAndRefused();
     void choosingANameSetsTheCode();
     void lastLoginUserDeletedLeavesNameEmpty();
-    void passwordChangeThenLock_data() { testdb::addEngines(); }
-    void passwordChangeThenLock();
+    void passwordChangeOnTheDialog_data() { testdb::addEngines(); }
+    void passwordChangeOnTheDialog();
+    void passwordChangeLimits_data() { testdb::addEngines(); }
+    void passwordChangeLimits();
+    void lockWantsTheNewPasswordExactly_data() { testdb::addEngines(); }
+    void lockWantsTheNewPasswordExactly();
     void lockCannotBeClosedAndQuitAsks();
     void lockWorksWithoutTheDatabase_data() { testdb::addEngines(); }
     void lockWorksWithoutTheDatabase();
@@ -209,7 +195,7 @@ void TestLogin::disabledOperatorIsNotListedAndRefused()
         name->hidePopup();
         if (name->currentText() != QStringLiteral("李四"))
             return int(QDialog::Rejected);
-        type(pwd, QStringLiteral("pw2"));
+        typeInto(pwd, QStringLiteral("pw2"));
         click(d, "btnLogin");
         focused = pwd->hasFocus();
         selected = pwd->selectedText();
@@ -245,7 +231,7 @@ void TestLogin::choosingANameSetsTheCode()
             return int(QDialog::Rejected);
         emit name->activated(at);
         codeAfterChoice = child<QLineEdit>(d, "edtCode")->text();
-        type(child<QLineEdit>(d, "edtPassWord"), QStringLiteral("pw1"));
+        typeInto(child<QLineEdit>(d, "edtPassWord"), QStringLiteral("pw1"));
         QTest::keyClick(child<QLineEdit>(d, "edtPassWord"), Qt::Key_Enter);
         return int(QDialog::Rejected);
     });
@@ -277,7 +263,9 @@ void TestLogin::lastLoginUserDeletedLeavesNameEmpty()
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("用户名称不能为空。")});
 }
 
-void TestLogin::passwordChangeThenLock()
+// The dialog refuses a wrong old password and differing new ones, then
+// stores the new one hashed and keeps only its hash for the lock screen.
+void TestLogin::passwordChangeOnTheDialog()
 {
     QFETCH(bool, network);
     TestAccountSet ts(network);
@@ -290,16 +278,16 @@ void TestLogin::passwordChangeThenLock()
     QStringList steps;
     script.on(QStringLiteral("frmModPassWord"), [&](QDialog *d) {
         steps << d->windowTitle() << child<QLineEdit>(d, "edtCode")->text() << child<QLineEdit>(d, "edtName")->text();
-        type(child<QLineEdit>(d, "edtOldPwd"), QStringLiteral("wrong"));
-        type(child<QLineEdit>(d, "edtNewPwd"), QStringLiteral("abc1"));
-        type(child<QLineEdit>(d, "edtNewPwd2"), QStringLiteral("abc1"));
+        typeInto(child<QLineEdit>(d, "edtOldPwd"), QStringLiteral("wrong"));
+        typeInto(child<QLineEdit>(d, "edtNewPwd"), QStringLiteral("abc1"));
+        typeInto(child<QLineEdit>(d, "edtNewPwd2"), QStringLiteral("abc1"));
         click(d, "btnSave");
         steps << prompter.last() << QApplication::focusWidget()->objectName();
-        type(child<QLineEdit>(d, "edtOldPwd"), QString());
-        type(child<QLineEdit>(d, "edtNewPwd2"), QStringLiteral("abc2"));
+        typeInto(child<QLineEdit>(d, "edtOldPwd"), QString());
+        typeInto(child<QLineEdit>(d, "edtNewPwd2"), QStringLiteral("abc2"));
         click(d, "btnSave");
         steps << prompter.last() << child<QLineEdit>(d, "edtNewPwd2")->selectedText();
-        type(child<QLineEdit>(d, "edtNewPwd2"), QStringLiteral("abc1"));
+        typeInto(child<QLineEdit>(d, "edtNewPwd2"), QStringLiteral("abc1"));
         click(d, "btnSave");
         steps << prompter.last() << prompter.lastCaption() << QString::number(d->isVisible());
         return int(QDialog::Rejected);
@@ -314,6 +302,19 @@ void TestLogin::passwordChangeThenLock()
     // Only a salted hash of the new password is held for the lock screen.
     QVERIFY(IsPasswordHash(dm.vars().CurUserPwd));
     QVERIFY(VerifyPassword(dm.vars().CurUserPwd, QStringLiteral("abc1")));
+}
+
+// Passwords longer than the login field takes are refused; an empty one is
+// allowed; the two new ones are compared without surrounding blanks.
+void TestLogin::passwordChangeLimits()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    ScriptedPrompter prompter;
+    QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok);
+    QVERIFY(ChangeOwnPassword(dm, QString(), QStringLiteral("abc1"), QStringLiteral("abc1")).ok);
     // A password the login field could not take is refused.
     const QString longPwd(21, QLatin1Char('x'));
     QCOMPARE(ChangeOwnPassword(dm, QStringLiteral("abc1"), longPwd, longPwd).text(),
@@ -321,18 +322,28 @@ void TestLogin::passwordChangeThenLock()
     // An empty new password is allowed.
     QVERIFY(ChangeOwnPassword(dm, QStringLiteral("abc1"), QString(), QString()).ok);
     QVERIFY(ChangeOwnPassword(dm, QString(), QStringLiteral("abc1"), QStringLiteral(" abc1 ")).ok);
+}
 
-    // The lock screen wants the new password exactly.
-    prompter.clear();
+// The lock screen wants the new password exactly.
+void TestLogin::lockWantsTheNewPasswordExactly()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    ScriptedPrompter prompter;
+    QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok);
+    QVERIFY(ChangeOwnPassword(dm, QString(), QStringLiteral("abc1"), QStringLiteral("abc1")).ok);
+    DialogScript script;
     QStringList lockSteps;
     script.on(QStringLiteral("frmLock"), [&](QDialog *d) {
         auto *pwd = child<QLineEdit>(d, "edtPassWord");
         for (const QString &attempt : {QString(), QStringLiteral("abc1 "), QStringLiteral("ABC1")}) {
-            type(pwd, attempt);
+            typeInto(pwd, attempt);
             click(d, "btnUnLock");
             lockSteps << QString::number(d->isVisible()) << pwd->selectedText();
         }
-        type(pwd, QStringLiteral("abc1"));
+        typeInto(pwd, QStringLiteral("abc1"));
         // Enter moves to the unlock button and on from there: it never
         // presses a button. The click unlocks.
         pwd->setFocus();
@@ -377,14 +388,15 @@ void TestLogin::lockCannotBeClosedAndQuitAsks()
     QCOMPARE(prompter.messages.at(2).caption, CaptionQuestion);
 
     // The menu command ends the program at once: the connection is closed.
-    RegisterShellAccountScreens();
+    ScreenRegistry screens;
+    RegisterShellAccountScreens(screens);
     FakeHost host(dm);
     prompter.answers << true;
     script.on(QStringLiteral("frmLock"), [](QDialog *d) {
         click(d, "btnExit");
         return int(QDialog::Rejected);
     });
-    ScreenRegistry::instance().find(QStringLiteral("mmLock"))(host);
+    screens.find(QStringLiteral("mmLock"))(host);
     QVERIFY(!dm.ADOCon().isValid());
 }
 
@@ -405,7 +417,7 @@ void TestLogin::lockWorksWithoutTheDatabase()
         QStringList shown;
         script.on(QStringLiteral("frmLock"), [&](QDialog *d) {
             for (const QString &a : attempts) {
-                type(child<QLineEdit>(d, "edtPassWord"), a);
+                typeInto(child<QLineEdit>(d, "edtPassWord"), a);
                 click(d, "btnUnLock");
                 if (!d->isVisible())
                     return int(QDialog::Accepted);
@@ -510,20 +522,20 @@ void TestLogin::recoverySetsANewPassword()
         QTest::keyClicks(code, QStringLiteral("u1"));
         QTest::keyClick(code, Qt::Key_Return);
         steps << question->currentText() << QString::number(answer->hasFocus());
-        type(answer, QStringLiteral("上海"));
+        typeInto(answer, QStringLiteral("上海"));
         QTest::keyClick(answer, Qt::Key_Return);
         steps << prompter.last();
-        type(answer, QStringLiteral("杭州"));
+        typeInto(answer, QStringLiteral("杭州"));
         QTest::keyClick(answer, Qt::Key_Return); // opens the new-password dialog
         steps << QString::number(d->isVisible());
         return int(QDialog::Rejected);
     });
     script.on(QStringLiteral("frmNewPassWord"), [&](QDialog *d) {
-        type(child<QLineEdit>(d, "edtNewPwd"), QStringLiteral("new.pw"));
-        type(child<QLineEdit>(d, "edtNewPwd2"), QStringLiteral("new.px"));
+        typeInto(child<QLineEdit>(d, "edtNewPwd"), QStringLiteral("new.pw"));
+        typeInto(child<QLineEdit>(d, "edtNewPwd2"), QStringLiteral("new.px"));
         click(d, "btnSave");
         steps << prompter.last();
-        type(child<QLineEdit>(d, "edtNewPwd2"), QStringLiteral("new.pw"));
+        typeInto(child<QLineEdit>(d, "edtNewPwd2"), QStringLiteral("new.pw"));
         click(d, "btnSave");
         steps << prompter.last() << prompter.lastCaption();
         return int(QDialog::Rejected);
@@ -585,13 +597,13 @@ void TestLogin::recoveryQuestionChange()
     script.on(QStringLiteral("frmModWenTi"), [&](QDialog *d) {
         steps << d->windowTitle() << child<QLineEdit>(d, "edtUser")->text()
               << child<QLineEdit>(d, "edtOldWenTi")->text();
-        type(child<QLineEdit>(d, "edtPassWord"), QStringLiteral("pw1"));
-        type(child<QLineEdit>(d, "edtOldDaan"), QStringLiteral("苏州"));
+        typeInto(child<QLineEdit>(d, "edtPassWord"), QStringLiteral("pw1"));
+        typeInto(child<QLineEdit>(d, "edtOldDaan"), QStringLiteral("苏州"));
         child<QComboBox>(d, "cbbNewWenTi")->setCurrentIndex(4);
-        type(child<QLineEdit>(d, "edtNewDaan"), QStringLiteral("0101"));
+        typeInto(child<QLineEdit>(d, "edtNewDaan"), QStringLiteral("0101"));
         click(d, "btnOK");
         steps << prompter.last() << QString::number(d->isVisible());
-        type(child<QLineEdit>(d, "edtOldDaan"), QStringLiteral("杭州"));
+        typeInto(child<QLineEdit>(d, "edtOldDaan"), QStringLiteral("杭州"));
         click(d, "btnOK");
         steps << prompter.last() << prompter.lastCaption() << QString::number(d->isVisible());
         return int(QDialog::Rejected);

@@ -5,7 +5,7 @@
 
 #include "scriptedprompter.h"
 #include "accountsets/accountsetregistry.h"
-#include "shelltest.h"
+#include "guidriver.h"
 #include "testdb.h"
 
 #include "accountsets/accountsetmaintenance.h"
@@ -78,17 +78,6 @@ DialogScript::Step login()
     };
 }
 
-// Types text as key events (a Chinese character as one key carrying it).
-void typeText(QWidget *w, const QString &text)
-{
-    for (QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(w, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 // A page that may refuse to close.
 class TestPage : public QWidget {
 public:
@@ -151,18 +140,20 @@ private slots:
     void autoBackupIntoMissingFolder();
     void restartAnsweredNo();
     void lockQuitEndsWithoutQuestion();
+
+private:
+    ScreenRegistry m_screens;
 };
 
 void TestMainWindow::initTestCase()
 {
-    RegisterShellAccountScreens();
-    RegisterAccountSetScreens();
+    RegisterShellAccountScreens(m_screens);
+    RegisterAccountSetScreens(m_screens);
     // A page command for the page tests (operators page stays registered).
-    ScreenRegistry::instance().add(QStringLiteral("mmCustom"), [](ScreenHost &host) {
+    m_screens.add(QStringLiteral("mmCustom"), [](ScreenHost &host) {
         host.showPage(QStringLiteral("mmCustom"), [] { return new TestPage(QStringLiteral("  提/供货方资料  ")); });
     });
-    ScreenRegistry::instance().add(QStringLiteral("mmSysSet"),
-                                   [](ScreenHost &) { throw std::runtime_error("dialog failed"); });
+    m_screens.add(QStringLiteral("mmSysSet"), [](ScreenHost &) { throw std::runtime_error("dialog failed"); });
 }
 
 void TestMainWindow::firstStartWithoutSysSet()
@@ -175,7 +166,7 @@ void TestMainWindow::firstStartWithoutSysSet()
     ScriptedPrompter prompter;
     DialogScript script;
     script.on(QStringLiteral("frmLogin"), login());
-    StartupResult r = RunStartup({home});
+    StartupResult r = RunStartup({home}, m_screens);
 
     QVERIFY(r.running());
     QCOMPARE(script.opened, QStringList{QStringLiteral("frmLogin")}); // no chooser
@@ -208,7 +199,7 @@ void TestMainWindow::firstStartOnAnEmptyHome()
     ScriptedPrompter prompter;
     DialogScript script;
     script.on(QStringLiteral("frmLogin"), login());
-    StartupResult r = RunStartup({home});
+    StartupResult r = RunStartup({home}, m_screens);
     QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
     QVERIFY(r.running());
     QCOMPARE(script.opened, QStringList{QStringLiteral("frmLogin")});
@@ -223,7 +214,7 @@ void TestMainWindow::firstStartOnAnEmptyHome()
 
     // The second start finds the set and creates nothing more.
     const QDateTime made = QFileInfo(home + QStringLiteral("data/默认账套.db")).lastModified();
-    StartupResult again = RunStartup({home});
+    StartupResult again = RunStartup({home}, m_screens);
     QCOMPARE(int(again.outcome), int(StartupResult::Outcome::LoginCancelled));
     QCOMPARE(QFileInfo(home + QStringLiteral("data/默认账套.db")).lastModified(), made);
     QVERIFY(prompter.messages.isEmpty());
@@ -271,7 +262,7 @@ void TestMainWindow::earlyEnds()
     DialogScript script;
     if (loginAction == QLatin1String("login"))
         script.on(QStringLiteral("frmLogin"), login());
-    StartupResult r = RunStartup({home});
+    StartupResult r = RunStartup({home}, m_screens);
     QCOMPARE(int(r.outcome), outcome);
     QCOMPARE(script.opened, dialogs);
     QCOMPARE(bool(r.mainWindow), r.running());
@@ -313,13 +304,13 @@ void TestMainWindow::chooserCreatesAndEntersASet()
         return d->result();
     });
     script.on(QStringLiteral("frmAddDB"), [](QDialog *d) {
-        typeText(child<QLineEdit>(d, "edtName"), QStringLiteral("分公司"));
+        typeInto(child<QLineEdit>(d, "edtName"), QStringLiteral("分公司"));
         child<QPlainTextEdit>(d, "mmNote")->setPlainText(QStringLiteral("杭州分公司"));
         QTest::mouseClick(child<QPushButton>(d, "btnOK"), Qt::LeftButton);
         return d->result();
     });
     script.on(QStringLiteral("frmLogin"), login());
-    StartupResult r = RunStartup({home});
+    StartupResult r = RunStartup({home}, m_screens);
 
     QCOMPARE(listed, (QStringList{QStringLiteral("默认账套"), QStringLiteral("qzSale")}));
     QCOMPARE(header, QStringLiteral("账套名称"));
@@ -347,7 +338,7 @@ void TestMainWindow::welcomeTipOnceAndNeverAgain()
         QTest::mouseClick(child<QPushButton>(d, "btnHelp"), Qt::LeftButton);
         return d->result();
     });
-    TfrmMain w(ts.dm());
+    TfrmMain w(ts.dm(), m_screens);
     QList<QUrl> opened;
     w.showHelp = [&](const QUrl &u) { opened << u; };
     w.OpenHomePage();
@@ -381,7 +372,7 @@ void TestMainWindow::networkServerUnreachable()
                         QStringLiteral("1"));
     ScriptedPrompter prompter;
     DialogScript script;
-    StartupResult r = RunStartup({home});
+    StartupResult r = RunStartup({home}, m_screens);
     QCOMPARE(int(r.outcome), int(StartupResult::Outcome::ChooserClosed));
     QCOMPARE(prompter.messages.size(), 1);
     QVERIFY(prompter.messages[0].text.startsWith(
@@ -413,7 +404,7 @@ void TestMainWindow::networkStartsWithChooser()
         return d->result();
     });
     script.on(QStringLiteral("frmLogin"), login());
-    StartupResult r = RunStartup({ts.home()});
+    StartupResult r = RunStartup({ts.home()}, m_screens);
     QVERIFY(r.running());
     QCOMPARE(visibleButtons, QStringList{QStringLiteral("btnLogin")});
     QCOMPARE(r.dm->vars().CurDBName, ts.name());
@@ -432,7 +423,7 @@ void TestMainWindow::menusAndStatusBar()
     TestAccountSet ts(false);
     ScriptedPrompter prompter;
     ts.dm().vars().FirstRun = true;
-    TfrmMain w(ts.dm());
+    TfrmMain w(ts.dm(), m_screens);
     const QList<QAction *> tops = w.menuBar()->actions();
     QStringList captions;
     for (QAction *a : tops)
@@ -487,7 +478,7 @@ void TestMainWindow::operatorWithoutRights()
     ts.dm().vars().FirstRun = true;
     ts.dm().vars().OutIfTip = true;
 
-    TfrmMain w(ts.dm());
+    TfrmMain w(ts.dm(), m_screens);
     w.OpenHomePage();
     const auto modules =
         ts.dm().rows(QStringLiteral("SELECT ModuleEnName FROM ZlFunModule WHERE IfForm=1 AND UpKey<>0"));
@@ -510,7 +501,7 @@ void TestMainWindow::operatorWithoutRights()
     // Granting one right enables that item at the next main window.
     ts.dm().execCount(
         QStringLiteral("UPDATE ZlUserModule SET CanPop=1 WHERE UserCode='u01' AND ModuleEnName='mmCustom'"));
-    TfrmMain w2(ts.dm());
+    TfrmMain w2(ts.dm(), m_screens);
     w2.OpenHomePage();
     QVERIFY(w2.menuItem(QStringLiteral("mmCustom"))->isEnabled());
     QVERIFY(!w2.menuItem(QStringLiteral("mmEmp"))->isEnabled());
@@ -526,7 +517,7 @@ void TestMainWindow::commandsOfTheMainWindow()
     ScriptedPrompter prompter;
     ts.dm().vars().FirstRun = true;
     ts.dm().vars().OutIfTip = true;
-    TfrmMain w(ts.dm());
+    TfrmMain w(ts.dm(), m_screens);
     w.OpenHomePage();
     QList<QUrl> opened;
     w.showHelp = [&](const QUrl &u) { opened << u; };
@@ -588,7 +579,7 @@ void TestMainWindow::onePagePerKind()
     ScriptedPrompter prompter;
     ts.dm().vars().FirstRun = true;
     ts.dm().vars().OutIfTip = true;
-    TfrmMain w(ts.dm());
+    TfrmMain w(ts.dm(), m_screens);
     w.OpenHomePage();
 
     int created = 0;
@@ -626,7 +617,7 @@ void TestMainWindow::closingPagesAndStrip()
     ScriptedPrompter prompter;
     ts.dm().vars().FirstRun = true;
     ts.dm().vars().OutIfTip = true;
-    TfrmMain w(ts.dm());
+    TfrmMain w(ts.dm(), m_screens);
     w.OpenHomePage();
     w.show();
     QPointer<QWidget> a = w.showPage(QStringLiteral("a"), [] { return new TestPage(QStringLiteral("甲")); });
@@ -692,7 +683,7 @@ void TestMainWindow::closing()
     v.AutoDir = backups.path();
     ts.dm().execCount(QStringLiteral("INSERT INTO ZlDW (DWName) VALUES ('打')"));
 
-    TfrmMain w(ts.dm());
+    TfrmMain w(ts.dm(), m_screens);
     w.OpenHomePage();
     w.show();
     QSignalSpy ended(&w, &TfrmMain::programEnded);
@@ -734,7 +725,7 @@ void TestMainWindow::autoBackupIntoMissingFolder()
     v.OutIfTip = true;
     v.AutoBackup = true;
     v.AutoDir = ts.home() + QStringLiteral("no/such/folder");
-    TfrmMain w(ts.dm());
+    TfrmMain w(ts.dm(), m_screens);
     w.OpenHomePage();
     w.show();
     QVERIFY(w.close());
@@ -769,7 +760,7 @@ void TestMainWindow::restartAnsweredNo()
     v.FirstRun = true;
     v.AutoBackup = true;
     v.AutoDir = backups.path();
-    TfrmMain w(ts.dm());
+    TfrmMain w(ts.dm(), m_screens);
     w.OpenHomePage();
     w.show();
     QStringList started;
@@ -797,7 +788,7 @@ void TestMainWindow::lockQuitEndsWithoutQuestion()
     v.FirstRun = true;
     v.AutoBackup = true;
     v.AutoDir = backups.path();
-    TfrmMain w(ts.dm());
+    TfrmMain w(ts.dm(), m_screens);
     w.OpenHomePage();
     w.show();
     DialogScript script;

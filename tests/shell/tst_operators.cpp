@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "scriptedprompter.h"
-#include "shelltest.h"
+#include "guidriver.h"
 #include "testdb.h"
 
 #include "foundation/passwords.h"
@@ -31,23 +31,6 @@ void addOperator(Tdm &dm, const QString &code, const QString &name, const QStrin
         QString()};
     const ShellOutcome o = AddOperator(dm, in);
     QVERIFY2(o.ok, qPrintable(o.text()));
-}
-
-void type(QWidget *w, const QString &text)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->clear();
-    for (QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(w, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-void click(QObject *dialog, const char *button)
-{
-    QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
 }
 
 int count(Tdm &dm, const QString &sql, const SqlParams &p = {})
@@ -98,8 +81,14 @@ private slots:
     void initTestCase();
     void cleanupTestCase() { m_shared.reset(); }
     void init();
-    void addOperatorAndGrantRights_data() { testdb::addEngines(); }
-    void addOperatorAndGrantRights();
+    void pageShowsOperatorsAndAdminRights_data() { testdb::addEngines(); }
+    void pageShowsOperatorsAndAdminRights();
+    void addOperatorWithoutRights_data() { testdb::addEngines(); }
+    void addOperatorWithoutRights();
+    void grantRights_data() { testdb::addEngines(); }
+    void grantRights();
+    void pageFollowsTheOperatorsRights_data() { testdb::addEngines(); }
+    void pageFollowsTheOperatorsRights();
     void editorChecks_data();
     void editorChecks();
     void typingFilters();
@@ -131,14 +120,15 @@ void TestOperators::init()
     m_shared->dm().vars().CurUserName = AdminUserName;
 }
 
-void TestOperators::addOperatorAndGrantRights()
+// The page of a fresh set: the operators' columns, and the tree of the
+// current operator (admin) with every module granted.
+void TestOperators::pageShowsOperatorsAndAdminRights()
 {
     QFETCH(bool, network);
     TestAccountSet ts(network);
     TESTDB_REQUIRE(ts);
     Tdm &dm = ts.dm();
     ScriptedPrompter prompter;
-    DialogScript script;
     FakeHost host(dm);
     std::unique_ptr<TfrmOperMan> page(static_cast<TfrmOperMan *>(CreateOperatorsPage(host)));
     QCOMPARE(page->windowTitle(), QStringLiteral("操作员权限管理"));
@@ -149,22 +139,36 @@ void TestOperators::addOperatorAndGrantRights()
     QCOMPARE(titles, QStringList({"操作员编码", "操作员名称", "使用状态", "操作员描述"}));
     const int modules = count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlFunModule"));
     QVERIFY(modules > 10);
-    // The tree of the current operator (admin): every module, all granted.
     QCOMPARE(page->treeCode(), AdminUserCode);
     QCOMPARE(treeState(page.get()).size(), modules);
     for (const auto &s : treeState(page.get()))
         QVERIFY(s.second);
+}
+
+// A new operator is stored with his answers hashed and the whole catalogue
+// of rights, nothing granted; the page then stands on him.
+void TestOperators::addOperatorWithoutRights()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    ScriptedPrompter prompter;
+    DialogScript script;
+    FakeHost host(dm);
+    std::unique_ptr<TfrmOperMan> page(static_cast<TfrmOperMan *>(CreateOperatorsPage(host)));
+    const int modules = count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlFunModule"));
 
     QStringList seen;
     script.on(QStringLiteral("frmEditUser"), [&](QDialog *d) {
         seen << d->windowTitle() << child<QComboBox>(d, "cbbState")->currentText();
-        type(child<QLineEdit>(d, "edtCode"), QStringLiteral("u1"));
-        type(child<QLineEdit>(d, "edtName"), QStringLiteral("张三"));
-        type(child<QLineEdit>(d, "edtPassWord"), QStringLiteral("p.1!"));
-        type(child<QLineEdit>(d, "edtPassWord2"), QStringLiteral("p.1!"));
+        typeInto(child<QLineEdit>(d, "edtCode"), QStringLiteral("u1"));
+        typeInto(child<QLineEdit>(d, "edtName"), QStringLiteral("张三"));
+        typeInto(child<QLineEdit>(d, "edtPassWord"), QStringLiteral("p.1!"));
+        typeInto(child<QLineEdit>(d, "edtPassWord2"), QStringLiteral("p.1!"));
         child<QComboBox>(d, "cbbWenTi")->setCurrentIndex(3);
-        type(child<QLineEdit>(d, "edtDaan"), QStringLiteral("杭州"));
-        type(child<QLineEdit>(d, "edtNote"), QStringLiteral("仓管"));
+        typeInto(child<QLineEdit>(d, "edtDaan"), QStringLiteral("杭州"));
+        typeInto(child<QLineEdit>(d, "edtNote"), QStringLiteral("仓管"));
         click(d, "btnSave");
         seen << QString::number(d->isVisible());
         return int(QDialog::Rejected);
@@ -197,7 +201,24 @@ void TestOperators::addOperatorAndGrantRights()
     QCOMPARE(page->chosenCode(), QStringLiteral("u1"));
     QCOMPARE(page->treeCode(), QStringLiteral("u1"));
     QCOMPARE(treeState(page.get()).size(), modules);
-    // Checking a node changes neither its parent nor its children.
+}
+
+// Checked nodes are stored after Yes only; a node changes neither its parent
+// nor its children.
+void TestOperators::grantRights()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    addOperator(dm, QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("p.1!"));
+    ScriptedPrompter prompter;
+    FakeHost host(dm);
+    std::unique_ptr<TfrmOperMan> page(static_cast<TfrmOperMan *>(CreateOperatorsPage(host)));
+    selectCode(page.get(), QStringLiteral("u1"));
+    QCOMPARE(page->treeCode(), QStringLiteral("u1"));
+    const SqlParams u1{{QStringLiteral(":c"), QStringLiteral("u1")}};
+
     treeItem(page.get(), 103)->setCheckState(0, Qt::Checked);
     treeItem(page.get(), 10301)->setCheckState(0, Qt::Checked);
     QCOMPARE(treeItem(page.get(), 1)->checkState(0), Qt::Unchecked);
@@ -218,8 +239,20 @@ void TestOperators::addOperatorAndGrantRights()
     QCOMPARE(granted.size(), 2);
     QCOMPARE(granted[0].value("mainkey").toInt(), 103);
     QCOMPARE(granted[1].value("mainkey").toInt(), 10301);
+}
 
-    // Logged in as u1, the page disables the commands he was not granted.
+// Logged in as an operator granted 103 and 10301 only, the page disables
+// the commands he was not granted.
+void TestOperators::pageFollowsTheOperatorsRights()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    addOperator(dm, QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("p.1!"));
+    dm.exec(QStringLiteral("UPDATE ZlUserModule SET CanPop=1 WHERE UserCode='u1' AND MainKey IN (103, 10301)"));
+    ScriptedPrompter prompter;
+    FakeHost host(dm);
     dm.vars().CurUserCode = QStringLiteral("u1");
     TfrmOperMan own(host);
     QVERIFY(action(&own, "btnAdd")->isEnabled());
@@ -301,13 +334,13 @@ void TestOperators::editorChecks()
     const int before = count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlUserInfo"));
     bool focused = false, open = false;
     script.on(QStringLiteral("frmEditUser"), [&](QDialog *d) {
-        type(child<QLineEdit>(d, "edtCode"), code);
-        type(child<QLineEdit>(d, "edtName"), name);
-        type(child<QLineEdit>(d, "edtPassWord"), QStringLiteral("pw"));
-        type(child<QLineEdit>(d, "edtPassWord2"), pwd2);
+        typeInto(child<QLineEdit>(d, "edtCode"), code);
+        typeInto(child<QLineEdit>(d, "edtName"), name);
+        typeInto(child<QLineEdit>(d, "edtPassWord"), QStringLiteral("pw"));
+        typeInto(child<QLineEdit>(d, "edtPassWord2"), pwd2);
         child<QComboBox>(d, "cbbState")->setCurrentIndex(state);
         child<QComboBox>(d, "cbbWenTi")->setCurrentIndex(question);
-        type(child<QLineEdit>(d, "edtDaan"), answer);
+        typeInto(child<QLineEdit>(d, "edtDaan"), answer);
         click(d, "btnSave");
         focused = hasFocusIn(d, field);
         open = d->isVisible();
@@ -330,11 +363,11 @@ void TestOperators::typingFilters()
     script.on(QStringLiteral("frmEditUser"), [&](QDialog *d) {
         auto *code = child<QLineEdit>(d, "edtCode");
         auto *pwd = child<QLineEdit>(d, "edtPassWord");
-        type(code, QStringLiteral("ab-c 1"));
+        typeInto(code, QStringLiteral("ab-c 1"));
         texts << code->text();
-        type(pwd, QStringLiteral("x@y#.Z_~!9"));
+        typeInto(pwd, QStringLiteral("x@y#.Z_~!9"));
         texts << pwd->text();
-        type(child<QLineEdit>(d, "edtName"), QStringLiteral("a-b 张"));
+        typeInto(child<QLineEdit>(d, "edtName"), QStringLiteral("a-b 张"));
         texts << child<QLineEdit>(d, "edtName")->text();
         // Backspace and Enter pass the filter (Enter goes to the next field).
         code->setFocus();
@@ -344,7 +377,7 @@ void TestOperators::typingFilters()
         // Pasted text passes the keys; saving refuses it.
         code->setText(QStringLiteral("u 7"));
         child<QComboBox>(d, "cbbWenTi")->setCurrentIndex(0);
-        type(child<QLineEdit>(d, "edtDaan"), QStringLiteral("x"));
+        typeInto(child<QLineEdit>(d, "edtDaan"), QStringLiteral("x"));
         click(d, "btnSave");
         texts << QApplication::focusWidget()->objectName();
         code->setText(QStringLiteral("u7"));
@@ -381,7 +414,7 @@ void TestOperators::editKeepsPasswordWhenLeftEmpty()
         seen << d->windowTitle() << code->text() << QString::number(code->isReadOnly())
              << child<QLineEdit>(d, "edtName")->text() << child<QLineEdit>(d, "edtPassWord")->text()
              << child<QComboBox>(d, "cbbState")->currentText() << child<QComboBox>(d, "cbbWenTi")->currentText();
-        type(child<QLineEdit>(d, "edtName"), QStringLiteral("张三丰"));
+        typeInto(child<QLineEdit>(d, "edtName"), QStringLiteral("张三丰"));
         child<QComboBox>(d, "cbbState")->setCurrentIndex(1);
         click(d, "btnSave");
         return int(QDialog::Rejected);
@@ -400,11 +433,11 @@ void TestOperators::editKeepsPasswordWhenLeftEmpty()
 
     // A password and an answer entered replace the stored ones.
     script.on(QStringLiteral("frmEditUser"), [&](QDialog *d) {
-        type(child<QLineEdit>(d, "edtPassWord"), QStringLiteral("pw9"));
-        type(child<QLineEdit>(d, "edtPassWord2"), QStringLiteral("pw9"));
+        typeInto(child<QLineEdit>(d, "edtPassWord"), QStringLiteral("pw9"));
+        typeInto(child<QLineEdit>(d, "edtPassWord2"), QStringLiteral("pw9"));
         child<QComboBox>(d, "cbbState")->setCurrentIndex(0);
         child<QComboBox>(d, "cbbWenTi")->setCurrentIndex(0);
-        type(child<QLineEdit>(d, "edtDaan"), QStringLiteral("猫"));
+        typeInto(child<QLineEdit>(d, "edtDaan"), QStringLiteral("猫"));
         click(d, "btnSave");
         return int(QDialog::Rejected);
     });
@@ -601,11 +634,12 @@ void TestOperators::registrationContextMenusAndClose()
 {
     Tdm &dm = m_shared->dm();
     ScriptedPrompter prompter;
-    RegisterShellAccountScreens();
+    ScreenRegistry screens;
+    RegisterShellAccountScreens(screens);
     for (const char *name : {"mmOperMan", "mmModPas", "mmModWenTi", "mmLock"})
-        QVERIFY2(ScreenRegistry::instance().has(QString::fromLatin1(name)), name);
+        QVERIFY2(screens.has(QString::fromLatin1(name)), name);
     FakeHost host(dm);
-    const MenuCommand open = ScreenRegistry::instance().find(QStringLiteral("mmOperMan"));
+    const MenuCommand open = screens.find(QStringLiteral("mmOperMan"));
     open(host);
     open(host);
     QCOMPARE(host.pages.size(), 1);

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "scriptedprompter.h"
-#include "shelltest.h"
+#include "guidriver.h"
 #include "testdb.h"
 
 #include "documents/ui/tfrmbasedataleftmanager.h"
@@ -35,11 +35,6 @@ QString ini(const RuntimeVars &v, const QString &section, const QString &key,
             const QString &def = QStringLiteral("<none>"))
 {
     return IniFile(v.SysSetPath()).readString(section, key, def);
-}
-
-void click(QWidget *dlg, const char *button)
-{
-    QTest::mouseClick(child<QPushButton>(dlg, button), Qt::LeftButton);
 }
 
 void setText(QWidget *dlg, const char *box, const QString &text)
@@ -578,10 +573,11 @@ void TestSysSet::serverDialogFromMenuAndStart()
     // window's own, tested with it).
     TestAccountSet ts(false);
     ScriptedPrompter prompter;
-    RegisterShellAccountScreens();
+    ScreenRegistry screens;
+    RegisterShellAccountScreens(screens);
     ts.dm().vars().FirstRun = true;
     ts.dm().vars().DBType = DBTypeNetwork;
-    TfrmMain w(ts.dm());
+    TfrmMain w(ts.dm(), screens);
     DialogScript script;
     w.menuItem(QStringLiteral("mmNetConne"))->trigger();
     QCOMPARE(script.opened, QStringList{QStringLiteral("frmServerCfg")});

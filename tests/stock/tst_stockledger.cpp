@@ -6,6 +6,7 @@
 #include "stock/stockledgercheck.h"
 #include "stock/stockview.h"
 #include "postedshop.h"
+#include "kucunctlrun.h"
 #include "testdb.h"
 
 #include <QProcess>
@@ -36,13 +37,9 @@ Money costOf(Tdm &dm, int ck, const QString &code)
 #ifdef KUCUNCTL_PATH
 QString kucunctl(const TestAccountSet &ts, const QStringList &args, int *rc)
 {
-    QProcess p;
-    p.start(QStringLiteral(KUCUNCTL_PATH),
-            QStringList{QStringLiteral("--home"), ts.home(), QStringLiteral("--db"), ts.name()} + args);
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("timeout");
-    *rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const CliRun r = runKucunctl(ts, args, 60000);
+    *rc = r.code;
+    return r.code == -1 && r.err == QLatin1String("timeout") ? r.err : r.out;
 }
 #endif
 

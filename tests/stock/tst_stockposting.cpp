@@ -7,6 +7,7 @@
 #include "documents/posting.h"
 #include "foundation/tdm.h"
 #include "scriptedprompter.h"
+#include "kucunctlrun.h"
 #include "testdb.h"
 
 #include <atomic>
@@ -618,19 +619,7 @@ void TstStockPosting::kucunctl()
     putTransfer(dm, QStringLiteral("DB.20260301-00001"), false, QStringLiteral("A 10 7 70"));
     putTransfer(dm, QStringLiteral("DB.20260301-00002"), false, QStringLiteral("A 1 1 1"), 2, 2);
 
-    struct Result {
-        int rc;
-        QString out, err;
-    };
-    auto run = [&](const QStringList &args) {
-        QProcess p;
-        p.start(QStringLiteral(KUCUNCTL_PATH),
-                QStringList{QStringLiteral("--home"), ts.home(), QStringLiteral("--db"), ts.name()} + args);
-        if (!p.waitForFinished(60000))
-            return Result{-1, {}, QStringLiteral("timeout")};
-        return Result{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                      QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    };
+    auto run = [&](const QStringList &args) { return runKucunctl(ts, args, 60000); };
     const struct {
         QStringList args;
         int rc;
@@ -663,9 +652,9 @@ void TstStockPosting::kucunctl()
          QStringLiteral("当前没有仓库调拨单据。\n")},
     };
     for (const auto &s : steps) {
-        const Result r = run(s.args);
+        const CliRun r = run(s.args);
         const QString what = s.args.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.err;
-        QVERIFY2(r.rc == s.rc, qPrintable(what));
+        QVERIFY2(r.code == s.rc, qPrintable(what));
         QCOMPARE(r.out, s.out);
         QCOMPARE(r.err, s.err);
     }
@@ -674,14 +663,14 @@ void TstStockPosting::kucunctl()
              QStringLiteral("超级管理员"));
     QCOMPARE(stockText(dm), QStringLiteral("1:A=20@9;2:A=20@6;3:A=10@5"));
 
-    Result r = run({QStringLiteral("unapprove"), QStringLiteral("DB.20260301-00001")});
-    QCOMPARE(r.rc, 0);
+    CliRun r = run({QStringLiteral("unapprove"), QStringLiteral("DB.20260301-00001")});
+    QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QStringLiteral("单据去核成功。\n"));
     r = run({QStringLiteral("unapprove"), QStringLiteral("PD.20260301-00001")});
-    QCOMPARE(r.rc, 0);
+    QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QStringLiteral("单据去审成功。\n"));
     r = run({QStringLiteral("unapprove"), QStringLiteral("PD.20260301-00001")});
-    QCOMPARE(r.rc, 1);
+    QCOMPARE(r.code, 1);
     QCOMPARE(r.err, QStringLiteral("单据已经处于未审核状态，不需执行此操作。\n"));
     QCOMPARE(stockText(dm), QStringLiteral("1:A=30@9;2:A=10@5;3:A=12@5"));
 #endif

@@ -19,6 +19,8 @@
 #include "stock/ui/registerstockscreens.h"
 #include "foundation/ui/screenhost.h"
 
+#include "guidriver.h"
+#include "pickerdriver.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 
@@ -87,14 +89,6 @@ QString stock(Tdm &dm, int stockId, const QString &code)
            + Money::fromVariant(r.first().value(QStringLiteral("spmoney"))).toPlainString();
 }
 
-int rowOf(TGridDataSet *ds, const QString &field, const QString &value)
-{
-    for (int r = 0; r < ds->recordCount(); ++r)
-        if (ds->text(r, field).trimmed() == value)
-            return r;
-    return -1;
-}
-
 QString cells(TBillGrid *g, int row)
 {
     QStringList out;
@@ -126,64 +120,10 @@ struct Driver {
             return QDialog::Rejected;
         }
         const QString a = answers.isEmpty() ? QString() : answers.takeFirst();
-        if (auto *sp = qobject_cast<TfrmSelectSp *>(d)) {
-            ++pickers;
-            if (a.isEmpty()) {
-                sp->Cancel();
-                return QDialog::Rejected;
-            }
-            const QStringList codes = a.split(QLatin1Char(','));
-            sp->gdGrid->setCurrentRow(rowOf(sp->dataSet(), QStringLiteral("SpCode"), codes.first()));
-            for (const QString &c : codes)
-                sp->gdGrid->selectionModel()->select(
-                    sp->dataSet()->index(rowOf(sp->dataSet(), QStringLiteral("SpCode"), c), 0),
-                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            sp->Choose();
-            return sp->result();
-        }
-        if (auto *em = qobject_cast<TfrmSelectEmp *>(d)) {
-            ++pickers;
-            if (a.isEmpty()) {
-                em->Cancel();
-                return QDialog::Rejected;
-            }
-            em->gdGrid->setCurrentRow(rowOf(em->dataSet(), QStringLiteral("EmpName"), a));
-            em->Choose();
-            return em->result();
-        }
-        return QDialog::Rejected;
+        ++pickers;
+        return answerPicker(d, a).value_or(int(QDialog::Rejected));
     }
 };
-
-// Types into a cell through its editor; with enter, finishes with Enter.
-void typeCell(TBillGrid *g, int row, int col, const QString &text, bool enter = false)
-{
-    g->setCurrentCell(row, col);
-    g->editItem(g->item(row, col));
-    auto *e = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(row, col)));
-    QVERIFY2(e, "no cell editor");
-    e->selectAll();
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80) {
-            QTest::keyClick(e, ch.toLatin1());
-        } else {
-            QInputMethodEvent im;
-            im.setCommitString(QString(ch));
-            QCoreApplication::sendEvent(e, &im);
-        }
-    }
-    if (enter)
-        QTest::keyClick(e, Qt::Key_Return);
-    else
-        emit g->itemDelegate()->closeEditor(e, QAbstractItemDelegate::NoHint);
-}
-
-void chooseWarehouse(QComboBox *box, const QString &text)
-{
-    box->showPopup();
-    box->hidePopup();
-    box->setCurrentIndex(box->findText(text));
-}
 
 // With KUCUN_SHOT_DIR set, a picture of the widget is saved there (to look
 // at the screens as a user sees them).
@@ -200,23 +140,6 @@ void scan(TfrmStockBillInput *ed, const QString &code)
     QTest::keyClicks(ed->edtSn, code);
     QTest::keyClick(ed->edtSn, Qt::Key_Return);
 }
-
-// The main window as far as the registered menu commands see it.
-struct FakeHost : ScreenHost {
-    explicit FakeHost(Tdm &d) : m_dm(d) {}
-    Tdm &dm() override { return m_dm; }
-    QWidget *showPage(const QString &kind, const std::function<QWidget *()> &create) override
-    {
-        kinds << kind;
-        pages.emplace_back(create());
-        return pages.back().get();
-    }
-    void closePage(QWidget *) override {}
-    QWidget *window() override { return nullptr; }
-    Tdm &m_dm;
-    QStringList kinds;
-    std::vector<std::unique_ptr<QWidget>> pages;
-};
 
 } // namespace
 
@@ -240,17 +163,18 @@ private slots:
 void TstStockScreens::menuCommands()
 {
     TestAccountSet ts(false);
-    RegisterStockScreens();
+    ScreenRegistry screens;
+    RegisterStockScreens(screens);
     FakeHost host(ts.dm());
     for (const char *item : {"mmKCPD", "mmKCDB"}) {
-        const MenuCommand cmd = ScreenRegistry::instance().find(QString::fromLatin1(item));
+        const MenuCommand cmd = screens.find(QString::fromLatin1(item));
         QVERIFY2(cmd, item);
         cmd(host);
     }
     QCOMPARE(host.kinds, (QStringList{QStringLiteral("mmKCPD"), QStringLiteral("mmKCDB")}));
-    QVERIFY(qobject_cast<TfrmKCPD *>(host.pages[0].get()));
-    QVERIFY(qobject_cast<TfrmCKDB *>(host.pages[1].get()));
-    QCOMPARE(host.pages[1]->windowTitle(), QStringLiteral("仓库调拨单据管理"));
+    QVERIFY(qobject_cast<TfrmKCPD *>(host.pages.value(QStringLiteral("mmKCPD"))));
+    QVERIFY(qobject_cast<TfrmCKDB *>(host.pages.value(QStringLiteral("mmKCDB"))));
+    QCOMPARE(host.pages.value(QStringLiteral("mmKCDB"))->windowTitle(), QStringLiteral("仓库调拨单据管理"));
 }
 
 void TstStockScreens::stocktakeEnterApproveListDelete()
@@ -411,7 +335,7 @@ void TstStockScreens::stocktakeScanning()
         scan(ed, QStringLiteral("6901"));
         QCOMPARE(pr.last(), QStringLiteral("请选择待盘点的仓库。"));
         QVERIFY(g->cell(1, 1).isEmpty());
-        chooseWarehouse(ed->cbbInStock, QStringLiteral("2)副仓库"));
+        chooseItem(ed->cbbInStock, QStringLiteral("2)副仓库"));
 
         scan(ed, QStringLiteral("6901"));
         scan(ed, QStringLiteral("6901"));
@@ -485,11 +409,11 @@ void TstStockScreens::transferEnterApproveListDelete()
         // Target missing, then the same warehouse on both sides: refused.
         ed->btnSave->click();
         QCOMPARE(pr.last(), QStringLiteral("请选择调入的仓库。"));
-        chooseWarehouse(ed->cbbInCK, QStringLiteral("1)主仓库"));
+        chooseItem(ed->cbbInCK, QStringLiteral("1)主仓库"));
         ed->btnSave->click();
         QCOMPARE(pr.last(), QStringLiteral("调出与调入仓库相同，不能执行操作，请重新选择。"));
         QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM CKDB")).toInt(), 0);
-        chooseWarehouse(ed->cbbInCK, QStringLiteral("2)副仓库"));
+        chooseItem(ed->cbbInCK, QStringLiteral("2)副仓库"));
 
         // With the stock question on: a quantity above the source's stock
         // asks; No keeps everything unstored.
@@ -731,7 +655,7 @@ void TstStockScreens::barcodeInCodeCell()
     drv.script = [&](TfrmStockBillInput *base) {
         auto *ed = qobject_cast<TfrmCKDBBill *>(base);
         TBillGrid *g = ed->strGrid;
-        chooseWarehouse(ed->cbbInCK, QStringLiteral("2)副仓库"));
+        chooseItem(ed->cbbInCK, QStringLiteral("2)副仓库"));
         typeCell(g, 1, 1, QStringLiteral("6901"), true);
         QCOMPARE(cells(g, 1), QStringLiteral("1|S00001|螺丝刀|小号|把|1|6|6.00|备注1"));
         QCOMPARE(g->currentColumn(), 5);

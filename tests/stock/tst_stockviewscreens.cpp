@@ -3,6 +3,7 @@
 // stock table (delete, set cost, preset price, last receipt price, batch
 // tools, recomputation), its filters and colours; the reports' filters,
 // state choice, footers and colours.
+#include "guidriver.h"
 #include "scriptedprompter.h"
 #include "stockfixture.h"
 #include "testdb.h"
@@ -70,32 +71,6 @@ void verifyFooters(TDBGridEh *grid, const QStringList &titles)
     }
 }
 
-// A main window that keeps the pages it is asked for.
-class FakeHost : public ScreenHost {
-public:
-    explicit FakeHost(Tdm &dm) : m_dm(dm) {}
-    ~FakeHost() override { qDeleteAll(pages); }
-    Tdm &dm() override { return m_dm; }
-    QWidget *showPage(const QString &kind, const std::function<QWidget *()> &create) override
-    {
-        if (!pages.contains(kind))
-            pages.insert(kind, create());
-        QWidget *w = pages.value(kind);
-        w->show();
-        return w;
-    }
-    void closePage(QWidget *page) override
-    {
-        pages.remove(pages.key(page));
-        page->deleteLater();
-    }
-    QWidget *window() override { return nullptr; }
-    QHash<QString, QWidget *> pages;
-
-private:
-    Tdm &m_dm;
-};
-
 struct Fixture {
     int w1 = 0, w2 = 0;
 };
@@ -133,21 +108,36 @@ class TestStockViewScreens : public QObject {
 
     // Exported files are not opened.
     std::optional<TfrmBaseManager::FileOpenerScope> opener;
+    ScreenRegistry screens;
 
 private slots:
     void initTestCase()
     {
-        RegisterStockScreens();
+        RegisterStockScreens(screens);
         opener.emplace([](const QString &) {});
     }
     void menuCommandsAndJournal_data() { testdb::addEngines(); }
     void menuCommandsAndJournal();
-    void stockTableTools_data() { testdb::addEngines(); }
-    void stockTableTools();
+    void stockTableToolsOnAnEmptyList_data() { testdb::addEngines(); }
+    void stockTableToolsOnAnEmptyList();
+    void stockTableDelete_data() { testdb::addEngines(); }
+    void stockTableDelete();
+    void stockTableCustomCost_data() { testdb::addEngines(); }
+    void stockTableCustomCost();
+    void stockTablePresetAndLastReceiptCost_data() { testdb::addEngines(); }
+    void stockTablePresetAndLastReceiptCost();
+    void stockTableRecomputesCost_data() { testdb::addEngines(); }
+    void stockTableRecomputesCost();
+    void stockTableBatchCosts_data() { testdb::addEngines(); }
+    void stockTableBatchCosts();
     void stockTableFiltersAndColours_data() { testdb::addEngines(); }
     void stockTableFiltersAndColours();
-    void movementReports_data() { testdb::addEngines(); }
-    void movementReports();
+    void movementDetailStatesAndWarehouse_data() { testdb::addEngines(); }
+    void movementDetailStatesAndWarehouse();
+    void movementDetailPrinting_data() { testdb::addEngines(); }
+    void movementDetailPrinting();
+    void inOutSummary_data() { testdb::addEngines(); }
+    void inOutSummary();
 };
 
 void TestStockViewScreens::menuCommandsAndJournal()
@@ -169,7 +159,7 @@ void TestStockViewScreens::menuCommandsAndJournal()
                                                {QStringLiteral("mmInOut"), QStringLiteral("货品出入库明细表")},
                                                {QStringLiteral("N20"), QStringLiteral("商品进出存汇总表")}};
     for (const auto &item : items) {
-        MenuCommand cmd = ScreenRegistry::instance().find(item.first);
+        MenuCommand cmd = screens.find(item.first);
         QVERIFY2(cmd, qPrintable(item.first));
         cmd(host);
         cmd(host);
@@ -243,13 +233,41 @@ void TestStockViewScreens::menuCommandsAndJournal()
     QCOMPARE(printedRows, 4);
 }
 
-void TestStockViewScreens::stockTableTools()
+// The stock table of a filled set, open and refreshed, for the tools.
+struct StockTable {
+    explicit StockTable(bool network) : ts(network)
+    {
+        if (!ts.ok())
+            return;
+        f = fill(ts.dm());
+        screen.emplace(ts.dm(), nullptr);
+        screen->show();
+        exposed = QTest::qWaitForWindowExposed(&*screen);
+        screen->btnRefresh->click();
+    }
+    Tdm &dm() { return ts.dm(); }
+    TGridDataSet *ds() { return screen->dataSet(); }
+    void select(const QString &code, const QString &warehouse = QString())
+    {
+        screen->DBGrid->setCurrentRow(
+            warehouse.isEmpty() ? rowOf(ds(), QStringLiteral("编码"), code)
+                                : rowOf(ds(), QStringLiteral("编码"), code, QStringLiteral("仓库名称"), warehouse));
+    }
+
+    TestAccountSet ts;
+    Fixture f;
+    ScriptedPrompter p;
+    std::optional<TfrmViewStock> screen;
+    bool exposed = false;
+};
+
+void TestStockViewScreens::stockTableToolsOnAnEmptyList()
 {
     QFETCH(bool, network);
     TestAccountSet ts(network);
     TESTDB_REQUIRE(ts);
     Tdm &dm = ts.dm();
-    const Fixture f = fill(dm);
+    fill(dm);
     ScriptedPrompter p;
     TfrmViewStock screen(dm, nullptr);
     screen.show();
@@ -268,91 +286,139 @@ void TestStockViewScreens::stockTableTools()
     QCOMPARE(ds->recordCount(), 4);
     verifyFooters(screen.DBGrid, {QStringLiteral("库存数量"), QStringLiteral("成本均价"), QStringLiteral("库存金额")});
     QCOMPARE(screen.DBGrid->footerText(ds->columnOfTitle(QStringLiteral("库存金额"))), QStringLiteral("27.99"));
+}
 
-    // Delete: refused while a bill names the product in that warehouse.
-    screen.DBGrid->setCurrentRow(rowOf(ds, QStringLiteral("编码"), QStringLiteral("S00001"), QStringLiteral("仓库名称"),
-                                       QStringLiteral("主仓库")));
-    screen.btnDelete->click();
+void TestStockViewScreens::stockTableDelete()
+{
+    QFETCH(bool, network);
+    StockTable t(network);
+    TESTDB_REQUIRE(t.ts);
+    QVERIFY(t.exposed);
+    ScriptedPrompter &p = t.p;
+
+    // Refused while a bill names the product in that warehouse.
+    t.select(QStringLiteral("S00001"), QStringLiteral("主仓库"));
+    t.screen->btnDelete->click();
     QCOMPARE(p.last(), QStringLiteral("已有单据在引用了此件商品，不能删除。"));
     QCOMPARE(p.lastCaption(), QStringLiteral("友情提示"));
     // Deleted after Yes; the list stays as it was until refreshed.
-    screen.DBGrid->setCurrentRow(rowOf(ds, QStringLiteral("编码"), QStringLiteral("S00003")));
+    t.select(QStringLiteral("S00003"));
     p.answers << true;
-    screen.btnDelete->click();
+    t.screen->btnDelete->click();
     QCOMPARE(p.texts().mid(p.messages.size() - 2),
              (QStringList{QStringLiteral("确定要删除此库存记录？删除后不能恢复。"),
                           QStringLiteral("此库存记录已删除，请点击刷新按钮查看最新库存状况。")}));
-    QCOMPARE(ds->recordCount(), 4);
-    QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockInfo WHERE SpCode='S00003'")).toInt(), 0);
-    screen.btnRefresh->click();
-    QCOMPARE(ds->recordCount(), 3);
+    QCOMPARE(t.ds()->recordCount(), 4);
+    QCOMPARE(t.dm().scalar(QStringLiteral("SELECT COUNT(*) FROM StockInfo WHERE SpCode='S00003'")).toInt(), 0);
+    t.screen->btnRefresh->click();
+    QCOMPARE(t.ds()->recordCount(), 3);
+}
 
-    // Custom cost: empty input does nothing, a non-number is refused, a
-    // number is stored after Yes.
-    const int w1Row = rowOf(ds, QStringLiteral("编码"), QStringLiteral("S00001"), QStringLiteral("仓库名称"),
-                            QStringLiteral("主仓库"));
-    screen.DBGrid->setCurrentRow(w1Row);
+// Empty input does nothing, a non-number is refused, a number is stored
+// after Yes, for the chosen row only.
+void TestStockViewScreens::stockTableCustomCost()
+{
+    QFETCH(bool, network);
+    StockTable t(network);
+    TESTDB_REQUIRE(t.ts);
+    QVERIFY(t.exposed);
+    ScriptedPrompter &p = t.p;
+    t.select(QStringLiteral("S00001"), QStringLiteral("主仓库"));
     p.clear();
     p.inputs << QString();
-    screen.actCustomCost->trigger();
+    t.screen->actCustomCost->trigger();
     QCOMPARE(p.messages.size(), 1);
     p.inputs << QStringLiteral("8,5x");
-    screen.actCustomCost->trigger();
+    t.screen->actCustomCost->trigger();
     QCOMPARE(p.last(), QStringLiteral("请输入合法数字。"));
     p.inputs << QStringLiteral("8.5");
     p.answers << true;
-    screen.actCustomCost->trigger();
+    t.screen->actCustomCost->trigger();
     QCOMPARE(p.last(), QStringLiteral("商品编码： S00001 的商品成本价修改成功，点刷新按钮获取最新数据。"));
-    QCOMPARE(costOf(dm, f.w1, QStringLiteral("S00001")), M("8.5"));
-    QCOMPARE(costOf(dm, f.w2, QStringLiteral("S00001")), M("2"));
+    QCOMPARE(costOf(t.dm(), t.f.w1, QStringLiteral("S00001")), M("8.5"));
+    QCOMPARE(costOf(t.dm(), t.f.w2, QStringLiteral("S00001")), M("2"));
     // A typed text cannot change what the statement does.
     p.inputs << QStringLiteral("1 WHERE 1=1 --");
-    screen.actCustomCost->trigger();
+    t.screen->actCustomCost->trigger();
     QCOMPARE(p.last(), QStringLiteral("请输入合法数字。"));
+}
 
-    // Preset price, single row.
+// Preset price and last receipt price of the chosen row, after Yes only.
+void TestStockViewScreens::stockTablePresetAndLastReceiptCost()
+{
+    QFETCH(bool, network);
+    StockTable t(network);
+    TESTDB_REQUIRE(t.ts);
+    QVERIFY(t.exposed);
+    ScriptedPrompter &p = t.p;
+    Tdm &dm = t.dm();
+    t.select(QStringLiteral("S00001"), QStringLiteral("主仓库"));
+
     p.answers << true;
-    screen.actPresetCost->trigger();
-    QCOMPARE(costOf(dm, f.w1, QStringLiteral("S00001")), M("1.25"));
+    t.screen->actPresetCost->trigger();
+    QCOMPARE(costOf(dm, t.f.w1, QStringLiteral("S00001")), M("1.25"));
 
-    // Last receipt price: the later entered receipt's 6.5; none in w2.
+    // Last receipt price: the later entered receipt's price; none in w2.
     dm.exec(QStringLiteral("UPDATE SXCH_2 SET SpPrice=7.5 WHERE BillCode='RK.2'"));
     p.answers << true;
-    screen.actLastCost->trigger();
+    t.screen->actLastCost->trigger();
     QCOMPARE(p.last(), QStringLiteral("当前库存成本价已更新为最后一次入库价。点刷新按钮获取最新数据。"));
-    QCOMPARE(costOf(dm, f.w1, QStringLiteral("S00001")), M("7.5"));
-    screen.DBGrid->setCurrentRow(rowOf(ds, QStringLiteral("编码"), QStringLiteral("S00001"), QStringLiteral("仓库名称"),
-                                       QStringLiteral("分仓库")));
+    QCOMPARE(costOf(dm, t.f.w1, QStringLiteral("S00001")), M("7.5"));
+    t.select(QStringLiteral("S00001"), QStringLiteral("分仓库"));
     p.answers << true;
-    screen.actLastCost->trigger();
+    t.screen->actLastCost->trigger();
     QCOMPARE(p.last(), QStringLiteral("没有采购进货记录"));
-    QCOMPARE(costOf(dm, f.w2, QStringLiteral("S00001")), M("2"));
+    QCOMPARE(costOf(dm, t.f.w2, QStringLiteral("S00001")), M("2"));
     // No answers Yes: nothing changes.
-    screen.actPresetCost->trigger();
-    QCOMPARE(costOf(dm, f.w2, QStringLiteral("S00001")), M("2"));
+    t.screen->actPresetCost->trigger();
+    QCOMPARE(costOf(dm, t.f.w2, QStringLiteral("S00001")), M("2"));
+}
 
-    // Recomputation: 10 pieces for 65.00 in w1 → 6.5 and SpCosQty 10.
-    screen.btnCalcCost->click();
-    QCOMPARE(p.last(), QStringLiteral("成本计算完成。请在本窗口中点击刷新按钮查看最新库存状态。"));
-    QCOMPARE(costOf(dm, f.w1, QStringLiteral("S00001")), M("6.5"));
+// Recomputation: 10 pieces for 65.00 in w1 give 6.5.
+void TestStockViewScreens::stockTableRecomputesCost()
+{
+    QFETCH(bool, network);
+    StockTable t(network);
+    TESTDB_REQUIRE(t.ts);
+    QVERIFY(t.exposed);
+    // A changed price on a line does not count: the amounts do.
+    t.dm().exec(QStringLiteral("UPDATE SXCH_2 SET SpPrice=7.5 WHERE BillCode='RK.2'"));
+    t.screen->btnCalcCost->click();
+    QCOMPARE(t.p.last(), QStringLiteral("成本计算完成。请在本窗口中点击刷新按钮查看最新库存状态。"));
+    QCOMPARE(costOf(t.dm(), t.f.w1, QStringLiteral("S00001")), M("6.5"));
+}
+
+// The batch tools work on every product of the list, in every warehouse.
+void TestStockViewScreens::stockTableBatchCosts()
+{
+    QFETCH(bool, network);
+    StockTable t(network);
+    TESTDB_REQUIRE(t.ts);
+    QVERIFY(t.exposed);
+    ScriptedPrompter &p = t.p;
+    Tdm &dm = t.dm();
+    TfrmViewStock &screen = *t.screen;
+    // As the other tools leave it: a later receipt price on RK.2, S00003 gone.
+    dm.exec(QStringLiteral("UPDATE SXCH_2 SET SpPrice=7.5 WHERE BillCode='RK.2'"));
+    dm.exec(QStringLiteral("DELETE FROM StockInfo WHERE SpCode='S00003'"));
 
     // Batch preset price from the list filtered to w2 reaches w1 too.
-    screen.cbbStock->setCurrentIndex(screen.cbbStock->findText(QStringLiteral("%1)分仓库").arg(f.w2)));
+    screen.cbbStock->setCurrentIndex(screen.cbbStock->findText(QStringLiteral("%1)分仓库").arg(t.f.w2)));
     emit screen.cbbStock->activated(screen.cbbStock->currentIndex());
-    QCOMPARE(ds->recordCount(), 1);
+    QCOMPARE(t.ds()->recordCount(), 1);
     p.answers << true;
     screen.actBatchPreset->trigger();
     QCOMPARE(p.last(), QStringLiteral("成本价修改成功，点刷新按钮获取最新数据。"));
-    QCOMPARE(costOf(dm, f.w1, QStringLiteral("S00001")), M("1.25"));
-    QCOMPARE(costOf(dm, f.w2, QStringLiteral("S00001")), M("1.25"));
+    QCOMPARE(costOf(dm, t.f.w1, QStringLiteral("S00001")), M("1.25"));
+    QCOMPARE(costOf(dm, t.f.w2, QStringLiteral("S00001")), M("1.25"));
     // Batch last receipt price: rows without a receipt are skipped.
     screen.btnRefresh->click();
     p.answers << true;
     screen.actBatchLast->trigger();
     QCOMPARE(p.last(), QStringLiteral("批量修改成本价成功。点击刷新按钮获取最新数据"));
-    QCOMPARE(costOf(dm, f.w1, QStringLiteral("S00001")), M("7.5"));
-    QCOMPARE(costOf(dm, f.w2, QStringLiteral("S00001")), M("1.25"));
-    QCOMPARE(costOf(dm, f.w1, QStringLiteral("S00002")), M("1"));
+    QCOMPARE(costOf(dm, t.f.w1, QStringLiteral("S00001")), M("7.5"));
+    QCOMPARE(costOf(dm, t.f.w2, QStringLiteral("S00001")), M("1.25"));
+    QCOMPARE(costOf(dm, t.f.w1, QStringLiteral("S00002")), M("1"));
 }
 
 void TestStockViewScreens::stockTableFiltersAndColours()
@@ -425,12 +491,11 @@ void TestStockViewScreens::stockTableFiltersAndColours()
     screen.grab().save(QDir::temp().filePath(QStringLiteral("kucun-viewstock.png")));
 }
 
-void TestStockViewScreens::movementReports()
+namespace {
+// The filled set with bills of the current month: an issue, a transfer and
+// a stocktake (approved) and a receipt draft.
+Fixture fillMonth(Tdm &dm)
 {
-    QFETCH(bool, network);
-    TestAccountSet ts(network);
-    TESTDB_REQUIRE(ts);
-    Tdm &dm = ts.dm();
     const Fixture f = fill(dm);
     const QDate today = QDate::currentDate();
     addBill(dm, Issue, QStringLiteral("CK.1"), today, f.w1, true, {{QStringLiteral("S00001"), M("4"), M("3")}});
@@ -438,6 +503,18 @@ void TestStockViewScreens::movementReports()
             f.w2);
     addBill(dm, Stocktake, QStringLiteral("PD.1"), today, f.w1, true, {{QStringLiteral("S00002"), M("-2"), Money()}});
     addBill(dm, Receipt, QStringLiteral("RK.9"), today, f.w1, false, {{QStringLiteral("S00001"), M("100"), M("1")}});
+    return f;
+}
+} // namespace
+
+void TestStockViewScreens::movementDetailStatesAndWarehouse()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    const Fixture f = fillMonth(dm);
+    const QDate today = QDate::currentDate();
     ScriptedPrompter p;
 
     TfrmInOutDetail detail(dm, nullptr);
@@ -463,7 +540,21 @@ void TestStockViewScreens::movementReports()
     detail.btnCount->click();
     QCOMPARE(detail.dataSet()->recordCount(), 1);
     QCOMPARE(detail.dataSet()->text(0, QStringLiteral("库存变动")), QStringLiteral("5"));
-    // Printing hands the period and the report kind to the output screen.
+}
+
+// Printing hands the period and the report kind to the output screen; an
+// empty period has nothing to print.
+void TestStockViewScreens::movementDetailPrinting()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    fillMonth(dm);
+    ScriptedPrompter p;
+    TfrmInOutDetail detail(dm, nullptr);
+    detail.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&detail));
     TBillType printed = btSXCH;
     {
         DialogScope scope([&](QDialog *d) {
@@ -474,14 +565,22 @@ void TestStockViewScreens::movementReports()
         detail.btnPrint->click();
     }
     QCOMPARE(int(printed), int(btInOutReport));
-    // An empty period: nothing to print.
     detail.dDate1->setDate(QDate(2001, 1, 1));
     detail.dDate2->setDate(QDate(2001, 1, 31));
     detail.btnCount->click();
     QCOMPARE(detail.dataSet()->recordCount(), 0);
     detail.btnPrint->click();
     QCOMPARE(p.last(), QStringLiteral("没有数据可打印。"));
+}
 
+void TestStockViewScreens::inOutSummary()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    const Fixture f = fillMonth(dm);
+    ScriptedPrompter p;
     TfrmInOutSum sum(dm, nullptr);
     sum.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sum));

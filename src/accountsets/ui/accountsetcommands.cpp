@@ -107,12 +107,11 @@ void RunCompactCommand(ScreenHost &host)
     ShowError(QStringLiteral("系统维护失败。"));
 }
 
-void RegisterAccountSetScreens()
+void RegisterAccountSetScreens(ScreenRegistry &r)
 {
-    ScreenRegistry &r = ScreenRegistry::instance();
     r.add(QStringLiteral("mmBackup"), &RunBackupCommand);
     r.add(QStringLiteral("mmRest"), &RunRestoreCommand);
     r.add(QStringLiteral("mmReBuildData"), &RunCompactCommand);
     r.add(QStringLiteral("mmCheckData"), &RunLedgerCheckCommand);
-    RegisterMaintenanceScreens();
+    RegisterMaintenanceScreens(r);
 }

@@ -36,9 +36,8 @@ void RunSqlConsoleCommand(ScreenHost &host)
     ExecDialog(&dlg);
 }
 
-void RegisterMaintenanceScreens()
+void RegisterMaintenanceScreens(ScreenRegistry &r)
 {
-    ScreenRegistry &r = ScreenRegistry::instance();
     r.add(QStringLiteral("mmClean"), &RunInitSysCommand);
     r.add(QStringLiteral("mmSQL"), &RunSqlConsoleCommand);
 }

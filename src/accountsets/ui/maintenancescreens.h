@@ -1,9 +1,10 @@
 #pragma once
 // The data initialization (mmClean) and the SQL console (mmSQL) of the
 // system menu.
+class ScreenRegistry;
 class ScreenHost;
 
 void RunInitSysCommand(ScreenHost &host);
 void RunSqlConsoleCommand(ScreenHost &host);
 // Adds mmClean and mmSQL to the screen registry.
-void RegisterMaintenanceScreens();
+void RegisterMaintenanceScreens(ScreenRegistry &registry);

@@ -1,4 +1,6 @@
 #pragma once
 // Adds the account-set commands (mmBackup, mmRest, mmReBuildData, mmClean,
 // mmSQL) to the screen registry.
-void RegisterAccountSetScreens();
+class ScreenRegistry;
+
+void RegisterAccountSetScreens(ScreenRegistry &registry);

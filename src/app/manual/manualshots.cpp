@@ -3,21 +3,17 @@
 // window offscreen as the administrator, opens each screen from its menu item
 // with a typical case in it, and saves what the user would see into the
 // manual's picture folder. `make manual` runs it.
-#include "accountsets/ui/registeraccountsets.h"
 #include "accountsets/ui/tfrmselectdb.h"
-#include "documents/ui/registerdocuments.h"
+#include "app/allscreens.h"
 #include "foundation/apppath.h"
 #include "foundation/inifile.h"
 #include "foundation/tdm.h"
 #include "foundation/ui/dialogs.h"
-#include "masterdata/ui/registermasterdata.h"
-#include "masterdata/ui/registermasterdataother.h"
-#include "reports/ui/registerreportscreens.h"
+#include "foundation/ui/screenhost.h"
 #include "shell/ui/shellscreens.h"
 #include "shell/ui/startupflow.h"
 #include "shell/ui/tfrmhomepage.h"
 #include "shell/ui/tfrmmain.h"
-#include "stock/ui/registerstockscreens.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -139,13 +135,8 @@ int main(int argc, char **argv)
     dm.vars().CurUserName = QStringLiteral("超级管理员");
     dm.vars().FirstRun = true;
 
-    RegisterShellAccountScreens();
-    RegisterAccountSetScreens();
-    RegisterMasterDataScreens();
-    RegisterMasterDataOtherScreens();
-    RegisterDocumentsScreens();
-    RegisterStockScreens();
-    RegisterReportScreens();
+    ScreenRegistry screens;
+    RegisterAllScreens(screens);
 
     int saved = 0;
     auto save = [&](QWidget *w, const QString &name) {
@@ -175,7 +166,7 @@ int main(int argc, char **argv)
         dialogImage.clear();
     }
 
-    TfrmMain w(dm);
+    TfrmMain w(dm, screens);
     w.resize(1280, 800);
     w.OpenHomePage();
     w.show();

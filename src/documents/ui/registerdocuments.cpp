@@ -4,9 +4,8 @@
 
 #include "foundation/ui/screenhost.h"
 
-void RegisterDocumentsScreens()
+void RegisterDocumentsScreens(ScreenRegistry &r)
 {
-    ScreenRegistry &r = ScreenRegistry::instance();
     r.add(QStringLiteral("mmSXTH"), [](ScreenHost &h) {
         h.showPage(QStringLiteral("mmSXTH"), [&h]() -> QWidget * { return new TfrmSXTH(h.dm(), &h); });
     });

@@ -1,4 +1,6 @@
 #pragma once
 // Adds the menu commands of the receipt and issue bill lists (mmSXTH,
 // mmSXCH) to the screen registry.
-void RegisterDocumentsScreens();
+class ScreenRegistry;
+
+void RegisterDocumentsScreens(ScreenRegistry &registry);

@@ -1,11 +1,5 @@
 #include "screenhost.h"
 
-ScreenRegistry &ScreenRegistry::instance()
-{
-    static ScreenRegistry r;
-    return r;
-}
-
 void ScreenRegistry::add(const QString &menuName, MenuCommand command)
 {
     m_commands.insert(menuName.toLower(), std::move(command));

@@ -23,13 +23,13 @@ public:
 
 using MenuCommand = std::function<void(ScreenHost &)>;
 
-// Menu item component name (mmSXCH, ...) -> command. Filled once at start-up
-// by each subsystem's Register…Screens function; the main window asks it when
-// a menu item or tile is chosen and shows "该功能正在建设中。" when nothing is
-// registered.
+// Menu item component name (mmSXCH, ...) -> command. The program creates
+// one at start-up and hands it to each subsystem's Register…Screens function
+// and then to the main window, which asks it when a menu item or tile is
+// chosen and shows "该功能正在建设中。" when nothing is registered. Tests
+// create their own with just the screens they drive.
 class ScreenRegistry {
 public:
-    static ScreenRegistry &instance();
     void add(const QString &menuName, MenuCommand command);
     MenuCommand find(const QString &menuName) const;
     bool has(const QString &menuName) const { return bool(find(menuName)); }

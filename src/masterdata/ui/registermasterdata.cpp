@@ -4,9 +4,8 @@
 
 #include "foundation/ui/screenhost.h"
 
-void RegisterMasterDataScreens()
+void RegisterMasterDataScreens(ScreenRegistry &reg)
 {
-    ScreenRegistry &reg = ScreenRegistry::instance();
     reg.add(QStringLiteral("mmSpInfo"), [](ScreenHost &host) {
         host.showPage(QStringLiteral("mmSpInfo"), [&host]() -> QWidget * { return new TfrmZlSp(host.dm(), &host); });
     });

@@ -8,9 +8,8 @@
 
 #include "foundation/ui/screenhost.h"
 
-void RegisterMasterDataOtherScreens()
+void RegisterMasterDataOtherScreens(ScreenRegistry &reg)
 {
-    ScreenRegistry &reg = ScreenRegistry::instance();
     reg.add(QStringLiteral("mmCustom"), [](ScreenHost &host) {
         host.showPage(QStringLiteral("mmCustom"),
                       [&host]() -> QWidget * { return new TfrmZlCustom(host.dm(), &host); });

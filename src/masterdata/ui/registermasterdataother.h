@@ -1,5 +1,7 @@
 #pragma once
 // Adds the menu commands of the partners, employees and warehouses pages and
-// of the lookup lists to ScreenRegistry (mmCustom, mmEmp, mmZlCkInfo, mmDW,
+// of the lookup lists to the screen registry (mmCustom, mmEmp, mmZlCkInfo, mmDW,
 // mmSpKG, mmInOutType).
-void RegisterMasterDataOtherScreens();
+class ScreenRegistry;
+
+void RegisterMasterDataOtherScreens(ScreenRegistry &registry);

@@ -52,9 +52,8 @@ TfrmReportBase *CreateReportScreen(ReportId id, Tdm &dm, ScreenHost *host)
     return nullptr;
 }
 
-void RegisterReportScreens()
+void RegisterReportScreens(ScreenRegistry &r)
 {
-    ScreenRegistry &r = ScreenRegistry::instance();
     for (ReportId id : AllReports()) {
         const QString menu = ReportMenuName(id);
         r.add(menu, [id, menu](ScreenHost &h) {

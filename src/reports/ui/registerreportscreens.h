@@ -1,6 +1,7 @@
 #pragma once
 // Adds the menu commands of the report centre to the screen registry and
 // creates the report screens (also for the drill-down from a statistic).
+class ScreenRegistry;
 #include "reports/reportqueries.h"
 
 #include <QString>
@@ -9,7 +10,7 @@ class ScreenHost;
 class Tdm;
 class TfrmReportBase;
 
-void RegisterReportScreens();
+void RegisterReportScreens(ScreenRegistry &registry);
 
 // Main-menu item of a report ("mmDaySaleReport", …); also its page kind.
 QString ReportMenuName(ReportId id);

@@ -12,9 +12,8 @@ void RunSysSetDialog(Tdm &dm, QWidget *parent)
     ExecDialog(&dlg);
 }
 
-void RegisterSettingsScreens()
+void RegisterSettingsScreens(ScreenRegistry &r)
 {
-    ScreenRegistry &r = ScreenRegistry::instance();
     r.add(QStringLiteral("mmSysSet"), [](ScreenHost &host) { RunSysSetDialog(host.dm(), host.window()); });
     // Local mode answers before the registry is asked (the main window).
     r.add(QStringLiteral("mmNetConne"),

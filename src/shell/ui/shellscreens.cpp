@@ -44,15 +44,14 @@ QWidget *CreateOperatorsPage(ScreenHost &host)
     return new TfrmOperMan(host);
 }
 
-void RegisterShellAccountScreens()
+void RegisterShellAccountScreens(ScreenRegistry &r)
 {
-    ScreenRegistry &r = ScreenRegistry::instance();
     r.add(QStringLiteral("mmOperMan"), [](ScreenHost &host) {
         host.showPage(QStringLiteral("mmOperMan"), [&host] { return CreateOperatorsPage(host); });
     });
     r.add(QStringLiteral("mmModPas"), [](ScreenHost &host) { RunModPassword(host.dm(), host.window()); });
     r.add(QStringLiteral("mmModWenTi"), [](ScreenHost &host) { RunModQuestion(host.dm(), host.window()); });
-    RegisterSettingsScreens();
+    RegisterSettingsScreens(r);
     r.add(QStringLiteral("mmLock"), [](ScreenHost &host) {
         if (RunLock(host.dm(), host.window()))
             return;

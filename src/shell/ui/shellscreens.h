@@ -3,6 +3,7 @@
 // operator screens.
 class QWidget;
 class ScreenHost;
+class ScreenRegistry;
 class Tdm;
 
 // The login dialog; true when an operator logged in (CurUserCode and
@@ -20,5 +21,5 @@ void RunModQuestion(Tdm &dm, QWidget *parent);
 // when it closes through 退出.
 QWidget *CreateOperatorsPage(ScreenHost &host);
 // Registers mmOperMan, mmModPas, mmModWenTi, mmLock, and the settings
-// dialogs mmSysSet and mmNetConne in ScreenRegistry.
-void RegisterShellAccountScreens();
+// dialogs mmSysSet and mmNetConne in the screen registry.
+void RegisterShellAccountScreens(ScreenRegistry &registry);

@@ -80,9 +80,9 @@ void SetupApplication(QApplication &app)
         app.installTranslator(qtTexts);
 }
 
-void SetServerConnectionDialog(ServerDialogFn dialog)
+ServerConnectionDialogScope::ServerConnectionDialogScope(ServerDialogFn dialog)
+    : ScopedOverride(g_serverDialog, std::move(dialog))
 {
-    g_serverDialog = std::move(dialog);
 }
 
 void ShowServerConnectionDialog(const RuntimeVars &vars, QWidget *parent)
@@ -95,7 +95,7 @@ void ShowServerConnectionDialog(const RuntimeVars &vars, QWidget *parent)
     ExecDialog(&dlg);
 }
 
-StartupResult RunStartup(const StartupOptions &options)
+StartupResult RunStartup(const StartupOptions &options, const ScreenRegistry &screens)
 {
     StartupResult result;
     SetProcessFormats();
@@ -161,7 +161,7 @@ StartupResult RunStartup(const StartupOptions &options)
     }
 
     result.dm = std::move(dm);
-    result.mainWindow = std::make_unique<TfrmMain>(*result.dm);
+    result.mainWindow = std::make_unique<TfrmMain>(*result.dm, screens);
     result.mainWindow->OpenHomePage();
     result.outcome = StartupResult::Outcome::Running;
     return result;

@@ -2,6 +2,7 @@
 // The start of the desktop program, from the settings to the main window
 // with its home page. Every early end (chooser closed, connection failed,
 // login cancelled) is an outcome, so the whole sequence runs in tests.
+#include "foundation/scopedoverride.h"
 #include "foundation/tdm.h"
 #include "shell/ui/tfrmmain.h"
 
@@ -32,12 +33,17 @@ struct StartupResult {
 // text formats.
 void SetupApplication(QApplication &app);
 
-StartupResult RunStartup(const StartupOptions &options);
+// The main window runs the menu commands of screens, which must outlive it.
+StartupResult RunStartup(const StartupOptions &options, const ScreenRegistry &screens);
 
 // The server connection dialog ("服务器配置程序") on the settings of vars,
 // shown from the menu and after the server cannot be reached at start; its
-// 测试连接 opens the account set vars.CurDBName. Tests may put another
-// dialog in its place.
-using ServerDialogFn = std::function<void(const RuntimeVars &vars, QWidget *parent)>;
-void SetServerConnectionDialog(ServerDialogFn dialog);
+// 测试连接 opens the account set vars.CurDBName.
 void ShowServerConnectionDialog(const RuntimeVars &vars, QWidget *parent);
+// While it lives, another dialog stands in for the server connection dialog
+// (tests).
+using ServerDialogFn = std::function<void(const RuntimeVars &vars, QWidget *parent)>;
+class ServerConnectionDialogScope : ScopedOverride<ServerDialogFn> {
+public:
+    explicit ServerConnectionDialogScope(ServerDialogFn dialog);
+};

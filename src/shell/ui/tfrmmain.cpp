@@ -128,7 +128,8 @@ bool is(const QString &name, const char *other)
 }
 } // namespace
 
-TfrmMain::TfrmMain(Tdm &dm, QWidget *parent) : QMainWindow(parent), m_dm(dm)
+TfrmMain::TfrmMain(Tdm &dm, const ScreenRegistry &screens, QWidget *parent)
+    : QMainWindow(parent), m_dm(dm), m_screens(screens)
 {
     setObjectName(QStringLiteral("frmMain"));
     const RuntimeVars &v = m_dm.vars();
@@ -370,7 +371,7 @@ void TfrmMain::RunMenuItem(const QString &name)
             SwitchMode(DBTypeLocal);
         } else if (is(name, "N65")) {
             ShowAbout();
-        } else if (MenuCommand cmd = ScreenRegistry::instance().find(name)) {
+        } else if (MenuCommand cmd = m_screens.find(name)) {
             cmd(*this);
         } else if (is(name, "mmNetConne")) {
             ShowServerConnectionDialog(m_dm.vars(), this);

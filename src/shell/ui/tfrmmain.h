@@ -24,7 +24,9 @@ void ShowUnderConstruction();
 class TfrmMain : public QMainWindow, public ScreenHost {
     Q_OBJECT
 public:
-    explicit TfrmMain(Tdm &dm, QWidget *parent = nullptr);
+    // The menu items run the commands of screens; the registry must outlive
+    // the window.
+    TfrmMain(Tdm &dm, const ScreenRegistry &screens, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
     // ScreenHost
@@ -97,6 +99,7 @@ private:
     void forgetPage(QWidget *page);
 
     Tdm &m_dm;
+    const ScreenRegistry &m_screens;
     QTabWidget *m_pages;
     TfrmHomePage *m_home = nullptr;
     QHash<QString, QPointer<QWidget>> m_kinds; // screen kind (lower case) -> its page

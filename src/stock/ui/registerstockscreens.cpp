@@ -5,9 +5,8 @@
 
 #include "foundation/ui/screenhost.h"
 
-void RegisterStockScreens()
+void RegisterStockScreens(ScreenRegistry &r)
 {
-    ScreenRegistry &r = ScreenRegistry::instance();
     r.add(QStringLiteral("mmKCPD"), [](ScreenHost &h) {
         h.showPage(QStringLiteral("mmKCPD"), [&h]() -> QWidget * { return new TfrmKCPD(h.dm(), &h); });
     });
@@ -15,5 +14,5 @@ void RegisterStockScreens()
     r.add(QStringLiteral("mmKCDB"), [](ScreenHost &h) {
         h.showPage(QStringLiteral("mmKCDB"), [&h]() -> QWidget * { return new TfrmCKDB(h.dm(), &h); });
     });
-    RegisterStockViewScreens();
+    RegisterStockViewScreens(r);
 }

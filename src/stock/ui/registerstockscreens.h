@@ -1,4 +1,6 @@
 #pragma once
 // Adds the menu commands of the stocktake and transfer lists, the stock table
 // and the movement reports to the screen registry.
-void RegisterStockScreens();
+class ScreenRegistry;
+
+void RegisterStockScreens(ScreenRegistry &registry);

@@ -5,9 +5,8 @@
 
 #include "foundation/ui/screenhost.h"
 
-void RegisterStockViewScreens()
+void RegisterStockViewScreens(ScreenRegistry &r)
 {
-    ScreenRegistry &r = ScreenRegistry::instance();
     r.add(QStringLiteral("mmviewstock"), [](ScreenHost &h) {
         h.showPage(QStringLiteral("mmviewstock"), [&h]() -> QWidget * { return new TfrmViewStock(h.dm(), &h); });
     });

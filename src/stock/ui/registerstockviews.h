@@ -1,4 +1,6 @@
 #pragma once
 // Menu commands and tiles of the stock table ("mmviewstock"), the movement
 // detail ("mmInOut") and the in/out/stock summary ("N20").
-void RegisterStockViewScreens();
+class ScreenRegistry;
+
+void RegisterStockViewScreens(ScreenRegistry &registry);
