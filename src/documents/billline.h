@@ -27,6 +27,11 @@ struct BillLine {
     Money countedQty; // SpPDQty: stocktake only, the counted quantity
     Money systemQty;  // SpSysQty: stocktake only, the quantity on record when the line was filled
     QString note;     // SpNote
+    // Stored with the line but not entered in the editors (kept as stored,
+    // printed by the bill templates).
+    QString color;       // SpColor
+    int discount = 0;    // JK: discount in percent (receipt, issue)
+    Money discountPrice; // JKPrice: the price after the discount (receipt, issue)
     bool isLine() const { return !code.trimmed().isEmpty(); }
 };
 
@@ -48,7 +53,12 @@ struct BillHeader {
     int outCk = 0;
     int inCk = 0;
     QString outCkName, inCkName;
-    // totals of a receipt or issue (BillQty, BillMoney), as stored
+    // order number and carrier of a receipt or issue, as stored (not entered
+    // in the editors; printed by the delivery notes)
+    QString orderCode; // DBillCode
+    QString wlUnit, wlMan, wlPhone, wlBillCode;
+    Money wlMoney;
+    // totals of a receipt, issue or transfer (BillQty, BillMoney), as stored
     Money billQty;
     Money billMoney;
     // state, as stored

@@ -47,6 +47,9 @@ QList<BillLine> ReadSxchLines(Tdm &dm, const QString &billCode)
         b.price = Money::fromVariant(l.value(QStringLiteral("spprice")));
         b.amount = Money::fromVariant(l.value(QStringLiteral("spmoney")));
         b.note = l.value(QStringLiteral("spnote")).toString().trimmed();
+        b.color = l.value(QStringLiteral("spcolor")).toString().trimmed();
+        b.discount = l.value(QStringLiteral("jk")).toInt();
+        b.discountPrice = Money::fromVariant(l.value(QStringLiteral("jkprice")));
         out << b;
     }
     return out;
@@ -274,8 +277,84 @@ std::optional<TypedBill> SxchStore::loadBill(const QString &billCode)
     h.approved = r.value(QStringLiteral("issh")).toBool();
     h.shMan = r.value(QStringLiteral("shman")).toString().trimmed();
     h.operMan = r.value(QStringLiteral("operman")).toString().trimmed();
+    h.orderCode = r.value(QStringLiteral("dbillcode")).toString().trimmed();
+    h.wlUnit = r.value(QStringLiteral("wlunit")).toString().trimmed();
+    h.wlMan = r.value(QStringLiteral("wlman")).toString().trimmed();
+    h.wlPhone = r.value(QStringLiteral("wlphone")).toString().trimmed();
+    h.wlBillCode = r.value(QStringLiteral("wlbillcode")).toString().trimmed();
+    h.wlMoney = Money::fromVariant(r.value(QStringLiteral("wlmoney")));
     b.lines = ReadSxchLines(m_dm, h.billCode);
     return b;
+}
+
+std::optional<TypedBill> ReadStockBill(Tdm &dm, BillKind kind, const QString &billCode)
+{
+    const bool stocktake = kind == BillStocktake;
+    if (!stocktake && kind != BillTransfer)
+        throw DbError(QStringLiteral("不是库存盘点单或库存调拨单。"));
+    const QString code = billCode.trimmed();
+    const SqlParams p{{QStringLiteral(":sCode"), code}};
+    const auto head = dm.rows(stocktake ? QStringLiteral("SELECT * FROM KCPD WHERE BillCode=:sCode")
+                                        : QStringLiteral("SELECT * FROM CKDB WHERE BillCode=:sCode"),
+                              p);
+    if (head.isEmpty())
+        return std::nullopt;
+    const QVariantMap &r = head.first();
+    TypedBill b;
+    BillHeader &h = b.header;
+    h.kind = kind;
+    h.billCode = r.value(QStringLiteral("billcode")).toString().trimmed();
+    h.date = VariantDate(r.value(QStringLiteral("ddate")));
+    h.approved = r.value(QStringLiteral("issh")).toBool();
+    h.shMan = r.value(QStringLiteral("shman")).toString().trimmed();
+    h.operMan = r.value(QStringLiteral("operman")).toString().trimmed();
+    if (stocktake) {
+        h.man = r.value(QStringLiteral("pdman")).toString().trimmed();
+        h.note = r.value(QStringLiteral("pdnote")).toString().trimmed();
+        h.remark = r.value(QStringLiteral("pdremark")).toString().trimmed();
+        h.ckId = r.value(QStringLiteral("ckid")).toInt();
+    } else {
+        h.man = r.value(QStringLiteral("dbman")).toString().trimmed();
+        h.note = r.value(QStringLiteral("dbnote")).toString().trimmed();
+        h.inCk = r.value(QStringLiteral("inck")).toInt();
+        h.outCk = r.value(QStringLiteral("outck")).toInt();
+        h.inCkName = r.value(QStringLiteral("inckname")).toString().trimmed();
+        h.outCkName = r.value(QStringLiteral("outckname")).toString().trimmed();
+        h.billQty = Money::fromVariant(r.value(QStringLiteral("billqty")));
+        h.billMoney = Money::fromVariant(r.value(QStringLiteral("billmoney")));
+    }
+    const auto lines = dm.rows(stocktake ? QStringLiteral("SELECT * FROM KCPD_2 WHERE BillCode=:sCode ORDER BY SH ASC")
+                                         : QStringLiteral("SELECT * FROM CKDB_2 WHERE BillCode=:sCode ORDER BY SH ASC"),
+                               p);
+    for (const QVariantMap &l : lines) {
+        BillLine x;
+        x.sh = l.value(QStringLiteral("sh")).toInt();
+        x.code = l.value(QStringLiteral("spcode")).toString().trimmed();
+        x.name = l.value(QStringLiteral("spname")).toString().trimmed();
+        x.kg = l.value(QStringLiteral("spkg")).toString().trimmed();
+        x.dw = l.value(QStringLiteral("spdw")).toString().trimmed();
+        x.note = l.value(QStringLiteral("spnote")).toString().trimmed();
+        x.color = l.value(QStringLiteral("spcolor")).toString().trimmed();
+        x.qty = Money::fromVariant(l.value(QStringLiteral("spqty")));
+        if (stocktake) {
+            x.countedQty = Money::fromVariant(l.value(QStringLiteral("sppdqty")));
+            x.systemQty = Money::fromVariant(l.value(QStringLiteral("spsysqty")));
+        } else {
+            x.price = Money::fromVariant(l.value(QStringLiteral("spprice")));
+            x.amount = Money::fromVariant(l.value(QStringLiteral("spmoney")));
+        }
+        b.lines << x;
+    }
+    return b;
+}
+
+std::optional<TypedBill> ReadStoredBill(Tdm &dm, const QString &billCode)
+{
+    if (auto b = SxchStore(dm).loadBill(billCode))
+        return b;
+    if (auto b = ReadStockBill(dm, BillStocktake, billCode))
+        return b;
+    return ReadStockBill(dm, BillTransfer, billCode);
 }
 
 void SxchStore::deleteBill(const QString &billCode)

@@ -57,6 +57,16 @@ std::optional<QVariantMap> SxchListRow(Tdm &dm, const QString &billCode, int bil
 // still exists (what printing needs). Throws DbError.
 bool SxchBillPrintable(Tdm &dm, const QString &billCode);
 
+// A stored stocktake (BillStocktake, KCPD / KCPD_2) or transfer
+// (BillTransfer, CKDB / CKDB_2): header and lines ordered by SH, with their
+// stored values; nullopt when there is no such bill. The one place those rows
+// become typed bills (the stock bill store and printing read them here).
+// Throws DbError.
+std::optional<TypedBill> ReadStockBill(Tdm &dm, BillKind kind, const QString &billCode);
+// A stored bill of any kind by its number: receipts and issues, then
+// stocktakes, then transfers; nullopt when there is none. Throws DbError.
+std::optional<TypedBill> ReadStoredBill(Tdm &dm, const QString &billCode);
+
 class SxchStore {
 public:
     explicit SxchStore(Tdm &dm);

@@ -8,58 +8,6 @@
 
 #include <QSqlQuery>
 
-QString BillHeaderSql(TBillType type)
-{
-    switch (type) {
-    case btSXCH:
-    case btSXTH:
-        return QStringLiteral("SELECT a.*, b.CKName FROM SXCH a, ZLCkInfo b WHERE a.CKID=b.ID AND a.BillCode=:sCode");
-    case btKCPD:
-        return QStringLiteral("SELECT a.*, b.CKName FROM KCPD a LEFT JOIN ZlCkInfo b ON a.CKid=b.ID "
-                              "WHERE a.BillCode=:sCode");
-    case btCKDB: return QStringLiteral("SELECT a.* FROM CKDB a WHERE a.BillCode=:sCode");
-    default: return QString();
-    }
-}
-
-// The lines come in their order on the bill (SH).
-QString BillLinesSql(TBillType type)
-{
-    switch (type) {
-    case btSXCH:
-    case btSXTH:
-        return QStringLiteral(
-            "SELECT a.SpCode AS 商品编码,a.SpName AS 商品名称,a.SpKg AS 规格型号,a.SpDW AS 单位,a.SPColor AS 颜色,"
-            "b.spsn as 条码,b.sppinpai as 品牌,a.SpPrice AS 单价,a.SpQty AS 数量,a.JK AS 折扣,a.JKPrice AS 折后价,"
-            "a.SpMoney AS 金额,a.SpNote AS 备注, a.SH AS 序号 FROM SXCH_2 a, zlspinfo b "
-            "WHERE a.spcode=b.spcode and a.BillCode=:sCode ORDER BY a.SH");
-    case btKCPD:
-        return QStringLiteral(
-            "SELECT a.SpCode AS 商品编码,a.SpName AS 商品名称,a.SpKg AS 规格型号,a.SpColor AS 颜色,b.spsn as 条码,"
-            "b.sppinpai as 品牌,a.SpPDQty AS 实际库存,a.SpSysQty AS 系统库存,a.SpDW AS 单位,a.SpQty AS 损溢数量,"
-            "a.SpNote AS 备注, a.SH AS 序号 FROM KCPD_2 a, zlspinfo b "
-            "WHERE a.spcode=b.spcode and a.BillCode=:sCode ORDER BY a.SH");
-    case btCKDB:
-        return QStringLiteral(
-            "SELECT a.SpCode AS 商品编码,a.SpName AS 商品名称,a.SpKg AS 规格型号,a.SpDW AS 单位,a.SpColor AS 颜色,"
-            "b.spsn as 条码,b.sppinpai as 品牌,a.SpQty AS 数量,a.SpPrice AS 单价,a.SpMoney AS 金额,a.SpNote AS 备注,"
-            "a.SH AS 序号 FROM CKDB_2 a, zlspinfo b WHERE a.spcode=b.spcode and a.BillCode=:sCode ORDER BY a.SH");
-    default: return QString();
-    }
-}
-
-void LoadBillDatasets(Tdm &dm, TBillType type, const QString &billCode, ReportDataset *master, ReportDataset *detail)
-{
-    const QString head = BillHeaderSql(type), lines = BillLinesSql(type);
-    if (head.isEmpty() || lines.isEmpty())
-        throw DbError(QStringLiteral("该报表类型没有单据数据：") + BillTypeName(type));
-    const SqlParams params{{QStringLiteral(":sCode"), billCode.trimmed()}};
-    QSqlQuery q = dm.exec(head, params);
-    *master = ReportDataset::fromQuery(q);
-    QSqlQuery l = dm.exec(lines, params);
-    *detail = ReportDataset::fromQuery(l);
-}
-
 void SetReportVariables(ReportVariables &vars, const RuntimeVars &rt, ReportVariableSet set, int recordCount,
                         const ReportPeriod &period)
 {
@@ -155,31 +103,14 @@ TemplateRenameOutcome RenameDeliveryNoteTemplate(Tdm &dm, const QString &oldName
     return r;
 }
 
-BillPdfResult PrintBillToPdf(Tdm &dm, const QString &billCode, const QString &pdfFile, const QString &templateName)
+BillPdfResult PrintBillToPdf(Tdm &dm, const BillPrintData &bill, const QString &pdfFile, const QString &templateName)
 {
     BillPdfResult r;
-    const QString code = billCode.trimmed();
-    const SqlParams p{{QStringLiteral(":sCode"), code}};
-
-    // Which kind of bill the number belongs to.
-    TBillType type = btSXCH;
-    bool found = false;
-    const QVariant billType = dm.scalar(QStringLiteral("SELECT BillType FROM SXCH WHERE BillCode=:sCode"), p);
-    if (billType.isValid()) {
-        found = true;
-        type = billType.toInt() == 1 ? btSXCH : btSXTH;
-    } else if (dm.scalar(QStringLiteral("SELECT BillCode FROM KCPD WHERE BillCode=:sCode"), p).isValid()) {
-        found = true;
-        type = btKCPD;
-    } else if (dm.scalar(QStringLiteral("SELECT BillCode FROM CKDB WHERE BillCode=:sCode"), p).isValid()) {
-        found = true;
-        type = btCKDB;
-    }
-    if (!found) {
-        r.error = QStringLiteral("单据不存在：") + code;
+    const TBillType type = bill.type;
+    if (!IsBillKind(type)) {
+        r.error = QStringLiteral("该报表类型不是单据：") + BillTypeName(type);
         return r;
     }
-
     ReportVariableSet set = ReportVariableSet::ReportOutput;
     QString name = templateName.trimmed();
     if (type == btSXCH) {
@@ -203,15 +134,12 @@ BillPdfResult PrintBillToPdf(Tdm &dm, const QString &billCode, const QString &pd
             QStringLiteral("报表文件不存在，请联系软件开发商。") + QStringLiteral("（") + name + QStringLiteral("）");
         return r;
     }
-
-    ReportDataset master, detail;
-    LoadBillDatasets(dm, type, code, &master, &detail);
-    if (master.rowCount() == 0) {
-        r.error = QStringLiteral("单据的仓库不存在，无法打印：") + code;
+    if (bill.master.rowCount() == 0) {
+        r.error = QStringLiteral("单据的仓库不存在，无法打印：") + bill.billCode;
         return r;
     }
     TReportEngine engine;
-    if (!PrepareBillReport(engine, path, dm.vars(), set, master, detail) || !engine.ExportPdf(pdfFile)) {
+    if (!PrepareBillReport(engine, path, dm.vars(), set, bill.master, bill.detail) || !engine.ExportPdf(pdfFile)) {
         r.error = engine.error();
         return r;
     }

@@ -7,6 +7,7 @@
 #include "tbilltype.h"
 
 #include <QDateTime>
+#include <functional>
 
 class Tdm;
 struct RuntimeVars;
@@ -30,14 +31,18 @@ struct ReportPeriod {
     QString inOutType;
 };
 
-// The statements of the bill kinds, with the parameter :sCode.
-QString BillHeaderSql(TBillType type);
-QString BillLinesSql(TBillType type);
-
-// Reads the header ("主表") and lines ("从表") of a bill of a bill kind
-// (btSXCH, btSXTH, btKCPD, btCKDB) for the trimmed bill number. Lines
-// whose product no longer exists are not read. Throws DbError.
-void LoadBillDatasets(Tdm &dm, TBillType type, const QString &billCode, ReportDataset *master, ReportDataset *detail);
+// What a printed bill hands the engine: its header as the one row of "主表"
+// and its lines as the rows of "从表", with the column names the bill
+// templates use. The printing subsystem only prints it; the bill subsystem
+// fills it from the bill as stored.
+struct BillPrintData {
+    TBillType type = btSXCH; // btSXCH issue, btSXTH receipt, btKCPD stocktake, btCKDB transfer
+    QString billCode;
+    ReportDataset master;
+    ReportDataset detail;
+};
+// Reads a bill's print data when output is asked for; throws DbError.
+using BillPrintSource = std::function<BillPrintData()>;
 
 // Clears the variables and adds the two categories: SumRow, RecordCount
 // (and for the report output screen qzBeginDate, qzEndDate, qzInOutType),
@@ -75,5 +80,5 @@ struct BillPdfResult {
     QString templateName;
     int pages = 0;
 };
-BillPdfResult PrintBillToPdf(Tdm &dm, const QString &billCode, const QString &pdfFile,
+BillPdfResult PrintBillToPdf(Tdm &dm, const BillPrintData &bill, const QString &pdfFile,
                              const QString &templateName = QString());

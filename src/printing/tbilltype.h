@@ -31,9 +31,9 @@ inline constexpr int BillTypeCount = int(btPDDetail) + 1;
 // Template name of a kind (file Reports/<name>.html); every kind has one.
 QString ReportTemplateName(TBillType type);
 
-// Kinds whose datasets are read from the account set by bill number
-// (issues, receipts, stocktakes, transfers); the others print a dataset
-// the calling report screen has filled.
+// Kinds that print one stored bill, its header and lines (issues,
+// receipts, stocktakes, transfers); the others print a dataset the calling
+// report screen has filled.
 bool IsBillKind(TBillType type);
 
 // "btSXCH" and so on, for messages and the command line.

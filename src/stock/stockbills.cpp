@@ -1,4 +1,5 @@
 #include "stockbills.h"
+#include "documents/billstore.h"
 #include "foundation/dialect.h"
 #include "foundation/helpers.h"
 #include "foundation/moneyops.h"
@@ -429,55 +430,7 @@ void StockBillStore::updateBill(const QString &storedCode, const BillHeader &h, 
 
 std::optional<TypedBill> StockBillStore::loadBill(const QString &billCode)
 {
-    const QString code = billCode.trimmed();
-    const auto head = m_dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode").arg(StockBillTable(m_kind)),
-                                {{QStringLiteral(":sCode"), code}});
-    if (head.isEmpty())
-        return std::nullopt;
-    const QVariantMap &r = head.first();
-    TypedBill b;
-    BillHeader &h = b.header;
-    h.kind = m_kind;
-    h.billCode = r.value(QStringLiteral("billcode")).toString().trimmed();
-    h.date = VariantDate(r.value(QStringLiteral("ddate")));
-    h.approved = r.value(QStringLiteral("issh")).toBool();
-    h.shMan = r.value(QStringLiteral("shman")).toString().trimmed();
-    h.operMan = r.value(QStringLiteral("operman")).toString().trimmed();
-    if (m_kind == BillStocktake) {
-        h.man = r.value(QStringLiteral("pdman")).toString().trimmed();
-        h.note = r.value(QStringLiteral("pdnote")).toString().trimmed();
-        h.remark = r.value(QStringLiteral("pdremark")).toString().trimmed();
-        h.ckId = r.value(QStringLiteral("ckid")).toInt();
-    } else {
-        h.man = r.value(QStringLiteral("dbman")).toString().trimmed();
-        h.note = r.value(QStringLiteral("dbnote")).toString().trimmed();
-        h.inCk = r.value(QStringLiteral("inck")).toInt();
-        h.outCk = r.value(QStringLiteral("outck")).toInt();
-        h.inCkName = r.value(QStringLiteral("inckname")).toString().trimmed();
-        h.outCkName = r.value(QStringLiteral("outckname")).toString().trimmed();
-    }
-    const auto lines = m_dm.rows(
-        QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode ORDER BY SH ASC").arg(StockBillLineTable(m_kind)),
-        {{QStringLiteral(":sCode"), code}});
-    for (const QVariantMap &l : lines) {
-        BillLine x;
-        x.sh = l.value(QStringLiteral("sh")).toInt();
-        x.code = l.value(QStringLiteral("spcode")).toString().trimmed();
-        x.name = l.value(QStringLiteral("spname")).toString().trimmed();
-        x.kg = l.value(QStringLiteral("spkg")).toString().trimmed();
-        x.dw = l.value(QStringLiteral("spdw")).toString().trimmed();
-        x.note = l.value(QStringLiteral("spnote")).toString().trimmed();
-        x.qty = Money::fromVariant(l.value(QStringLiteral("spqty")));
-        if (m_kind == BillStocktake) {
-            x.countedQty = Money::fromVariant(l.value(QStringLiteral("sppdqty")));
-            x.systemQty = Money::fromVariant(l.value(QStringLiteral("spsysqty")));
-        } else {
-            x.price = Money::fromVariant(l.value(QStringLiteral("spprice")));
-            x.amount = Money::fromVariant(l.value(QStringLiteral("spmoney")));
-        }
-        b.lines << x;
-    }
-    return b;
+    return ReadStockBill(m_dm, m_kind, billCode);
 }
 
 void StockBillStore::deleteBill(const QString &billCode)

@@ -116,8 +116,12 @@ private slots:
         RegisterStockScreens(screens);
         opener.emplace([](const QString &) {});
     }
-    void menuCommandsAndJournal_data() { testdb::addEngines(); }
-    void menuCommandsAndJournal();
+    void menuCommandsOpenTheirPages_data() { testdb::addEngines(); }
+    void menuCommandsOpenTheirPages();
+    void stockTableJournal_data() { testdb::addEngines(); }
+    void stockTableJournal();
+    void stockTableExportAndPrint_data() { testdb::addEngines(); }
+    void stockTableExportAndPrint();
     void stockTableToolsOnAnEmptyList_data() { testdb::addEngines(); }
     void stockTableToolsOnAnEmptyList();
     void stockTableDelete_data() { testdb::addEngines(); }
@@ -140,19 +144,43 @@ private slots:
     void inOutSummary();
 };
 
-void TestStockViewScreens::menuCommandsAndJournal()
+// The filled set with a receipt posted by the program (it leaves a journal
+// row for the stock row), and a main-window stand-in.
+struct PostedViews {
+    explicit PostedViews(bool network) : ts(network)
+    {
+        if (!ts.ok())
+            return;
+        Tdm &dm = ts.dm();
+        f = fill(dm);
+        addBill(dm, Receipt, QStringLiteral("RK.7"), QDate::currentDate(), f.w2, false,
+                {{QStringLiteral("S00003"), M("2"), M("4")}});
+        posted = Posting(dm).ApproveBill(QStringLiteral("RK.7"), false, BillReceipt).ok();
+        host.emplace(dm);
+    }
+    // The page of a menu item, opened through its command.
+    template <class Page>
+    Page *open(const ScreenRegistry &screens, const QString &item)
+    {
+        if (MenuCommand cmd = screens.find(item))
+            cmd(*host);
+        return qobject_cast<Page *>(host->pages.value(item));
+    }
+
+    TestAccountSet ts;
+    Fixture f;
+    bool posted = false;
+    ScriptedPrompter p;
+    std::optional<FakeHost> host;
+};
+
+void TestStockViewScreens::menuCommandsOpenTheirPages()
 {
     QFETCH(bool, network);
-    TestAccountSet ts(network);
-    TESTDB_REQUIRE(ts);
-    Tdm &dm = ts.dm();
-    const Fixture f = fill(dm);
-    // A receipt posted by the program leaves a journal row for the stock row.
-    addBill(dm, Receipt, QStringLiteral("RK.7"), QDate::currentDate(), f.w2, false,
-            {{QStringLiteral("S00003"), M("2"), M("4")}});
-    QVERIFY(Posting(dm).ApproveBill(QStringLiteral("RK.7"), false, BillReceipt).ok());
-    ScriptedPrompter p;
-    FakeHost host(dm);
+    PostedViews t(network);
+    TESTDB_REQUIRE(t.ts);
+    QVERIFY(t.posted);
+    FakeHost &host = *t.host;
 
     // Each menu item opens its page once, with its caption.
     const QList<QPair<QString, QString>> items{{QStringLiteral("mmviewstock"), QStringLiteral("查看商品库存")},
@@ -166,7 +194,7 @@ void TestStockViewScreens::menuCommandsAndJournal()
         QCOMPARE(host.pages.size(), items.indexOf(item) + 1);
         QCOMPARE(host.pages.value(item.first)->windowTitle(), item.second);
     }
-    QVERIFY(p.messages.isEmpty());
+    QVERIFY(t.p.messages.isEmpty());
     // The reports are built on opening; the stock table waits for 刷新.
     auto *stock = qobject_cast<TfrmViewStock *>(host.pages.value(QStringLiteral("mmviewstock")));
     auto *detail = qobject_cast<TfrmInOutDetail *>(host.pages.value(QStringLiteral("mmInOut")));
@@ -184,8 +212,18 @@ void TestStockViewScreens::menuCommandsAndJournal()
     for (int c : detail->DBGrid->visibleColumnsInOrder())
         titles << detail->dataSet()->columnTitle(c);
     QCOMPARE(titles, InOutDetailTitles());
+}
 
-    // "成本变动记录" without a row, then for the posted row.
+// "成本变动记录" without a row, then for the posted row.
+void TestStockViewScreens::stockTableJournal()
+{
+    QFETCH(bool, network);
+    PostedViews t(network);
+    TESTDB_REQUIRE(t.ts);
+    QVERIFY(t.posted);
+    ScriptedPrompter &p = t.p;
+    auto *stock = t.open<TfrmViewStock>(screens, QStringLiteral("mmviewstock"));
+    QVERIFY(stock);
     stock->actJournal->trigger();
     QCOMPARE(p.last(), QStringLiteral("当前没有库存记录可操作。"));
     QVERIFY(stock->PopupMenu->actions().contains(stock->actJournal));
@@ -207,8 +245,21 @@ void TestStockViewScreens::menuCommandsAndJournal()
     QCOMPARE(caption, QStringLiteral("成本变动记录"));
     // The opening row of the hand-made stock row and the receipt's row.
     QCOMPARE(journalRows, 2);
+}
 
-    // Export of the stock table to a workbook named after the caption.
+// Export to a workbook named after the caption; printing hands the rows to
+// the output screen.
+void TestStockViewScreens::stockTableExportAndPrint()
+{
+    QFETCH(bool, network);
+    PostedViews t(network);
+    TESTDB_REQUIRE(t.ts);
+    QVERIFY(t.posted);
+    ScriptedPrompter &p = t.p;
+    auto *stock = t.open<TfrmViewStock>(screens, QStringLiteral("mmviewstock"));
+    QVERIFY(stock);
+    stock->btnRefresh->click();
+
     QTemporaryDir dir;
     p.clear();
     p.fileNames.enqueue(dir.filePath(QStringLiteral("库存")));
@@ -216,7 +267,6 @@ void TestStockViewScreens::menuCommandsAndJournal()
     stock->btnExcel->click();
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("库存.xlsx"))));
     QCOMPARE(p.last(), QStringLiteral("文件已经成功导出，是否现在打开该文件？"));
-    // Printing the stock table hands its rows to the output screen.
     TBillType printed = btSXCH;
     int printedRows = -1;
     {

@@ -1,7 +1,7 @@
 // kucunctl print: one bill to a PDF file, through the templates the
 // printing screens use, for batch printing and archiving.
 #include "cli.h"
-#include "printing/billreport.h"
+#include "documents/billprint.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -18,7 +18,7 @@ static int cmdPrint(const CliContext &ctx)
     }
     auto dm = CliOpen(ctx);
     const QString code = ctx.args.first().trimmed();
-    const BillPdfResult r = PrintBillToPdf(*dm, code, ctx.pdf, ctx.templ);
+    const BillPdfResult r = PrintStoredBillToPdf(*dm, code, ctx.pdf, ctx.templ);
     if (!r.ok) {
         err() << r.error << "\n";
         return 1;

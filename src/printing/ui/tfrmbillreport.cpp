@@ -5,14 +5,13 @@
 
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
-#include "printing/billreport.h"
 #include "printing/reporttemplates.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
 
-TfrmBillReport::TfrmBillReport(Tdm &dm, const QString &billCode, QWidget *parent)
-    : QDialog(parent), m_dm(dm), m_billCode(billCode.trimmed())
+TfrmBillReport::TfrmBillReport(Tdm &dm, BillPrintSource bill, QWidget *parent)
+    : QDialog(parent), m_dm(dm), m_bill(std::move(bill))
 {
     setObjectName(QStringLiteral("TfrmBillReport"));
     setWindowTitle(QStringLiteral("送货单报表管理"));
@@ -74,15 +73,15 @@ void TfrmBillReport::output(int action)
         ShowWarning(QStringLiteral("报表文件不存在，请联系软件开发商。"), CaptionWarning);
         return;
     }
-    ReportDataset master, detail;
-    TReportEngine engine;
+    BillPrintData bill;
     try {
-        LoadBillDatasets(m_dm, btSXCH, m_billCode, &master, &detail);
+        bill = m_bill();
     } catch (const DbError &e) {
         ShowError(PrintFailureText(e.message()), CaptionError);
         return;
     }
-    if (!PrepareBillReport(engine, path, m_dm.vars(), ReportVariableSet::DeliveryNote, master, detail)) {
+    TReportEngine engine;
+    if (!PrepareBillReport(engine, path, m_dm.vars(), ReportVariableSet::DeliveryNote, bill.master, bill.detail)) {
         ShowError(PrintFailureText(engine.error()), CaptionError);
         return;
     }

@@ -3,6 +3,8 @@
 // the templates registered in ZlReport, lets the user rename them, and
 // previews, prints or designs the chosen one for the issue bill it was
 // opened for. Created for one output, shown modally, discarded.
+#include "printing/billreport.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -13,9 +15,9 @@ class Tdm;
 class TfrmBillReport : public QDialog {
     Q_OBJECT
 public:
-    // billCode: the issue bill to print (the bill the issue list or editor
-    // stands on).
-    TfrmBillReport(Tdm &dm, const QString &billCode, QWidget *parent = nullptr);
+    // bill: reads the issue bill to print (the bill the issue list or editor
+    // stands on) when an output is asked for.
+    TfrmBillReport(Tdm &dm, BillPrintSource bill, QWidget *parent = nullptr);
 
     // Name of the selected template, empty when none.
     QString selectedName() const;
@@ -36,5 +38,5 @@ private:
     void output(int action);
 
     Tdm &m_dm;
-    QString m_billCode;
+    BillPrintSource m_bill;
 };

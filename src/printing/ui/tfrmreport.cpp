@@ -26,23 +26,6 @@ TfrmReport::TfrmReport(Tdm &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     btnClose = c.btnClose;
 }
 
-bool TfrmReport::ShowReport(TBillType billType, const QString &sBillCode)
-{
-    m_type = billType;
-    if (IsBillKind(billType)) {
-        try {
-            LoadBillDatasets(m_dm, billType, sBillCode, &m_master, &m_detail);
-        } catch (const DbError &e) {
-            ShowError(PrintFailureText(e.message()), CaptionError);
-            return false;
-        }
-    } else {
-        m_master = m_reportData;
-        m_detail = m_reportData;
-    }
-    return showFor(billType);
-}
-
 bool TfrmReport::ShowReport(TBillType billType, const ReportDataset &ado1, const ReportDataset &ado2)
 {
     m_type = billType;

@@ -27,15 +27,9 @@ public:
     QDateTime FEndDate;
     QString FInOutType;
 
-    // The dataset a report screen has filled, printed by the report kinds
-    // as both "主表" and "从表".
-    void SetReportDataset(const ReportDataset &ds) { m_reportData = ds; }
-
-    // Bill kinds read the bill of the number; report kinds print the
-    // dataset of SetReportDataset. Shows the screen modally; false when it
-    // was not shown (no template for the kind, or the bill could not be read).
-    bool ShowReport(TBillType billType, const QString &sBillCode);
-    // Binds ready datasets as "主表" and "从表" and shows the screen.
+    // Binds ready datasets as "主表" and "从表" (a bill's header and lines,
+    // or a report screen's dataset as both) and shows the screen modally;
+    // false when it was not shown (no template for the kind).
     bool ShowReport(TBillType billType, const ReportDataset &ado1, const ReportDataset &ado2);
 
     TBillType billType() const { return m_type; }
@@ -55,5 +49,4 @@ private:
     TBillType m_type = btSXCH;
     ReportDataset m_master;
     ReportDataset m_detail;
-    ReportDataset m_reportData;
 };

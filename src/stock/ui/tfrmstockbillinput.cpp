@@ -5,7 +5,7 @@
 #include "documents/ui/tbillgrid.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
-#include "printing/ui/printbill.h"
+#include "documents/ui/billprinting.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include "foundation/ui/gridhelpers.h"
 #include "foundation/ui/tdbgrideh.h"
 #include "masterdata/ui/tfrmprocess.h"
-#include "printing/ui/printbill.h"
+#include "documents/ui/billprinting.h"
 #include "stock/stockbills.h"
 
 #include <QFile>
