@@ -249,10 +249,10 @@ void runConfig(const Config &c, int runs, QTextStream &out)
     Posting posting(dm);
     for (const Kind &k : kinds) {
         auto postingPair = [&] {
-            PostOutcome a = posting.ConfirRecord(k.billType, k.billCode);
-            PostOutcome b = posting.CancelRecord(k.billType, k.billCode);
-            if (!a.ok || !b.ok) {
-                std::fprintf(stderr, "posting failed: %s %s\n", qPrintable(a.text), qPrintable(b.text));
+            Outcome a = posting.ConfirRecord(k.billType, k.billCode);
+            Outcome b = posting.CancelRecord(k.billType, k.billCode);
+            if (!a.ok() || !b.ok()) {
+                std::fprintf(stderr, "posting failed: %s %s\n", qPrintable(a.text()), qPrintable(b.text()));
                 std::exit(1);
             }
         };

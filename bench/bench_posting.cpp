@@ -203,10 +203,10 @@ Timing run(bool network, bool noSync, int runs)
     Posting posting(dm);
 
     auto postingPair = [&] {
-        PostOutcome a = posting.ConfirRecord(BillReceipt, BillCode);
-        PostOutcome b = posting.CancelRecord(BillReceipt, BillCode);
-        if (!a.ok || !b.ok) {
-            std::fprintf(stderr, "posting failed: %s %s\n", qPrintable(a.text), qPrintable(b.text));
+        Outcome a = posting.ConfirRecord(BillReceipt, BillCode);
+        Outcome b = posting.CancelRecord(BillReceipt, BillCode);
+        if (!a.ok() || !b.ok()) {
+            std::fprintf(stderr, "posting failed: %s %s\n", qPrintable(a.text()), qPrintable(b.text()));
             std::exit(1);
         }
     };

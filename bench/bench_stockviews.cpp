@@ -22,7 +22,7 @@
 namespace {
 
 // Rows of a summary as canonical text, in key order.
-QStringList canonical(Tdm &dm, const SqlStatement &s)
+QStringList canonical(Tdm &dm, const StockQuery &s)
 {
     QStringList out;
     QSqlQuery q = dm.exec(s.sql, s.params);
@@ -42,7 +42,7 @@ QStringList canonical(Tdm &dm, const SqlStatement &s)
 
 // Best of `runs` times of loading the statement into a grid's result set
 // (what the screen does), in seconds; rows in *count.
-double timeLoad(Tdm &dm, const SqlStatement &s, int runs, int *count)
+double timeLoad(Tdm &dm, const StockQuery &s, int runs, int *count)
 {
     double best = 1e9;
     for (int i = 0; i < runs; ++i) {
@@ -88,8 +88,8 @@ void run(bool network, int lines, int runs)
     std::printf("%-28s %10s %10s %8s %7s %s\n", "summary", "plain [s]", "program[s]", "rows", "speed", "rows equal");
     for (const Case &c : cases) {
         int plainRows = 0, fastRows = 0;
-        const SqlStatement plain = InOutSumPlainStatement(dm.dialect(), c.f);
-        const SqlStatement fast = InOutSumStatement(dm.dialect(), c.f);
+        const StockQuery plain = InOutSumPlainStatement(dm.dialect(), c.f);
+        const StockQuery fast = InOutSumStatement(dm.dialect(), c.f);
         const double tp = timeLoad(dm, plain, 1, &plainRows);
         const double tf = timeLoad(dm, fast, runs, &fastRows);
         const bool equal = canonical(dm, plain) == canonical(dm, fast);

@@ -222,10 +222,10 @@ Timing run(bool network, bool noSync, int runs)
     Posting posting(dm);
 
     auto postingPair = [&] {
-        PostOutcome a = posting.ConfirStockBill(BillTransfer, BillCode);
-        PostOutcome b = posting.CancelStockBill(BillTransfer, BillCode);
-        if (!a.ok || !b.ok) {
-            std::fprintf(stderr, "posting failed: %s %s\n", qPrintable(a.text), qPrintable(b.text));
+        Outcome a = posting.ConfirStockBill(BillTransfer, BillCode);
+        Outcome b = posting.CancelStockBill(BillTransfer, BillCode);
+        if (!a.ok() || !b.ok()) {
+            std::fprintf(stderr, "posting failed: %s %s\n", qPrintable(a.text()), qPrintable(b.text()));
             std::exit(1);
         }
     };

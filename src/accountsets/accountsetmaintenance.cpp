@@ -221,3 +221,34 @@ AutoBackupOutcome MakeAutoBackup(Tdm &dm, const QDateTime &now, QString *target)
         return AutoBackupOutcome::CopyFailed;
     return AutoBackupOutcome::Done;
 }
+
+Outcome BackupCurrentAccountSet(Tdm &dm, const QString &target)
+{
+    try {
+        QString error;
+        if (BackupAccountSet(dm, target, &error))
+            return Outcome::done(QStringLiteral("已成功备份当前账套。"));
+        if (error.isEmpty())
+            return Outcome::error(QStringLiteral("数据备份失败，可能指定目录下已存在相同文件名的数据文件。"));
+        return Outcome::error(QStringLiteral("数据备份失败："), error);
+    } catch (const DbError &e) {
+        return Outcome::error(e.message());
+    }
+}
+
+Outcome RestoreCurrentAccountSet(Tdm &dm, const QString &source)
+{
+    try {
+        QString error;
+        if (RestoreAccountSet(dm, source, &error))
+            return Outcome::done(QStringLiteral("数据恢复成功，请重新启动本软件。"));
+        const QString busy = QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。");
+        if (error.isEmpty())
+            return Outcome::error(busy);
+        if (error == RestoreNotAnAccountSet)
+            return Outcome::error(QStringLiteral("数据恢复失败："), error);
+        return Outcome::error(busy + QLatin1Char('\n'), error);
+    } catch (const DbError &e) {
+        return Outcome::error(e.message());
+    }
+}

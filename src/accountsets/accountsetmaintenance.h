@@ -3,6 +3,8 @@
 // works on the file with the data module's connection closed and reopens it
 // afterwards (the automatic backup at the end of the program leaves it
 // closed).
+#include "foundation/outcome.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -44,6 +46,13 @@ bool BackupAccountSet(Tdm &dm, const QString &target, QString *error = nullptr);
 bool RestoreAccountSet(Tdm &dm, const QString &source, QString *error = nullptr);
 // The reason RestoreAccountSet gives for a file that is not an account set.
 inline const QString RestoreNotAnAccountSet = QStringLiteral("所选文件不是有效的账套文件。");
+
+// The backup of the menu command and of kucunctl, with what to tell the
+// user: "已成功备份当前账套。" or why it failed.
+Outcome BackupCurrentAccountSet(Tdm &dm, const QString &target);
+// The restore of the menu command and of kucunctl: "数据恢复成功，请重新启动
+// 本软件。" or why it failed (also when the connection cannot be reopened).
+Outcome RestoreCurrentAccountSet(Tdm &dm, const QString &source);
 
 struct CompressResult {
     bool ok = false;

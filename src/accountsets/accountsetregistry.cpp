@@ -5,35 +5,14 @@
 #include "foundation/passwords.h"
 #include "foundation/tdm.h"
 
-#include <QAtomicInt>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
 #include <QSqlQuery>
 
-namespace {
-QAtomicInt g_registryCounter;
-
-QSqlQuery run(QSqlDatabase &db, const QString &sql, const QList<QPair<QString, QVariant>> &params = {})
-{
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("账套管理库未打开。"));
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text());
-    for (const auto &p : params)
-        q.bindValue(p.first, p.second);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    return q;
-}
-} // namespace
-
 AccountSetRegistry::AccountSetRegistry(const RuntimeVars &vars)
-    : m_vars(vars), m_connName(QStringLiteral("kucun_registry_%1").arg(g_registryCounter.fetchAndAddRelaxed(1)))
+    : m_vars(vars), m_conn(vars.IsNetworkMode(), QStringLiteral("kucun_registry"), QStringLiteral("账套管理库未打开。"))
 {
 }
 
@@ -44,17 +23,13 @@ AccountSetRegistry::~AccountSetRegistry()
 
 void AccountSetRegistry::open(const std::function<void(const QString &)> &progress)
 {
-    close();
-    m_db = Tdm::openRegistry(m_vars, m_connName, progress);
+    m_conn.close();
+    Tdm::openRegistry(m_conn, m_vars, progress);
 }
 
 void AccountSetRegistry::close()
 {
-    if (m_db.isValid()) {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connName);
-    }
+    m_conn.close();
 }
 
 QString AccountSetRegistry::listStatement()
@@ -64,7 +39,7 @@ QString AccountSetRegistry::listStatement()
 
 QList<AccountSetEntry> AccountSetRegistry::list()
 {
-    QSqlQuery q = run(m_db, listStatement());
+    QSqlQuery q = m_conn.exec(listStatement());
     QList<AccountSetEntry> out;
     while (q.next())
         out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
@@ -80,8 +55,8 @@ bool AccountSetRegistry::contains(const QString &name)
 
 QString AccountSetRegistry::storedPassword(const QString &name, bool *found)
 {
-    QSqlQuery q = run(m_db, QStringLiteral("SELECT DBPwd FROM MultiDBTable WHERE DBName=:sName"),
-                      {{QStringLiteral(":sName"), name.trimmed()}});
+    QSqlQuery q = m_conn.exec(QStringLiteral("SELECT DBPwd FROM MultiDBTable WHERE DBName=:sName"),
+                              {{QStringLiteral(":sName"), name.trimmed()}});
     *found = q.next();
     return *found ? q.value(0).toString().trimmed() : QString();
 }
@@ -109,8 +84,8 @@ void AccountSetRegistry::setPassword(const QString &name, const QString &newPass
     const QString hash = HashPassword(newPassword.trimmed());
     if (hash.isEmpty())
         throw DbError(QStringLiteral("无法生成密码摘要。"));
-    run(m_db, QStringLiteral("UPDATE MultiDBTable SET DBPwd=:sPWD WHERE DBName=:sName"),
-        {{QStringLiteral(":sPWD"), hash}, {QStringLiteral(":sName"), name.trimmed()}});
+    m_conn.exec(QStringLiteral("UPDATE MultiDBTable SET DBPwd=:sPWD WHERE DBName=:sName"),
+                {{QStringLiteral(":sPWD"), hash}, {QStringLiteral(":sName"), name.trimmed()}});
 }
 
 void AccountSetRegistry::add(const QString &name, const QString &password, const QString &note)
@@ -121,7 +96,7 @@ void AccountSetRegistry::add(const QString &name, const QString &password, const
         if (stored.isEmpty())
             throw DbError(QStringLiteral("无法生成密码摘要。"));
     }
-    run(m_db,
+    m_conn.exec(
         QStringLiteral(
             "INSERT INTO MultiDBTable (DBName, DBData, DBPwd, DBNote) VALUES (:sName, :sData, :sPWD, :sNote)"),
         {{QStringLiteral(":sName"), name.trimmed()},
@@ -132,8 +107,8 @@ void AccountSetRegistry::add(const QString &name, const QString &password, const
 
 void AccountSetRegistry::remove(const QString &name)
 {
-    run(m_db, QStringLiteral("DELETE FROM MultiDBTable WHERE DBName=:sName"),
-        {{QStringLiteral(":sName"), name.trimmed()}});
+    m_conn.exec(QStringLiteral("DELETE FROM MultiDBTable WHERE DBName=:sName"),
+                {{QStringLiteral(":sName"), name.trimmed()}});
 }
 
 bool IsValidAccountSetName(const QString &name)

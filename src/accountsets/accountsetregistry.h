@@ -9,6 +9,7 @@
 #include "foundation/settings.h"
 
 #include <QList>
+#include "foundation/sqlconnection.h"
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -36,8 +37,8 @@ public:
     // message to show (and, in network mode, the address lookup's message).
     void open(const std::function<void(const QString &)> &progress = {});
     void close();
-    bool isOpen() const { return m_db.isOpen(); }
-    QSqlDatabase &database() { return m_db; }
+    bool isOpen() const { return m_conn.isOpen(); }
+    QSqlDatabase &database() { return m_conn.database(); }
     const RuntimeVars &vars() const { return m_vars; }
 
     // The statement of the chooser's list.
@@ -61,8 +62,7 @@ private:
     QString storedPassword(const QString &name, bool *found);
 
     RuntimeVars m_vars;
-    QString m_connName;
-    QSqlDatabase m_db;
+    SqlConnection m_conn;
 };
 
 // A name that can serve as an account-set file name: not blank, no folder

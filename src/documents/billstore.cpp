@@ -429,23 +429,3 @@ bool SxchBillPrintable(Tdm &dm, const QString &billCode)
                     {{QStringLiteral(":sCode"), billCode.trimmed()}})
                 .isEmpty();
 }
-
-std::optional<PartnerContact> LoadPartnerContact(Tdm &dm, const QString &cusCode)
-{
-    const auto rows = dm.rows(QStringLiteral("SELECT CusAddr, CusPhone, CusMan FROM ZlCustom WHERE CusCode=:sCode"),
-                              {{QStringLiteral(":sCode"), cusCode.trimmed()}});
-    if (rows.isEmpty())
-        return std::nullopt;
-    const QVariantMap &r = rows.first();
-    return PartnerContact{r.value(QStringLiteral("cusaddr")).toString().trimmed(),
-                          r.value(QStringLiteral("cusphone")).toString().trimmed(),
-                          r.value(QStringLiteral("cusman")).toString().trimmed()};
-}
-
-QList<WarehouseEntry> BillWarehouses(Tdm &dm)
-{
-    QList<WarehouseEntry> out;
-    for (const QVariantMap &r : dm.rows(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo ORDER BY ID")))
-        out.append({r.value(QStringLiteral("id")).toInt(), r.value(QStringLiteral("ckname")).toString().trimmed()});
-    return out;
-}

@@ -57,20 +57,6 @@ std::optional<QVariantMap> SxchListRow(Tdm &dm, const QString &billCode, int bil
 // still exists (what printing needs). Throws DbError.
 bool SxchBillPrintable(Tdm &dm, const QString &billCode);
 
-// What a bill copies of its partner.
-struct PartnerContact {
-    QString addr, phone, man;
-};
-// The partner of a code, nullopt when there is none. Throws DbError.
-std::optional<PartnerContact> LoadPartnerContact(Tdm &dm, const QString &cusCode);
-
-// The warehouses as the bill editors offer them, in stored order.
-struct WarehouseEntry {
-    int id = 0;
-    QString name;
-};
-QList<WarehouseEntry> BillWarehouses(Tdm &dm);
-
 // A stored stocktake (BillStocktake, KCPD / KCPD_2) or transfer
 // (BillTransfer, CKDB / CKDB_2): header and lines ordered by SH, with their
 // stored values; nullopt when there is no such bill. The one place those rows

@@ -81,10 +81,8 @@ private:
     // rest of that result).
     void loadWarehouses()
     {
-        QSqlQuery q = m_dm.exec(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo"));
-        while (q.next())
-            m_warehouses.emplace(q.value(0).toInt(), IdNameText(q.value(0).toInt(), q.value(1).toString().trimmed()));
-        q.finish();
+        for (const WarehouseEntry &w : m_dm.GetWarehouses())
+            m_warehouses.emplace(w.id, w.text());
     }
 
     QString warehouseText(int id) const

@@ -18,7 +18,6 @@
 
 namespace {
 using posting_detail::Refusal;
-using posting_detail::Stmt;
 
 const QString TextNoReceipt = QStringLiteral("当前没有入库单据。");
 const QString TextNoIssue = QStringLiteral("当前没有出库单。");
@@ -36,14 +35,9 @@ const QString TextEditorFailed = QStringLiteral("提示：");
 // most 50 lines, so this is one statement in practice.
 constexpr int LockChunk = 400;
 
-PostOutcome outcome(bool ok, PostOutcome::Kind kind, const QString &text, const QString &caption)
+Outcome outcome(Outcome::Kind kind, const QString &text, const QString &caption)
 {
-    PostOutcome o;
-    o.ok = ok;
-    o.kind = kind;
-    o.text = text;
-    o.caption = caption;
-    return o;
+    return {kind, text, QString(), caption};
 }
 
 } // namespace
@@ -63,69 +57,57 @@ Posting::StockState Posting::receiptLine(StockState before, Money q, Money p, Mo
     return after;
 }
 
-void Posting::ShowOutcome(const PostOutcome &o)
-{
-    switch (o.kind) {
-    case PostOutcome::Kind::None: break;
-    case PostOutcome::Kind::Tip: ShowTip(o.text, o.caption); break;
-    case PostOutcome::Kind::Warning: ShowWarning(o.text, o.caption); break;
-    case PostOutcome::Kind::Error: ShowError(o.text, o.caption); break;
-    }
-}
-
-PostOutcome Posting::ConfirRecord(int listBillType, const QString &billCode)
+Outcome Posting::ConfirRecord(int listBillType, const QString &billCode)
 {
     return listPost(listBillType, billCode, true);
 }
 
-PostOutcome Posting::CancelRecord(int listBillType, const QString &billCode)
+Outcome Posting::CancelRecord(int listBillType, const QString &billCode)
 {
     return listPost(listBillType, billCode, false);
 }
 
-PostOutcome Posting::listPost(int listBillType, const QString &billCode, bool approve)
+Outcome Posting::listPost(int listBillType, const QString &billCode, bool approve)
 {
     const bool receipt = listBillType == BillReceipt;
     if (billCode.trimmed().isEmpty())
-        return outcome(false, PostOutcome::Kind::Tip, receipt ? TextNoReceipt : TextNoIssue, CaptionTip);
+        return outcome(Outcome::Kind::Info, receipt ? TextNoReceipt : TextNoIssue, CaptionTip);
     Request req;
     req.road = Road::List;
     req.billCode = billCode.trimmed();
     req.approve = approve;
     req.billType = receipt ? BillReceipt : BillIssue;
     try {
-        PostOutcome o = runPosting(req);
-        if (o.kind != PostOutcome::Kind::None)
+        Outcome o = runPosting(req);
+        if (!o.ok())
             return o;
-        return outcome(true, PostOutcome::Kind::Tip, approve ? TextApproved : TextUnapproved, CaptionTip);
+        return outcome(Outcome::Kind::Ok, approve ? TextApproved : TextUnapproved, CaptionTip);
     } catch (const DbError &e) {
-        return outcome(false, PostOutcome::Kind::Error,
-                       (approve ? TextApproveFailed : TextUnapproveFailed) + e.message(), CaptionError);
+        return outcome(Outcome::Kind::Error, (approve ? TextApproveFailed : TextUnapproveFailed) + e.message(),
+                       CaptionError);
     }
 }
 
-PostOutcome Posting::ApproveBill(const QString &billCode, bool addMode, int billType)
+Outcome Posting::ApproveBill(const QString &billCode, bool addMode, int billType)
 {
     try {
         if (addMode && !m_dm.HaveValue(QStringLiteral("SXCH"), QStringLiteral("BillCode"), billCode))
-            return outcome(false, PostOutcome::Kind::Warning, TextNotSaved, CaptionWarning);
+            return outcome(Outcome::Kind::Warning, TextNotSaved, CaptionWarning);
         Request req;
         req.road = Road::Editor;
         req.billCode = billCode.trimmed();
         req.approve = true;
         req.billType = billType == BillIssue ? BillIssue : BillReceipt;
-        PostOutcome o = runPosting(req);
-        if (o.kind != PostOutcome::Kind::None)
+        Outcome o = runPosting(req);
+        if (!o.ok())
             return o;
-        PostOutcome done;
-        done.ok = true;
-        return done;
+        return Outcome::done();
     } catch (const DbError &e) {
-        return outcome(false, PostOutcome::Kind::Warning, TextEditorFailed + e.message(), CaptionWarning);
+        return outcome(Outcome::Kind::Warning, TextEditorFailed + e.message(), CaptionWarning);
     }
 }
 
-PostOutcome Posting::runPosting(const Request &req)
+Outcome Posting::runPosting(const Request &req)
 {
     const int attempts = std::max(1, maxAttempts);
     for (int attempt = 1;; ++attempt) {
@@ -145,7 +127,7 @@ PostOutcome Posting::runPosting(const Request &req)
     }
 }
 
-PostOutcome Posting::postOnce(const Request &req)
+Outcome Posting::postOnce(const Request &req)
 {
     const SqlDialect &d = m_dm.dialect();
     const QString lock = d.forUpdate();
@@ -159,10 +141,11 @@ PostOutcome Posting::postOnce(const Request &req)
     int warehouseId = 0;
     const bool receipt = req.billType == BillReceipt;
     const auto noBill = [&]() {
-        return outcome(false, PostOutcome::Kind::Tip, receipt ? TextNoReceipt : TextNoIssue, CaptionTip);
+        return outcome(Outcome::Kind::Info, receipt ? TextNoReceipt : TextNoIssue, CaptionTip);
     };
     {
-        Stmt &head = tx.prepare(QStringLiteral("SELECT BillType, CKID, IsSH FROM SXCH WHERE BillCode=:sCode") + lock);
+        SqlStatement &head =
+            tx.prepare(QStringLiteral("SELECT BillType, CKID, IsSH FROM SXCH WHERE BillCode=:sCode") + lock);
         QSqlQuery &q = head.bind(QStringLiteral(":sCode"), req.billCode).run();
         if (!q.next()) {
             q.finish();
@@ -182,7 +165,7 @@ PostOutcome Posting::postOnce(const Request &req)
             if (isSH == req.approve) {
                 const QString text =
                     req.approve ? TextAlreadyApproved : (receipt ? TextReceiptAlreadyDraft : TextIssueAlreadyDraft);
-                throw Refusal{outcome(false, PostOutcome::Kind::Warning, text, CaptionWarning)};
+                throw Refusal{outcome(Outcome::Kind::Warning, text, CaptionWarning)};
             }
         } else {
             if (billType != req.billType)
@@ -191,11 +174,11 @@ PostOutcome Posting::postOnce(const Request &req)
             // Approved meanwhile (by another workstation or from the list):
             // posting it again would count its lines twice.
             if (isSH)
-                throw Refusal{outcome(false, PostOutcome::Kind::Warning, TextAlreadyApproved, CaptionWarning)};
+                throw Refusal{outcome(Outcome::Kind::Warning, TextAlreadyApproved, CaptionWarning)};
         }
     }
 
-    Stmt &setFlag = tx.prepare(QStringLiteral("UPDATE SXCH SET IsSH=:bSH, SHMan=:sMan WHERE BillCode=:sCode"));
+    SqlStatement &setFlag = tx.prepare(QStringLiteral("UPDATE SXCH SET IsSH=:bSH, SHMan=:sMan WHERE BillCode=:sCode"));
     setFlag.bind(QStringLiteral(":bSH"), d.boolValue(req.approve))
         .bind(QStringLiteral(":sMan"), operatorName)
         .bind(QStringLiteral(":sCode"), req.billCode)
@@ -246,7 +229,7 @@ PostOutcome Posting::postOnce(const Request &req)
 
     tx.writeJournal();
     transaction.commit();
-    return PostOutcome{};
+    return Outcome{};
 }
 
 std::map<QString, Posting::StockState> Posting::lockStockRows(PostTx &tx, int warehouseId, const QStringList &which)
@@ -266,10 +249,11 @@ std::map<QString, Posting::StockState> Posting::lockStockRows(PostTx &tx, int wa
             QStringList marks;
             for (qsizetype i = 0; i < part.size(); ++i)
                 marks << QStringLiteral(":c%1").arg(i);
-            Stmt &sel = tx.prepare(QStringLiteral("SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE StockID=:iID "
-                                                  "AND SpCode IN (%1) ORDER BY SpCode")
-                                       .arg(marks.join(QLatin1Char(',')))
-                                   + lock);
+            SqlStatement &sel =
+                tx.prepare(QStringLiteral("SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE StockID=:iID "
+                                          "AND SpCode IN (%1) ORDER BY SpCode")
+                               .arg(marks.join(QLatin1Char(',')))
+                           + lock);
             sel.bind(QStringLiteral(":iID"), warehouseId);
             for (qsizetype i = 0; i < part.size(); ++i)
                 sel.bind(marks[i], part[i]);
@@ -293,8 +277,9 @@ std::map<QString, Posting::StockState> Posting::lockStockRows(PostTx &tx, int wa
             missing << c;
     }
     if (!missing.isEmpty()) {
-        Stmt &ins = tx.prepare(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpCount, SpMoney, SpCosQty) "
-                                              "VALUES (:iID, :sCode, 0, 0, 0) ON CONFLICT DO NOTHING"));
+        SqlStatement &ins =
+            tx.prepare(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpCount, SpMoney, SpCosQty) "
+                                      "VALUES (:iID, :sCode, 0, 0, 0) ON CONFLICT DO NOTHING"));
         for (const QString &c : missing)
             ins.bind(QStringLiteral(":iID"), warehouseId).bind(QStringLiteral(":sCode"), c).run();
         ins.query().finish();
@@ -310,7 +295,7 @@ void Posting::writeStockRow(PostTx &tx, const StockWrite &w)
     const SqlDialect &d = m_dm.dialect();
     // Issues and stocktakes change the quantity only; the cost is written by
     // receipts and the receiving side of transfers.
-    Stmt &write =
+    SqlStatement &write =
         tx.cached(w.writeCost ? QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, "
                                                "SpCount=:nCount, SpMoney=:nMoney WHERE StockID=:iID AND SpCode=:sCode")
                               : QStringLiteral("UPDATE StockInfo SET SpName=:sName, SpKg=:sKg, SpDW=:sDW, "

@@ -12,6 +12,7 @@
 // Screens pass the bill and show the returned outcome (ShowOutcome); no
 // message box is opened from here.
 #include "documents/billline.h"
+#include "foundation/outcome.h"
 #include "foundation/money.h"
 
 #include <QList>
@@ -22,16 +23,6 @@
 class Tdm;
 
 class PostTx;
-// What a posting operation ended with: success or not, and the message the
-// screen shows (none when kind is None).
-struct PostOutcome {
-    enum class Kind { None, Tip, Warning, Error };
-    bool ok = false;
-    Kind kind = Kind::None;
-    QString text;
-    QString caption;
-};
-
 class Posting {
 public:
     explicit Posting(Tdm &dm);
@@ -40,18 +31,15 @@ public:
     // the list's kind (BillReceipt or BillIssue); billCode the number of the
     // current row, empty when the list has no current bill. The approval
     // state is read from the database inside the posting transaction.
-    PostOutcome ConfirRecord(int listBillType, const QString &billCode);
-    PostOutcome CancelRecord(int listBillType, const QString &billCode);
+    Outcome ConfirRecord(int listBillType, const QString &billCode);
+    Outcome CancelRecord(int listBillType, const QString &billCode);
 
     // Approve the bill an editor has stored: its number, whether the editor
     // is in add mode and the editor's kind. What is posted is the stored
     // bill: its lines exactly as stored and the warehouse of its stored
     // header. On success ok is true and there is no message (the editor shows
     // its own); on failure the outcome carries the warning to show.
-    PostOutcome ApproveBill(const QString &billCode, bool addMode, int billType);
-
-    // Sends an outcome through the installed Prompter (nothing for Kind::None).
-    static void ShowOutcome(const PostOutcome &outcome);
+    Outcome ApproveBill(const QString &billCode, bool addMode, int billType);
 
     // Stocktake (BillStocktake, KCPD) and transfer (BillTransfer, CKDB)
     // bills, from their lists and kucunctl: approve / unapprove the stored
@@ -61,12 +49,12 @@ public:
     // moving-average cost of the line's amount and out of the source by
     // quantity only, target row before source row. A transfer whose two
     // warehouses are the same is refused.
-    PostOutcome ConfirStockBill(BillKind kind, const QString &billCode);
-    PostOutcome CancelStockBill(BillKind kind, const QString &billCode);
+    Outcome ConfirStockBill(BillKind kind, const QString &billCode);
+    Outcome CancelStockBill(BillKind kind, const QString &billCode);
     // The editors' approval: posts the stored bill the editor shows (its
     // stored number, empty when not saved yet). ok without a message on
     // success; otherwise the outcome carries the kind's message.
-    PostOutcome ApproveStockBill(BillKind kind, const QString &billCode, bool addMode);
+    Outcome ApproveStockBill(BillKind kind, const QString &billCode, bool addMode);
 
     // Attempts of one posting when the server aborts it with a serialization
     // failure or deadlock (or the local file stays busy).
@@ -103,13 +91,13 @@ private:
         bool approve = true;
         int billType = BillReceipt; // the list's or the editor's kind
     };
-    PostOutcome listPost(int listBillType, const QString &billCode, bool approve);
+    Outcome listPost(int listBillType, const QString &billCode, bool approve);
     // Runs one posting transaction, retried on transient conflicts. Returns
     // the outcome of the refusal checks made inside it, or ok.
-    PostOutcome runPosting(const Request &req);
-    PostOutcome postOnce(const Request &req);
+    Outcome runPosting(const Request &req);
+    Outcome postOnce(const Request &req);
     // Stocktakes and transfers (posting_stock.cpp).
-    PostOutcome stockBillPost(BillKind kind, const QString &billCode, bool approve, bool editorRoad);
+    Outcome stockBillPost(BillKind kind, const QString &billCode, bool approve, bool editorRoad);
     void stockBillPostOnce(BillKind kind, const QString &billCode, bool approve, bool editorRoad);
 
     // Locks the stock rows of the products in one warehouse, in the order of

@@ -53,20 +53,13 @@ KindTexts textsOf(BillKind kind)
             QStringLiteral("本单据尚未保存，不能执行审核操作。")};
 }
 
-using posting_detail::Stmt;
-
-PostOutcome outcome(bool ok, PostOutcome::Kind kind, const QString &text, const QString &caption)
+Outcome outcome(Outcome::Kind kind, const QString &text, const QString &caption)
 {
-    PostOutcome o;
-    o.ok = ok;
-    o.kind = kind;
-    o.text = text;
-    o.caption = caption;
-    return o;
+    return {kind, text, QString(), caption};
 }
 
 struct StockRefusal {
-    PostOutcome outcome;
+    Outcome outcome;
 };
 
 struct StockLine {
@@ -78,38 +71,38 @@ struct StockLine {
 
 } // namespace
 
-PostOutcome Posting::ConfirStockBill(BillKind kind, const QString &billCode)
+Outcome Posting::ConfirStockBill(BillKind kind, const QString &billCode)
 {
     return stockBillPost(kind, billCode, true, false);
 }
 
-PostOutcome Posting::CancelStockBill(BillKind kind, const QString &billCode)
+Outcome Posting::CancelStockBill(BillKind kind, const QString &billCode)
 {
     return stockBillPost(kind, billCode, false, false);
 }
 
-PostOutcome Posting::ApproveStockBill(BillKind kind, const QString &billCode, bool addMode)
+Outcome Posting::ApproveStockBill(BillKind kind, const QString &billCode, bool addMode)
 {
     const KindTexts t = textsOf(kind);
     try {
         if (billCode.trimmed().isEmpty()
             || (addMode && !m_dm.HaveValue(t.table, QStringLiteral("BillCode"), billCode.trimmed())))
-            return outcome(false, PostOutcome::Kind::Warning, t.notSaved, CaptionWarning);
+            return outcome(Outcome::Kind::Warning, t.notSaved, CaptionWarning);
     } catch (const DbError &e) {
         return kind == BillTransfer
-                   ? outcome(false, PostOutcome::Kind::Warning, QStringLiteral("提示：") + e.message(), CaptionWarning)
-                   : outcome(false, PostOutcome::Kind::Error, QStringLiteral("错误：") + e.message(), CaptionError);
+                   ? outcome(Outcome::Kind::Warning, QStringLiteral("提示：") + e.message(), CaptionWarning)
+                   : outcome(Outcome::Kind::Error, QStringLiteral("错误：") + e.message(), CaptionError);
     }
     return stockBillPost(kind, billCode, true, true);
 }
 
-PostOutcome Posting::stockBillPost(BillKind kind, const QString &billCode, bool approve, bool editorRoad)
+Outcome Posting::stockBillPost(BillKind kind, const QString &billCode, bool approve, bool editorRoad)
 {
     kind = kind == BillTransfer ? BillTransfer : BillStocktake;
     const KindTexts t = textsOf(kind);
     const QString code = billCode.trimmed();
     if (code.isEmpty())
-        return outcome(false, PostOutcome::Kind::Tip, t.noBill, CaptionTip);
+        return outcome(Outcome::Kind::Info, t.noBill, CaptionTip);
     const int attempts = std::max(1, maxAttempts);
     try {
         for (int attempt = 1;; ++attempt) {
@@ -130,19 +123,16 @@ PostOutcome Posting::stockBillPost(BillKind kind, const QString &billCode, bool 
     } catch (const DbError &e) {
         if (editorRoad) {
             return kind == BillTransfer
-                       ? outcome(false, PostOutcome::Kind::Warning, QStringLiteral("提示：") + e.message(),
-                                 CaptionWarning)
-                       : outcome(false, PostOutcome::Kind::Error, QStringLiteral("错误：") + e.message(), CaptionError);
+                       ? outcome(Outcome::Kind::Warning, QStringLiteral("提示：") + e.message(), CaptionWarning)
+                       : outcome(Outcome::Kind::Error, QStringLiteral("错误：") + e.message(), CaptionError);
         }
-        return outcome(false, PostOutcome::Kind::Error, (approve ? TextApproveFailed : t.unapproveFailed) + e.message(),
+        return outcome(Outcome::Kind::Error, (approve ? TextApproveFailed : t.unapproveFailed) + e.message(),
                        CaptionError);
     }
     if (editorRoad) {
-        PostOutcome done;
-        done.ok = true;
-        return done;
+        return Outcome::done();
     }
-    return outcome(true, PostOutcome::Kind::Tip, approve ? TextApproved : t.unapproved, CaptionTip);
+    return outcome(Outcome::Kind::Ok, approve ? TextApproved : t.unapproved, CaptionTip);
 }
 
 void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve, bool editorRoad)
@@ -160,14 +150,14 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
     // same bill waits here and then sees the new state.
     int ckId = 0, inCk = 0, outCk = 0;
     {
-        Stmt &head =
+        SqlStatement &head =
             tx.prepare(transfer ? QStringLiteral("SELECT IsSH, InCK, OutCK FROM CKDB WHERE BillCode=:sCode") + lock
                                 : QStringLiteral("SELECT IsSH, CKid FROM KCPD WHERE BillCode=:sCode") + lock);
         QSqlQuery &q = head.bind(QStringLiteral(":sCode"), code).run();
         if (!q.next()) {
             q.finish();
             if (!editorRoad)
-                throw StockRefusal{outcome(false, PostOutcome::Kind::Tip, t.noBill, CaptionTip)};
+                throw StockRefusal{outcome(Outcome::Kind::Info, t.noBill, CaptionTip)};
             throw DbError(QStringLiteral("单据%1不存在。").arg(code));
         }
         const bool isSH = q.value(0).toBool();
@@ -181,14 +171,14 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
         if (isSH == approve) {
             // Approving an approved bill (also one approved meanwhile on
             // another workstation) would count its lines twice.
-            throw StockRefusal{outcome(false, PostOutcome::Kind::Warning,
-                                       approve ? TextAlreadyApproved : t.alreadyDraft, CaptionWarning)};
+            throw StockRefusal{
+                outcome(Outcome::Kind::Warning, approve ? TextAlreadyApproved : t.alreadyDraft, CaptionWarning)};
         }
         // A transfer into the warehouse it comes from is no transfer; it is
         // refused whichever road approves it. Unapproving one that was
         // approved elsewhere stays possible, so that it can be corrected.
         if (transfer && approve && inCk == outCk)
-            throw StockRefusal{outcome(false, PostOutcome::Kind::Warning, TextSameWarehouse, CaptionWarning)};
+            throw StockRefusal{outcome(Outcome::Kind::Warning, TextSameWarehouse, CaptionWarning)};
     }
 
     tx.prepare(QStringLiteral("UPDATE %1 SET IsSH=:bSH, SHMan=:sMan WHERE BillCode=:sCode").arg(t.table))
@@ -201,7 +191,8 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
     // The stored lines in bill order.
     QList<StockLine> lines;
     {
-        Stmt &sel = tx.prepare(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode ORDER BY SH").arg(t.lineTable));
+        SqlStatement &sel =
+            tx.prepare(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode ORDER BY SH").arg(t.lineTable));
         QSqlQuery &q = sel.bind(QStringLiteral(":sCode"), code).run();
         const QSqlRecord rec = q.record();
         const int iSh = rec.indexOf(QStringLiteral("SH"));

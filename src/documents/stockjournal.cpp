@@ -29,29 +29,26 @@ void insertRows(Tdm &dm, const QList<StockJournalEntry> &rows)
         QStringList values;
         for (qsizetype i = 0; i < n; ++i)
             values << QStringLiteral("(:b%1,:k%1,:h%1,:w%1,:c%1,:d%1,:q%1,:n0%1,:m0%1,:n1%1,:m1%1,:o%1,:t%1)").arg(i);
-        QSqlQuery q(dm.ADOCon());
-        if (!q.prepare(
-                QStringLiteral("INSERT INTO StockJournal (%1) VALUES %2").arg(Columns, values.join(QLatin1Char(',')))))
-            ThrowSqlError(q.lastError(), d);
+        SqlStatement q = dm.prepare(
+            QStringLiteral("INSERT INTO StockJournal (%1) VALUES %2").arg(Columns, values.join(QLatin1Char(','))));
         for (qsizetype i = 0; i < n; ++i) {
             const StockJournalEntry &e = rows[from + i];
             const QString s = QString::number(i);
-            q.bindValue(QStringLiteral(":b") + s, e.billCode);
-            q.bindValue(QStringLiteral(":k") + s, e.billKind);
-            q.bindValue(QStringLiteral(":h") + s, e.sh);
-            q.bindValue(QStringLiteral(":w") + s, e.stockId);
-            q.bindValue(QStringLiteral(":c") + s, e.spCode);
-            q.bindValue(QStringLiteral(":d") + s, e.direction);
-            q.bindValue(QStringLiteral(":q") + s, d.moneyValue(e.qtyChange));
-            q.bindValue(QStringLiteral(":n0") + s, d.moneyValue(e.countBefore));
-            q.bindValue(QStringLiteral(":m0") + s, d.moneyValue(e.costBefore));
-            q.bindValue(QStringLiteral(":n1") + s, d.moneyValue(e.countAfter));
-            q.bindValue(QStringLiteral(":m1") + s, d.moneyValue(e.costAfter));
-            q.bindValue(QStringLiteral(":o") + s, oper);
-            q.bindValue(QStringLiteral(":t") + s, now);
+            q.bind(QStringLiteral(":b") + s, e.billCode)
+                .bind(QStringLiteral(":k") + s, e.billKind)
+                .bind(QStringLiteral(":h") + s, e.sh)
+                .bind(QStringLiteral(":w") + s, e.stockId)
+                .bind(QStringLiteral(":c") + s, e.spCode)
+                .bind(QStringLiteral(":d") + s, e.direction)
+                .bind(QStringLiteral(":q") + s, d.moneyValue(e.qtyChange))
+                .bind(QStringLiteral(":n0") + s, d.moneyValue(e.countBefore))
+                .bind(QStringLiteral(":m0") + s, d.moneyValue(e.costBefore))
+                .bind(QStringLiteral(":n1") + s, d.moneyValue(e.countAfter))
+                .bind(QStringLiteral(":m1") + s, d.moneyValue(e.costAfter))
+                .bind(QStringLiteral(":o") + s, oper)
+                .bind(QStringLiteral(":t") + s, now);
         }
-        if (!q.exec())
-            ThrowSqlError(q.lastError(), d);
+        q.run();
         q.finish();
     }
 }

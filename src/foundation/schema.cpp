@@ -1,14 +1,12 @@
 #include "schema.h"
 #include "dialect.h"
 #include "passwords.h"
-#include "tdm.h"
+#include "sqlconnection.h"
 
 #include <QFile>
 #include <functional>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 // The resource lives in a static library; it must be registered explicitly
 // or the linker drops it.
@@ -19,40 +17,30 @@ static void initSchemaResource()
 
 namespace {
 
-QString engineError(const QSqlError &e)
-{
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    return t;
-}
-
 // Runs the statements in one transaction; rolls back and throws on the
-// first failure.
-void runInTransaction(QSqlDatabase &db, const QStringList &statements,
-                      const std::function<void(QSqlDatabase &)> &after = {})
+// first failure, naming the start of the statement that failed.
+void runInTransaction(SqlConnection &conn, const QStringList &statements,
+                      const std::function<void(SqlConnection &)> &after = {})
 {
-    if (!db.transaction())
-        throw DbError(engineError(db.lastError()));
-    try {
-        for (const QString &sql : statements) {
-            QSqlQuery q(db);
-            if (!q.exec(sql))
-                throw DbError(engineError(q.lastError()) + QStringLiteral("\n") + sql.left(200));
+    DbTransaction tx(conn);
+    for (const QString &sql : statements) {
+        try {
+            conn.exec(sql).finish();
+        } catch (const DbError &e) {
+            DbError named(e.message() + QStringLiteral("\n") + sql.left(200));
+            named.retryable = e.retryable;
+            named.uniqueViolation = e.uniqueViolation;
+            throw named;
         }
-        if (after)
-            after(db);
-        if (!db.commit())
-            throw DbError(engineError(db.lastError()));
-    } catch (...) {
-        db.rollback();
-        throw;
     }
+    if (after)
+        after(conn);
+    tx.commit();
 }
 
-void runScript(QSqlDatabase &db, const QString &name, const std::function<void(QSqlDatabase &)> &after = {})
+void runScript(SqlConnection &conn, const QString &name, const std::function<void(SqlConnection &)> &after = {})
 {
-    runInTransaction(db, SplitSqlScript(SchemaScript(name)), after);
+    runInTransaction(conn, SplitSqlScript(SchemaScript(name)), after);
 }
 
 } // namespace
@@ -123,8 +111,9 @@ QString stepScript(const UpgradeStep &s, const SqlDialect &d)
 }
 } // namespace
 
-void CreateAccountSetSchema(QSqlDatabase &db, const SqlDialect &d)
+void CreateAccountSetSchema(SqlConnection &conn)
 {
+    const SqlDialect &d = conn.dialect();
     QStringList statements =
         SplitSqlScript(SchemaScript(d.isNetwork() ? QStringLiteral("postgres.sql") : QStringLiteral("sqlite.sql")));
     QStringList seen;
@@ -135,16 +124,18 @@ void CreateAccountSetSchema(QSqlDatabase &db, const SqlDialect &d)
         seen << name;
         statements << SplitSqlScript(SchemaScript(name));
     }
-    runInTransaction(db, statements);
+    runInTransaction(conn, statements);
 }
 
-static void upgradeJournalSteps(QSqlDatabase &db, const SqlDialect &d)
+static void upgradeJournalSteps(SqlConnection &conn)
 {
+    const SqlDialect &d = conn.dialect();
     for (const UpgradeStep &s : upgradeSteps()) {
-        {
-            QSqlQuery probe(db);
-            if (probe.exec(QString::fromLatin1(s.probe)))
-                continue;
+        try {
+            conn.exec(QString::fromLatin1(s.probe)).finish();
+            continue;
+        } catch (const DbError &) {
+            // The step is missing: install it below.
         }
         QStringList statements;
         // Programs opening the same server database at once take turns; the
@@ -152,7 +143,7 @@ static void upgradeJournalSteps(QSqlDatabase &db, const SqlDialect &d)
         if (d.isNetwork())
             statements << QStringLiteral("SELECT pg_advisory_xact_lock(5318008)");
         statements << SplitSqlScript(SchemaScript(stepScript(s, d)));
-        runInTransaction(db, statements);
+        runInTransaction(conn, statements);
     }
 }
 
@@ -191,8 +182,9 @@ QSet<QString> createdNames(const QString &section)
     return names;
 }
 
-QSet<QString> presentNames(QSqlDatabase &db, const SqlDialect &d)
+QSet<QString> presentNames(SqlConnection &conn)
 {
+    const SqlDialect &d = conn.dialect();
     const QString sql =
         d.isNetwork()
             ? QStringLiteral("SELECT lower(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid=c.relnamespace "
@@ -201,9 +193,7 @@ QSet<QString> presentNames(QSqlDatabase &db, const SqlDialect &d)
                              "UNION SELECT lower(p.proname) FROM pg_proc p JOIN pg_namespace n ON n.oid=p.pronamespace "
                              "WHERE n.nspname=current_schema()")
             : QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type IN ('table','view','trigger')");
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw DbError(engineError(q.lastError()));
+    QSqlQuery q = conn.exec(sql);
     QSet<QString> names;
     while (q.next())
         names.insert(q.value(0).toString());
@@ -217,12 +207,13 @@ QStringList SchemaSection(const SqlDialect &d, const QString &name)
     return SplitSqlScript(sectionText(SchemaScript(accountSetScriptName(d)), name));
 }
 
-static void upgradeMoveTotals(QSqlDatabase &db, const SqlDialect &d)
+static void upgradeMoveTotals(SqlConnection &conn)
 {
+    const SqlDialect &d = conn.dialect();
     const QString script = SchemaScript(accountSetScriptName(d));
     const QString totals = sectionText(script, QStringLiteral("movetotals"));
     const QSet<QString> wanted = createdNames(totals);
-    const QSet<QString> present = presentNames(db, d);
+    const QSet<QString> present = presentNames(conn);
     bool complete = true;
     for (const QString &n : wanted)
         complete = complete && present.contains(n);
@@ -231,38 +222,37 @@ static void upgradeMoveTotals(QSqlDatabase &db, const SqlDialect &d)
     // Something is missing (an older account set, or a trigger dropped by
     // hand): install everything again and recount the totals, since the
     // bills may have changed while the triggers were not there.
-    runInTransaction(db, SplitSqlScript(totals)
-                             + SplitSqlScript(sectionText(script, QStringLiteral("movetotals-rebuild"))));
+    runInTransaction(conn, SplitSqlScript(totals)
+                               + SplitSqlScript(sectionText(script, QStringLiteral("movetotals-rebuild"))));
 }
 
-void UpgradeAccountSetSchema(QSqlDatabase &db, const SqlDialect &d)
+void UpgradeAccountSetSchema(SqlConnection &conn)
 {
-    upgradeJournalSteps(db, d);
-    upgradeMoveTotals(db, d);
+    upgradeJournalSteps(conn);
+    upgradeMoveTotals(conn);
 }
 
-void SeedAccountSet(QSqlDatabase &db, const SqlDialect &)
+void SeedAccountSet(SqlConnection &conn)
 {
     const QString hash = HashPassword(QString());
     if (hash.isEmpty())
         throw DbError(QStringLiteral("无法生成密码散列。"));
-    runScript(db, QStringLiteral("seed.sql"), [&](QSqlDatabase &c) {
-        QSqlQuery q(c);
-        q.prepare(QStringLiteral("UPDATE ZlUserInfo SET UserPassWord=:p WHERE UserCode='admin'"));
-        q.bindValue(QStringLiteral(":p"), hash);
-        if (!q.exec())
-            throw DbError(engineError(q.lastError()));
+    runScript(conn, QStringLiteral("seed.sql"), [&](SqlConnection &c) {
+        c.exec(QStringLiteral("UPDATE ZlUserInfo SET UserPassWord=:p WHERE UserCode='admin'"),
+               {{QStringLiteral(":p"), hash}})
+            .finish();
     });
 }
 
-void CreateRegistrySchema(QSqlDatabase &db, const SqlDialect &d)
+void CreateRegistrySchema(SqlConnection &conn)
 {
-    runScript(db, d.isNetwork() ? QStringLiteral("registry_postgres.sql") : QStringLiteral("registry_sqlite.sql"));
+    runScript(conn, conn.dialect().isNetwork() ? QStringLiteral("registry_postgres.sql")
+                                               : QStringLiteral("registry_sqlite.sql"));
 }
 
-void ResetIdentity(QSqlDatabase &db, const SqlDialect &d, const QString &table, const QString &column)
+void ResetIdentity(SqlConnection &conn, const QString &table, const QString &column)
 {
-    if (!d.isNetwork())
+    if (!conn.dialect().isNetwork())
         return;
     static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!ident.match(table).hasMatch() || !ident.match(column).hasMatch())
@@ -271,11 +261,9 @@ void ResetIdentity(QSqlDatabase &db, const SqlDialect &d, const QString &table, 
     // the column name as written, so pass it folded.
     const QString t = table.toLower();
     const QString c = column.toLower();
-    QSqlQuery q(db);
     const QString sql =
         QStringLiteral(
             "SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
             .arg(t, c);
-    if (!q.exec(sql))
-        throw DbError(engineError(q.lastError()));
+    conn.exec(sql).finish();
 }

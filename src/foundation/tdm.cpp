@@ -6,18 +6,13 @@
 #include "schema.h"
 #include "sqlitefile.h"
 
-#include <QAtomicInt>
 #include <QDate>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlRecord>
 
 #include <map>
 
 namespace {
-QAtomicInt g_connCounter;
-
 // The lock of the local account-set file each data module has open, held
 // shared while its connection is open. One thread uses the data modules.
 std::map<const Tdm *, AccountSetLock> &fileLocks()
@@ -26,21 +21,8 @@ std::map<const Tdm *, AccountSetLock> &fileLocks()
     return locks;
 }
 
-QString engineText(const QSqlError &e)
-{
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty())
-        t = e.text().trimmed();
-    if (t.isEmpty())
-        t = e.driverText().trimmed();
-    return t;
-}
-
 struct ServerTarget {
-    QString host;
-    int port = 9296;
-    QString user;
-    QString password;
+    SqlConnection::ServerAddress address;
     QString lookupMessage;
 };
 
@@ -50,88 +32,27 @@ ServerTarget serverTarget(const RuntimeVars &vars, const std::function<void(cons
     ServerConfig cfg = LoadServerConfig(ini);
     ServerTarget t;
     if (cfg.LinkFlag == 1) {
-        t.host = cfg.ServerIP.trimmed();
+        t.address.host = cfg.ServerIP.trimmed();
     } else {
         if (registry && progress)
             progress(QStringLiteral("正在登陆禾序IP精灵..."));
         AddressLookupResult r = LookupServerAddress(cfg);
-        t.host = r.address.trimmed();
+        t.address.host = r.address.trimmed();
         t.lookupMessage = r.errorMessage;
     }
     bool ok = false;
     int port = cfg.ServerPort.trimmed().toInt(&ok);
-    t.port = ok ? port : 9296;
-    t.user = cfg.LoginNetName.trimmed();
-    t.password = cfg.PWD.trimmed();
+    t.address.port = ok ? port : 9296;
+    t.address.user = cfg.LoginNetName.trimmed();
+    t.address.password = cfg.PWD.trimmed();
     return t;
 }
 
-QSqlDatabase openServerDb(const ServerTarget &t, const QString &dbName, const QString &connName, int timeoutSec,
-                          const SqlDialect &d)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connName);
-    db.setHostName(t.host);
-    db.setPort(t.port);
-    db.setUserName(t.user);
-    db.setPassword(t.password);
-    db.setDatabaseName(dbName.trimmed());
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeoutSec));
-    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!db.open()) {
-        QString text = engineText(db.lastError());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connName);
-        throw DbError(text);
-    }
-    d.prepareConnection(db);
-    return db;
-}
-
-QSqlDatabase openLocalDb(const QString &file, const QString &connName, const SqlDialect &d)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName);
-    db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
-    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    QString text;
-    if (db.open()) {
-        // Opening does not read the file; a probe shows a locked or damaged file now.
-        QSqlQuery probe(db);
-        if (probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-            probe.finish();
-            d.prepareConnection(db);
-            return db;
-        }
-        text = engineText(probe.lastError());
-        db.close();
-    } else {
-        text = engineText(db.lastError());
-    }
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(connName);
-    throw DbError(text);
-}
 } // namespace
 
-void ThrowSqlError(const QSqlError &e, const SqlDialect &d)
-{
-    QString text = engineText(e);
-    // A full disk (SQLITE_FULL, PostgreSQL disk_full) is said in words the
-    // user can act on; the engine's text follows.
-    const QString code = e.nativeErrorCode();
-    if ((!d.isNetwork() && code == QLatin1String("13")) || (d.isNetwork() && code == QLatin1String("53100"))
-        || IsDiskFullError(text))
-        text = DiskFullMessage() + QStringLiteral("（") + text + QStringLiteral("）");
-    DbError err(text);
-    err.retryable = d.isRetryable(e);
-    err.uniqueViolation = d.isUniqueViolation(e);
-    throw err;
-}
-
 Tdm::Tdm(const RuntimeVars &vars, QObject *parent)
-    : QObject(parent), m_vars(vars), m_dialect(SqlDialect::create(vars.IsNetworkMode()))
+    : QObject(parent), m_vars(vars), m_conn(vars.IsNetworkMode(), QStringLiteral("kucun_dm"))
 {
-    m_connName = QStringLiteral("kucun_dm_%1").arg(g_connCounter.fetchAndAddRelaxed(1));
 }
 
 Tdm::~Tdm()
@@ -161,7 +82,7 @@ namespace {
 void upgradeSchema(Tdm &dm)
 {
     try {
-        UpgradeAccountSetSchema(dm.ADOCon(), dm.dialect());
+        UpgradeAccountSetSchema(dm.conn());
     } catch (const DbError &e) {
         dm.close();
         throw DbError(QStringLiteral("账套结构升级失败，不能打开此账套：") + e.message());
@@ -196,18 +117,20 @@ void Tdm::ConnToAccess()
                       + QStringLiteral("账套文件正在被其他程序恢复或整理，请稍后再试。"));
     const QString failure = QStringLiteral("连接系统数据库发生错误，不能启动应用程序，请您重新启动！\r\n");
     try {
-        m_db = openLocalDb(file, m_connName, *m_dialect);
+        m_conn.openLocal(file);
     } catch (const DbError &e) {
         throw DbError(failure + e.message());
     }
     // An empty file or another program's database opens as SQLite all the
     // same; without the tables of an account set it cannot be worked on.
     bool isAccountSet = false;
-    {
-        QSqlQuery q(m_db);
-        isAccountSet = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
-                                             "lower(name) IN ('zlcompany','zluserinfo')"))
-                       && q.next() && q.value(0).toInt() == 2;
+    try {
+        isAccountSet = m_conn
+                           .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                                                  "lower(name) IN ('zlcompany','zluserinfo')"))
+                           .toInt()
+                       == 2;
+    } catch (const DbError &) {
     }
     if (!isAccountSet) {
         close();
@@ -222,7 +145,7 @@ void Tdm::ConnToMSSQL2000()
     close();
     ServerTarget t = serverTarget(m_vars, progress, false);
     try {
-        m_db = openServerDb(t, m_vars.CurDBName, m_connName, 30, *m_dialect);
+        m_conn.openServer(t.address, m_vars.CurDBName, 30);
     } catch (const DbError &e) {
         DbError err(QStringLiteral("连接到远程服务器失败，请正确配置服务器信息。\r\n") + e.message());
         err.lookupMessage = t.lookupMessage;
@@ -230,28 +153,28 @@ void Tdm::ConnToMSSQL2000()
     }
 }
 
-QSqlDatabase Tdm::openDatabase(const RuntimeVars &vars, const QString &dbName, const QString &connName)
+void Tdm::openDatabase(SqlConnection &conn, const RuntimeVars &vars, const QString &dbName)
 {
-    auto d = SqlDialect::create(vars.IsNetworkMode());
     if (vars.IsNetworkMode()) {
         ServerTarget t = serverTarget(vars, {}, false);
         if (!t.lookupMessage.isEmpty())
             throw DbError(t.lookupMessage);
-        return openServerDb(t, dbName, connName, 15, *d);
+        conn.openServer(t.address, dbName, 15);
+        return;
     }
-    return openLocalDb(accountSetFile(vars.AppPath, dbName), connName, *d);
+    conn.openLocal(accountSetFile(vars.AppPath, dbName));
 }
 
-QSqlDatabase Tdm::openRegistry(const RuntimeVars &vars, const QString &connName,
-                               const std::function<void(const QString &)> &progress)
+void Tdm::openRegistry(SqlConnection &conn, const RuntimeVars &vars,
+                       const std::function<void(const QString &)> &progress)
 {
-    auto d = SqlDialect::create(vars.IsNetworkMode());
     if (vars.IsNetworkMode()) {
         ServerTarget t = serverTarget(vars, progress, true);
         if (progress)
             progress(QStringLiteral("正在联接到远程服务器..."));
         try {
-            return openServerDb(t, QStringLiteral("MutilDB"), connName, 15, *d);
+            conn.openServer(t.address, QStringLiteral("MutilDB"), 15);
+            return;
         } catch (const DbError &e) {
             DbError err(QStringLiteral("连接到远程服务器失败，请点击【确定】按钮，配置服务器信息。") + e.message());
             err.lookupMessage = t.lookupMessage;
@@ -263,7 +186,7 @@ QSqlDatabase Tdm::openRegistry(const RuntimeVars &vars, const QString &connName,
         throw DbError(QStringLiteral("账套管理文件不存在，不能启动应用程序！请您与软件开发商联系 ") + VendorWebAddress
                       + QStringLiteral("。"));
     try {
-        return openLocalDb(file, connName, *d);
+        conn.openLocal(file);
     } catch (const DbError &e) {
         throw DbError(QStringLiteral("连接失败：") + e.message());
     }
@@ -271,16 +194,7 @@ QSqlDatabase Tdm::openRegistry(const RuntimeVars &vars, const QString &connName,
 
 void Tdm::close()
 {
-    if (m_db.isValid()) {
-        if (m_inTrans) {
-            QSqlQuery q(m_db);
-            q.exec(QStringLiteral("ROLLBACK"));
-            m_inTrans = false;
-        }
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connName);
-    }
+    m_conn.close();
     // A closed set is no longer held: another program may restore or
     // compact it (the maintenance steps take it exclusively themselves).
     auto it = fileLocks().find(this);
@@ -322,106 +236,6 @@ void Tdm::InitVar()
     LoadSysSet(ini, m_vars);
     // The mode of this run is fixed when the data module is created.
     m_vars.DBType = dbType;
-}
-
-// --- statements -------------------------------------------------------------
-
-QSqlQuery Tdm::exec(const QString &sql, const SqlParams &params)
-{
-    if (!m_db.isOpen())
-        throw DbError(QStringLiteral("数据库连接未打开。"));
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (params.isEmpty()) {
-        if (!q.exec(sql))
-            ThrowSqlError(q.lastError(), *m_dialect);
-        return q;
-    }
-    if (!q.prepare(sql))
-        ThrowSqlError(q.lastError(), *m_dialect);
-    for (const auto &p : params)
-        q.bindValue(p.first.startsWith(QLatin1Char(':')) ? p.first : QLatin1Char(':') + p.first, p.second);
-    if (!q.exec())
-        ThrowSqlError(q.lastError(), *m_dialect);
-    return q;
-}
-
-QVariant Tdm::scalar(const QString &sql, const SqlParams &params)
-{
-    QSqlQuery q = exec(sql, params);
-    QVariant v;
-    if (q.next())
-        v = q.value(0);
-    q.finish();
-    return v;
-}
-
-bool Tdm::exists(const QString &sql, const SqlParams &params)
-{
-    QSqlQuery q = exec(sql, params);
-    const bool found = q.next();
-    q.finish();
-    return found;
-}
-
-int Tdm::execCount(const QString &sql, const SqlParams &params)
-{
-    QSqlQuery q = exec(sql, params);
-    int n = q.numRowsAffected();
-    q.finish();
-    return n;
-}
-
-QList<QVariantMap> Tdm::rows(const QString &sql, const SqlParams &params)
-{
-    QSqlQuery q = exec(sql, params);
-    QList<QVariantMap> out;
-    QSqlRecord rec = q.record();
-    QStringList names;
-    for (int i = 0; i < rec.count(); ++i)
-        names << rec.fieldName(i).toLower();
-    while (q.next()) {
-        QVariantMap m;
-        for (int i = 0; i < names.size(); ++i)
-            m.insert(names[i], q.value(i));
-        out << m;
-    }
-    q.finish();
-    return out;
-}
-
-// --- transactions -----------------------------------------------------------
-
-void Tdm::beginTrans()
-{
-    if (m_inTrans)
-        throw DbError(QStringLiteral("系统正忙。。。请稍后再试。"));
-    exec(m_dialect->beginTransaction()).finish();
-    m_inTrans = true;
-}
-
-void Tdm::commitTrans()
-{
-    if (!m_inTrans)
-        return;
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        QSqlError e = q.lastError();
-        QSqlQuery r(m_db);
-        r.exec(QStringLiteral("ROLLBACK"));
-        m_inTrans = false;
-        ThrowSqlError(e, *m_dialect);
-    }
-    m_inTrans = false;
-}
-
-void Tdm::rollbackTrans()
-{
-    if (!m_inTrans)
-        return;
-    m_inTrans = false;
-    QSqlQuery q(m_db);
-    q.exec(QStringLiteral("ROLLBACK"));
 }
 
 // --- codes and lookups --------------------------------------------------------
@@ -479,13 +293,13 @@ bool Tdm::HaveValue(const QString &table, const QString &column, const QString &
 
 bool Tdm::CheckStock(const QString &spCode, int stockId, Money qty)
 {
-    const QString count = m_dialect->checkedCount(QStringLiteral("SpCount"));
+    const QString count = dialect().checkedCount(QStringLiteral("SpCount"));
     return exists(
         QStringLiteral("SELECT SpCount FROM StockInfo WHERE SpCode=:sCode AND StockID=:iID AND %1<:sQty LIMIT 1")
             .arg(count),
         {{QStringLiteral(":sCode"), spCode.trimmed()},
          {QStringLiteral(":iID"), stockId},
-         {QStringLiteral(":sQty"), m_dialect->moneyValue(qty)}});
+         {QStringLiteral(":sQty"), dialect().moneyValue(qty)}});
 }
 
 Money Tdm::GetCosPrice(const QString &spCode, int stockId)
@@ -521,4 +335,17 @@ QString Tdm::GetCKInfo(int id)
         return QString();
     return IdNameText(r.first().value(QStringLiteral("id")).toInt(),
                       r.first().value(QStringLiteral("ckname")).toString().trimmed());
+}
+
+QList<WarehouseEntry> Tdm::GetWarehouses()
+{
+    QList<WarehouseEntry> out;
+    for (const QVariantMap &r : rows(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo ORDER BY ID")))
+        out.append({r.value(QStringLiteral("id")).toInt(), r.value(QStringLiteral("ckname")).toString().trimmed()});
+    return out;
+}
+
+QString WarehouseEntry::text() const
+{
+    return IdNameText(id, name);
 }

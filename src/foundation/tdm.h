@@ -5,42 +5,17 @@
 #include "dialect.h"
 #include "money.h"
 #include "settings.h"
+#include "sqlconnection.h"
 
 #include <QObject>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QVariantMap>
 #include <functional>
-#include <memory>
-#include <stdexcept>
 
-// Failure of a database operation or of connecting; what() is UTF-8, and
-// message() is the text to show.
-class DbError : public std::runtime_error {
-public:
-    explicit DbError(const QString &msg) : std::runtime_error(msg.toStdString()), m_msg(msg) {}
-    const QString &message() const { return m_msg; }
-    bool retryable = false;
-    // The statement broke a unique index (a number taken in the meantime).
-    bool uniqueViolation = false;
-    // A message of the server-address lookup to show before this one.
-    QString lookupMessage;
-
-private:
-    QString m_msg;
-};
-
-// Throws the DbError of a failed statement: the engine's text, and whether
-// the failure is a transient conflict or a unique-index violation.
-[[noreturn]] void ThrowSqlError(const class QSqlError &e, const SqlDialect &d);
-
-// Named parameters bound to a statement (":sCode" -> value).
-using SqlParams = QList<QPair<QString, QVariant>>;
-// A condition of a list (" WHERE ..." or empty) with the values it binds.
-struct SqlCondition {
-    QString where;
-    SqlParams params;
-    bool isEmpty() const { return where.trimmed().isEmpty(); }
+// A warehouse as the lists and choices show it.
+struct WarehouseEntry {
+    int id = 0;
+    QString name; // trimmed
+    // "3)主仓库"
+    QString text() const;
 };
 
 class Tdm : public QObject {
@@ -53,8 +28,10 @@ public:
     RuntimeVars &vars() { return m_vars; }
     const RuntimeVars &vars() const { return m_vars; }
     bool IsNetworkMode() const { return m_vars.IsNetworkMode(); }
-    const SqlDialect &dialect() const { return *m_dialect; }
-    QSqlDatabase &ADOCon() { return m_db; }
+    const SqlDialect &dialect() const { return m_conn.dialect(); }
+    // The connection every statement of this account set goes through.
+    SqlConnection &conn() { return m_conn; }
+    QSqlDatabase &ADOCon() { return m_conn.database(); }
 
     // Connects in the mode of DBType and loads the runtime values (InitVar).
     // Throws DbError with the message to show.
@@ -69,23 +46,15 @@ public:
     // program shows them in a small window.
     std::function<void(const QString &)> progress;
 
-    // --- statements -------------------------------------------------------
-    // Prepares and runs; throws DbError on failure.
-    QSqlQuery exec(const QString &sql, const SqlParams &params = {});
-    // First column of the first row, or an invalid QVariant.
-    QVariant scalar(const QString &sql, const SqlParams &params = {});
-    // Rows affected by a statement without result.
-    int execCount(const QString &sql, const SqlParams &params = {});
-    // Whether the statement returns at least one row.
-    bool exists(const QString &sql, const SqlParams &params = {});
-    // Every row as a map keyed by the column names in lower case.
-    QList<QVariantMap> rows(const QString &sql, const SqlParams &params = {});
-
-    // --- transactions (never nested) --------------------------------------
-    void beginTrans();
-    void commitTrans();
-    void rollbackTrans();
-    bool inTransaction() const { return m_inTrans; }
+    // --- statements (see SqlConnection) --------------------------------------
+    QSqlQuery exec(const QString &sql, const SqlParams &params = {}) { return m_conn.exec(sql, params); }
+    QVariant scalar(const QString &sql, const SqlParams &params = {}) { return m_conn.scalar(sql, params); }
+    int execCount(const QString &sql, const SqlParams &params = {}) { return m_conn.execCount(sql, params); }
+    bool exists(const QString &sql, const SqlParams &params = {}) { return m_conn.exists(sql, params); }
+    QList<QVariantMap> rows(const QString &sql, const SqlParams &params = {}) { return m_conn.rows(sql, params); }
+    SqlStatement prepare(const QString &sql) { return m_conn.prepare(sql); }
+    // Whether a DbTransaction is open on the connection.
+    bool inTransaction() const { return m_conn.inTransaction(); }
 
     // --- codes and lookups -------------------------------------------------
     QString GetAutoCode(const QString &table, const QString &column, const QString &prefix);
@@ -96,54 +65,25 @@ public:
     QString GetSpField(const QString &spCode, const QString &column);
     QString GetDefaultCK();
     QString GetCKInfo(int id);
+    // Every warehouse, in ID order.
+    QList<WarehouseEntry> GetWarehouses();
 
     // Path of the local account-set file of a name, and of the registry.
     static QString accountSetFile(const QString &appPath, const QString &dbName);
     static QString registryFile(const QString &appPath);
 
-    // Opens a connection to another database of the same engine (the
-    // registry, or an account set being created); throws DbError with the
-    // engine's text. name is the Qt connection name.
-    static QSqlDatabase openDatabase(const RuntimeVars &vars, const QString &dbName, const QString &connName);
-    // Opens the account-set registry on its own connection, with the
-    // registry's messages.
-    static QSqlDatabase openRegistry(const RuntimeVars &vars, const QString &connName,
-                                     const std::function<void(const QString &)> &progress = {});
+    // Opens conn on another database of the same engine (the server's
+    // maintenance database, or an account set being created); throws
+    // DbError with the engine's text.
+    static void openDatabase(SqlConnection &conn, const RuntimeVars &vars, const QString &dbName);
+    // Opens the account-set registry on conn, with the registry's messages.
+    static void openRegistry(SqlConnection &conn, const RuntimeVars &vars,
+                             const std::function<void(const QString &)> &progress = {});
 
 private:
     QString nextCode(const QString &table, const QString &column, const QString &head, int counterPos,
                      const QString &sep);
 
     RuntimeVars m_vars;
-    std::unique_ptr<SqlDialect> m_dialect;
-    QSqlDatabase m_db;
-    QString m_connName;
-    bool m_inTrans = false;
-};
-
-// Rolls back unless committed; the only way screens and logic open a
-// transaction.
-class DbTransaction {
-public:
-    explicit DbTransaction(Tdm &dm) : m_dm(dm) { m_dm.beginTrans(); }
-    ~DbTransaction()
-    {
-        if (!m_done) {
-            try {
-                m_dm.rollbackTrans();
-            } catch (...) {
-            }
-        }
-    }
-    void commit()
-    {
-        m_dm.commitTrans();
-        m_done = true;
-    }
-    DbTransaction(const DbTransaction &) = delete;
-    DbTransaction &operator=(const DbTransaction &) = delete;
-
-private:
-    Tdm &m_dm;
-    bool m_done = false;
+    SqlConnection m_conn;
 };

@@ -17,6 +17,8 @@ class SqlDialect;
 // then orderBy.
 QString ListRequeryStatement(const QString &current, const SqlCondition &where, const QString &blankWhere,
                              const QString &orderBy);
+// The blankWhere of the lists that show every row when the search is blank.
+inline const QString AllRowsCondition = QStringLiteral(" WHERE 1=1");
 
 SqlCondition SearchCondition(const SqlDialect &dialect, const QString &fieldName, const QString &caption,
                              const QString &value, bool exact, bool *dateInvalid = nullptr);

@@ -487,10 +487,9 @@ ImportResult RunImport(Tdm &dm, ImportKind kind, const SheetTable &table, const 
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i)
             marks << QStringLiteral(":p%1").arg(i);
-        QSqlQuery ins(dm.ADOCon());
-        if (!ins.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(texts.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
-            ThrowSqlError(ins.lastError(), d);
+        SqlStatement ins =
+            dm.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(texts.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
         const int total = int(p.rows.size());
         // Partners and employees store an empty text for what the sheet
         // leaves empty; products leave optional columns unset.
@@ -511,12 +510,11 @@ ImportResult RunImport(Tdm &dm, ImportKind kind, const SheetTable &table, const 
                     bound = v.isNull() && emptyAsText ? QVariant(QString(QLatin1String(""))) : textValue(v);
                     break;
                 }
-                ins.bindValue(marks.at(i++), bound);
+                ins.bind(marks.at(i++), bound);
             }
             for (auto it = constants.cbegin(); it != constants.cend(); ++it)
-                ins.bindValue(marks.at(i++), it.value());
-            if (!ins.exec())
-                ThrowSqlError(ins.lastError(), d);
+                ins.bind(marks.at(i++), it.value());
+            ins.run();
             if (progress && (r % 500 == 0 || r + 1 == total))
                 progress(r + 1, total);
         }

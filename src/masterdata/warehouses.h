@@ -8,6 +8,8 @@
 class Tdm;
 
 inline const QString WarehouseListSql = QStringLiteral("SELECT * FROM ZlCKInfo");
+// In the order the warehouses were created (a changed row keeps its place).
+inline const QString WarehouseListOrder = QStringLiteral(" ORDER BY ID");
 
 struct WarehouseRecord {
     int ID = 0; // assigned by the database

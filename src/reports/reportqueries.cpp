@@ -594,8 +594,7 @@ bool DrillDown(ReportId statistic, const ReportCriteria &sc, const QVariantMap &
 QStringList WarehouseChoices(Tdm &dm)
 {
     QStringList list;
-    QSqlQuery q = dm.exec(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo ORDER BY ID"));
-    while (q.next())
-        list << QString::number(q.value(0).toInt()) + QStringLiteral(")") + q.value(1).toString().trimmed();
+    for (const WarehouseEntry &w : dm.GetWarehouses())
+        list << w.text();
     return list;
 }

@@ -10,20 +10,8 @@ const QString kFloatSet = QStringLiteral("FloatSet");
 
 const QString kWriteFailed = QStringLiteral("写入配置文件失败：");
 
-SettingsOutcome failed(const QString &text, bool isError)
-{
-    SettingsOutcome o;
-    o.message = text;
-    o.isError = isError;
-    return o;
-}
-
-SettingsOutcome done()
-{
-    SettingsOutcome o;
-    o.ok = true;
-    return o;
-}
+// What a settings page says when its values were stored.
+const QString kSaved = QStringLiteral("保存成功");
 } // namespace
 
 CompanyInfo LoadCompanyInfo(Tdm &dm)
@@ -46,14 +34,14 @@ CompanyInfo LoadCompanyInfo(Tdm &dm)
     return c;
 }
 
-SettingsOutcome SaveCompanyInfo(Tdm &dm, const CompanyInfo &in)
+Outcome SaveCompanyInfo(Tdm &dm, const CompanyInfo &in)
 {
     CompanyInfo c = in;
     for (QString *s : {&c.CompanyName, &c.CompanyAddr, &c.CompanyMan, &c.CompanyPhone, &c.CompanyFax, &c.CompanyEmail,
                        &c.CompanyYB, &c.CompanyUrl, &c.CompanyNote})
         *s = s->trimmed();
     if (c.CompanyName.isEmpty())
-        return failed(CompanyNameEmptyText, false);
+        return Outcome::warning(CompanyNameEmptyText);
 
     const SqlParams params{
         {QStringLiteral(":sName"), c.CompanyName}, {QStringLiteral(":sAddr"), c.CompanyAddr},
@@ -108,7 +96,7 @@ SettingsOutcome SaveCompanyInfo(Tdm &dm, const CompanyInfo &in)
         }
         t.commit();
     } catch (const DbError &e) {
-        return failed(QStringLiteral("保存失败，错误信息：") + e.message(), true);
+        return Outcome::error(QStringLiteral("保存失败，错误信息："), e.message());
     }
     RuntimeVars &v = dm.vars();
     v.CompanyName = c.CompanyName;
@@ -117,7 +105,7 @@ SettingsOutcome SaveCompanyInfo(Tdm &dm, const CompanyInfo &in)
     v.CompanyMan = c.CompanyMan;
     v.CompanyEmail = c.CompanyEmail;
     v.CompanyAddr = c.CompanyAddr;
-    return done();
+    return Outcome::done(kSaved + QStringLiteral("。"));
 }
 
 QString DecimalsMask(int decimals)
@@ -136,7 +124,7 @@ FloatSettings LoadFloatSettings(const RuntimeVars &vars)
     return f;
 }
 
-SettingsOutcome SaveFloatSettings(RuntimeVars &vars, const FloatSettings &f)
+Outcome SaveFloatSettings(RuntimeVars &vars, const FloatSettings &f)
 {
     const QString price = DecimalsMask(f.price);
     const QString count = DecimalsMask(f.count);
@@ -146,11 +134,11 @@ SettingsOutcome SaveFloatSettings(RuntimeVars &vars, const FloatSettings &f)
     ini.writeString(kFloatSet, QStringLiteral("CountSet"), count);
     ini.writeString(kFloatSet, QStringLiteral("MoneySet"), money);
     if (!ini.save())
-        return failed(kWriteFailed + vars.SysSetPath(), true);
+        return Outcome::error(kWriteFailed, vars.SysSetPath());
     vars.PriceSet = price;
     vars.CountSet = count;
     vars.MoneySet = money;
-    return done();
+    return Outcome::done(kSaved);
 }
 
 SystemParams LoadSystemParams(const RuntimeVars &vars)
@@ -188,7 +176,7 @@ int FontSizeFromText(const QString &text)
     return n;
 }
 
-SettingsOutcome SaveSystemParams(RuntimeVars &vars, const SystemParams &in)
+Outcome SaveSystemParams(RuntimeVars &vars, const SystemParams &in)
 {
     SystemParams p = in;
     p.AutoDir = p.AutoDir.trimmed();
@@ -214,7 +202,7 @@ SettingsOutcome SaveSystemParams(RuntimeVars &vars, const SystemParams &in)
     b("SaveAndSh", p.SaveAndSh);
     ini.writeString(kSysSet, QStringLiteral("IME"), p.IME);
     if (!ini.save())
-        return failed(kWriteFailed + vars.SysSetPath(), true);
+        return Outcome::error(kWriteFailed, vars.SysSetPath());
 
     vars.OutIfTip = p.OutIfTip;
     vars.NotOutStock = p.NotOutStock;
@@ -233,5 +221,5 @@ SettingsOutcome SaveSystemParams(RuntimeVars &vars, const SystemParams &in)
     vars.SavedPopPrint = p.SavedPopPrint;
     vars.SaveAndSh = p.SaveAndSh;
     vars.IME = p.IME.trimmed();
-    return done();
+    return Outcome::done(kSaved);
 }

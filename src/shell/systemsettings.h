@@ -5,6 +5,7 @@
 // sets the matching runtime values, so a change takes effect without a
 // restart.
 #include "foundation/money.h"
+#include "foundation/outcome.h"
 
 #include <QString>
 
@@ -19,14 +20,10 @@ struct CompanyInfo {
 // The first ZlCompany row, each field trimmed (all empty without a row).
 CompanyInfo LoadCompanyInfo(Tdm &dm);
 
-struct SettingsOutcome {
-    bool ok = false;
-    QString message;      // warning or error text when not ok
-    bool isError = false; // an error box (database, file), else a warning
-};
 // Checks the name, stores the nine fields (trimmed) into the first row, or a
 // new row when the table is empty, and sets the six company runtime values.
-SettingsOutcome SaveCompanyInfo(Tdm &dm, const CompanyInfo &info);
+// Done: "保存成功。"; a missing name is a warning, a database failure an error.
+Outcome SaveCompanyInfo(Tdm &dm, const CompanyInfo &info);
 inline const QString CompanyNameEmptyText = QStringLiteral("企业名称不能为空，这里将作为所有报表的标题信息打印。");
 
 // --- display masks -----------------------------------------------------------
@@ -43,7 +40,7 @@ struct FloatSettings {
 // Decimals of the three masks in SysSet.ini (default "0.00" each).
 FloatSettings LoadFloatSettings(const RuntimeVars &vars);
 // Writes the three masks and sets PriceSet, CountSet and MoneySet.
-SettingsOutcome SaveFloatSettings(RuntimeVars &vars, const FloatSettings &f);
+Outcome SaveFloatSettings(RuntimeVars &vars, const FloatSettings &f);
 
 // --- system parameters ----------------------------------------------------------
 struct SystemParams {
@@ -72,4 +69,4 @@ SystemParams LoadSystemParams(const RuntimeVars &vars);
 // The font size typed or chosen: the number, or 8 when it is not a number.
 int FontSizeFromText(const QString &text);
 // Writes every key of the page (AutoDir trimmed) and sets the runtime values.
-SettingsOutcome SaveSystemParams(RuntimeVars &vars, const SystemParams &p);
+Outcome SaveSystemParams(RuntimeVars &vars, const SystemParams &p);

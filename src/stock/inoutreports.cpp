@@ -73,9 +73,9 @@ QStringList InOutSumYellowTitles()
             QStringLiteral("出库总金额")};
 }
 
-SqlStatement InOutDetailStatement(const SqlDialect &d, const InOutFilter &f, InOutState state)
+StockQuery InOutDetailStatement(const SqlDialect &d, const InOutFilter &f, InOutState state)
 {
-    SqlStatement s;
+    StockQuery s;
     struct Branch {
         QString head, line, h, l, ck, inOutType, kind, change, dates, extra;
     };
@@ -182,7 +182,7 @@ const char *const BranchSumHead =
 const char *const SumGroup = " GROUP BY T.商品编码,T.商品名称,T.规格型号,T.单位,T.仓库ID ";
 
 // The condition after the union: the join to the stock rows and the filters.
-void appendSumCondition(SqlStatement &s, const InOutFilter &f)
+void appendSumCondition(StockQuery &s, const InOutFilter &f)
 {
     s.sql += QStringLiteral(" WHERE T.仓库ID=S.STOCKID AND T.商品编码=S.SpCode ");
     if (!f.code.trimmed().isEmpty()) {
@@ -210,9 +210,9 @@ QDate lastDayOfMonth(const QDate &d)
 
 } // namespace
 
-SqlStatement InOutSumPlainStatement(const SqlDialect &d, const InOutFilter &f)
+StockQuery InOutSumPlainStatement(const SqlDialect &d, const InOutFilter &f)
 {
-    SqlStatement s;
+    StockQuery s;
     s.sql =
         QString::fromUtf8(SumHead)
         + QStringLiteral(
@@ -279,9 +279,9 @@ InOutPeriodSplit SplitInOutPeriod(const QDate &from, const QDate &to)
     return split;
 }
 
-SqlStatement InOutSumStatement(const SqlDialect &d, const InOutFilter &f)
+StockQuery InOutSumStatement(const SqlDialect &d, const InOutFilter &f)
 {
-    SqlStatement s;
+    StockQuery s;
     const InOutPeriodSplit split = SplitInOutPeriod(f.from, f.to);
     const QString code = f.code.trimmed();
     int n = 0;

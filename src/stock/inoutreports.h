@@ -14,7 +14,7 @@
 #include <QDate>
 #include <QStringList>
 
-struct SqlStatement {
+struct StockQuery {
     QString sql;
     SqlParams params;
 };
@@ -42,9 +42,9 @@ QStringList InOutSumMoneyTitles();
 QStringList InOutSumGreenTitles();
 QStringList InOutSumYellowTitles();
 
-SqlStatement InOutDetailStatement(const SqlDialect &d, const InOutFilter &f, InOutState state);
-SqlStatement InOutSumStatement(const SqlDialect &d, const InOutFilter &f);
-SqlStatement InOutSumPlainStatement(const SqlDialect &d, const InOutFilter &f);
+StockQuery InOutDetailStatement(const SqlDialect &d, const InOutFilter &f, InOutState state);
+StockQuery InOutSumStatement(const SqlDialect &d, const InOutFilter &f);
+StockQuery InOutSumPlainStatement(const SqlDialect &d, const InOutFilter &f);
 
 // The parts of a period the summary reads from the totals ('yyyy' and
 // 'yyyy-mm' keys) and from the lines (day ranges, at most two).

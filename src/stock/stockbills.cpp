@@ -469,6 +469,23 @@ QString StockBillListSql(const SqlDialect &d, BillKind kind, const TSearchObj &s
 
 // --- stocktake product lookup ------------------------------------------------------------------------
 
+bool StockBillStore::billExists(const QString &billCode)
+{
+    const QString code = billCode.trimmed();
+    return !code.isEmpty()
+           && m_dm.exists(QStringLiteral("SELECT BillCode FROM %1 WHERE BillCode=:sCode").arg(StockBillTable(m_kind)),
+                          {{QStringLiteral(":sCode"), code}});
+}
+
+std::optional<QVariantMap> StockBillStore::listRow(const QString &billCode)
+{
+    const auto rows = m_dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode").arg(StockBillTable(m_kind)),
+                                {{QStringLiteral(":sCode"), billCode.trimmed()}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
 std::optional<StocktakeProduct> StocktakeLookup(Tdm &dm, const QString &code, int warehouseId)
 {
     const auto r =

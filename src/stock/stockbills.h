@@ -109,6 +109,11 @@ public:
     std::optional<TypedBill> loadBill(const QString &billCode);
     // Deletes header and lines together; refused for an approved bill.
     void deleteBill(const QString &billCode);
+    // Whether a header of the number is stored (printing needs one).
+    bool billExists(const QString &billCode);
+    // The stored header row as the list shows it (columns in lower case);
+    // nullopt when there is no such bill.
+    std::optional<QVariantMap> listRow(const QString &billCode);
 
     // Called with each number insertBill fetches, before storing it.
     std::function<void(const QString &number)> onNumberFetched;

@@ -14,11 +14,8 @@ LedgerCheckResult RunStockLedgerCheck(Tdm &dm, const std::function<void(const QS
         progress(QStringLiteral("正在核对库存变动月度合计..."));
 
     QHash<int, QString> warehouses;
-    {
-        QSqlQuery q = dm.exec(QStringLiteral("SELECT ID, CKName FROM ZlCKInfo"));
-        while (q.next())
-            warehouses.insert(q.value(0).toInt(), IdNameText(q.value(0).toInt(), q.value(1).toString().trimmed()));
-    }
+    for (const WarehouseEntry &w : dm.GetWarehouses())
+        warehouses.insert(w.id, w.text());
     const MoveTotalsCheckResult totals = CheckMoveTotals(dm, totalsLimit);
     for (const MoveTotalsDifference &d : totals.differences) {
         for (const MoveTotalsFigureDiff &f : d.figures) {

@@ -16,9 +16,9 @@ QStringList StockListTitles()
             QStringLiteral("库存数量"), QStringLiteral("成本均价"), QStringLiteral("库存金额")};
 }
 
-SqlStatement StockListStatement(const SqlDialect &d, const StockListCondition &c)
+StockQuery StockListStatement(const SqlDialect &d, const StockListCondition &c)
 {
-    SqlStatement s;
+    StockQuery s;
     s.sql = QStringLiteral(
         "SELECT c.CKName AS 仓库名称, a.SpSN AS 条码, b.SpCode AS 编码, b.SpName AS 商品名称, b.SpKg AS 规格型号, "
         "b.SpDw AS 单位, b.SpCount AS 库存数量, b.SpMoney AS 成本均价,(b.SpCount*b.SpMoney) AS 库存金额, "

@@ -32,7 +32,7 @@ struct StockListCondition {
 
 // The list statement: the columns 仓库名称 … 库存金额 and, for the limit
 // colours, the product's lower and upper limits as 库存下限 and 库存上限.
-SqlStatement StockListStatement(const SqlDialect &d, const StockListCondition &c);
+StockQuery StockListStatement(const SqlDialect &d, const StockListCondition &c);
 // Titles of the shown columns, in grid order.
 QStringList StockListTitles();
 

@@ -430,14 +430,14 @@ void TestDemoData::postedByTheLists()
     QStringList approved;
     BuildDemoData(dm, kToday, [&](const QString &code) {
         Posting posting(dm);
-        PostOutcome o;
+        Outcome o;
         if (code.startsWith(QStringLiteral("PD.")))
             o = posting.ConfirStockBill(BillStocktake, code);
         else if (code.startsWith(QStringLiteral("DB.")))
             o = posting.ConfirStockBill(BillTransfer, code);
         else
             o = posting.ConfirRecord(code.startsWith(QStringLiteral("RK.")) ? BillReceipt : BillIssue, code);
-        QVERIFY2(o.ok, qPrintable(code + QLatin1Char(' ') + o.text));
+        QVERIFY2(o.ok(), qPrintable(code + QLatin1Char(' ') + o.text()));
         approved << code;
     });
     const QMap<QString, Money> expected = replay(dm, approved);

@@ -259,9 +259,9 @@ void TestWalFiles::fullDisk()
 
     disk.fill(2048);
     Posting p(dm);
-    PostOutcome o = p.ConfirRecord(BillReceipt, QStringLiteral("RK1"));
-    QVERIFY(!o.ok);
-    QVERIFY2(o.text.contains(QStringLiteral("磁盘空间已满")), qPrintable(o.text));
+    Outcome o = p.ConfirRecord(BillReceipt, QStringLiteral("RK1"));
+    QVERIFY(!o.ok());
+    QVERIFY2(o.text().contains(QStringLiteral("磁盘空间已满")), qPrintable(o.text()));
     QVERIFY(!dm.scalar(QStringLiteral("SELECT IsSH FROM SXCH WHERE BillCode='RK1'")).toBool());
     QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockInfo")).toInt(), 0);
 
@@ -275,7 +275,7 @@ void TestWalFiles::fullDisk()
 
     disk.freeAll();
     o = p.ConfirRecord(BillReceipt, QStringLiteral("RK1"));
-    QVERIFY2(o.ok, qPrintable(o.text));
+    QVERIFY2(o.ok(), qPrintable(o.text()));
     QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockInfo")).toInt(), 50);
     const LedgerCheckResult r = RunLedgerCheck(dm);
     QVERIFY(r.findings.isEmpty());
@@ -299,7 +299,7 @@ void TestWalFiles::checkWindow()
         "INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES ('RK1', 2, '2026-03-02', 1, 0)"));
     dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpQty, SpPrice, SpMoney) "
                            "VALUES ('RK1', 1, 'S1', '货', 2, 3, 6)"));
-    QVERIFY(Posting(dm).ConfirRecord(BillReceipt, QStringLiteral("RK1")).ok);
+    QVERIFY(Posting(dm).ConfirRecord(BillReceipt, QStringLiteral("RK1")).ok());
     dm.exec(QStringLiteral("UPDATE StockInfo SET SpMoney=4"));
 
     QTemporaryDir out;

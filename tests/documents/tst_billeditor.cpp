@@ -518,7 +518,7 @@ private slots:
         QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("0.4@10"));
         QCOMPARE(stock(dm, 2, QStringLiteral("S00001")), QStringLiteral("none"));
         // The list's unapproval reverses exactly what the editor posted.
-        QVERIFY(Posting(dm).CancelRecord(BillReceipt, code).ok);
+        QVERIFY(Posting(dm).CancelRecord(BillReceipt, code).ok());
         QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("0@0.125"));
         QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("0@10"));
 

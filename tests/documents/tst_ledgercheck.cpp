@@ -65,8 +65,8 @@ void putBill(Tdm &dm, const QString &billCode, int kind, int stockId, const QStr
 void post(Tdm &dm, const QString &billCode, int kind, bool approve)
 {
     Posting p(dm);
-    const PostOutcome o = approve ? p.ConfirRecord(kind, billCode) : p.CancelRecord(kind, billCode);
-    QVERIFY2(o.ok, qPrintable(o.text));
+    const Outcome o = approve ? p.ConfirRecord(kind, billCode) : p.CancelRecord(kind, billCode);
+    QVERIFY2(o.ok(), qPrintable(o.text()));
 }
 
 void warehouses(Tdm &dm)
@@ -291,9 +291,9 @@ void TestLedgerCheck::journalFailureRollsBack()
     consistentSet(dm);
     exec(dm, QStringLiteral("DROP TABLE StockJournal"));
     Posting p(dm);
-    const PostOutcome o = p.ConfirRecord(BillReceipt, QStringLiteral("RK2"));
-    QVERIFY(!o.ok);
-    QVERIFY(o.text.startsWith(QStringLiteral("单据审核失败。")));
+    const Outcome o = p.ConfirRecord(BillReceipt, QStringLiteral("RK2"));
+    QVERIFY(!o.ok());
+    QVERIFY(o.text().startsWith(QStringLiteral("单据审核失败。")));
     QCOMPARE(dm.scalar(QStringLiteral("SELECT SpCount FROM StockInfo WHERE SpCode='S2'")).toDouble(), 5.0);
     QVERIFY(!dm.scalar(QStringLiteral("SELECT IsSH FROM SXCH WHERE BillCode='RK2'")).toBool());
 }
@@ -318,16 +318,16 @@ void TestLedgerCheck::fullDatabaseRollsBack()
     exec(dm, QStringLiteral("PRAGMA max_page_count=%1").arg(pages));
 
     Posting p(dm);
-    PostOutcome o = p.ConfirRecord(BillReceipt, QStringLiteral("RK9"));
-    QVERIFY(!o.ok);
-    QVERIFY2(o.text.startsWith(QStringLiteral("单据审核失败。磁盘空间已满")), qPrintable(o.text));
+    Outcome o = p.ConfirRecord(BillReceipt, QStringLiteral("RK9"));
+    QVERIFY(!o.ok());
+    QVERIFY2(o.text().startsWith(QStringLiteral("单据审核失败。磁盘空间已满")), qPrintable(o.text()));
     QVERIFY(!dm.scalar(QStringLiteral("SELECT IsSH FROM SXCH WHERE BillCode='RK9'")).toBool());
     QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockInfo WHERE StockID=2")).toInt(), 0);
     QCOMPARE(RunLedgerCheck(dm).faults(), 0);
 
     exec(dm, QStringLiteral("PRAGMA max_page_count=1073741823"));
     o = p.ConfirRecord(BillReceipt, QStringLiteral("RK9"));
-    QVERIFY2(o.ok, qPrintable(o.text));
+    QVERIFY2(o.ok(), qPrintable(o.text()));
     QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockInfo WHERE StockID=2")).toInt(), 50);
     const LedgerCheckResult r = RunLedgerCheck(dm);
     QVERIFY2(r.findings.isEmpty(), qPrintable(findingsText(r)));

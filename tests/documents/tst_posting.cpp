@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "documents/posting.h"
+#include "foundation/ui/showoutcome.h"
 #include "foundation/tdm.h"
 #include "scriptedprompter.h"
 #include "kucunctlrun.h"
@@ -242,18 +243,18 @@ void TestPosting::postsLines()
     putBill(dm, billCode, billType, !approve, lineDefs);
 
     Posting posting(dm);
-    PostOutcome o;
+    Outcome o;
     if (editor)
         o = posting.ApproveBill(billCode, false, billType);
     else
         o = approve ? posting.ConfirRecord(billType, billCode) : posting.CancelRecord(billType, billCode);
 
-    QVERIFY2(o.ok, qPrintable(o.text));
+    QVERIFY2(o.ok(), qPrintable(o.text()));
     if (editor) {
-        QCOMPARE(o.kind, PostOutcome::Kind::None);
+        QCOMPARE(o.kind, Outcome::Kind::Ok);
     } else {
-        QCOMPARE(o.kind, PostOutcome::Kind::Tip);
-        QCOMPARE(o.text, approve ? QStringLiteral("单据审核成功。") : QStringLiteral("单据去审核成功。"));
+        QCOMPARE(o.kind, Outcome::Kind::Ok);
+        QCOMPARE(o.text(), approve ? QStringLiteral("单据审核成功。") : QStringLiteral("单据去审核成功。"));
         QCOMPARE(o.caption, QStringLiteral("友情提示"));
     }
     QCOMPARE(stockText(dm), expectedText(expected));
@@ -291,7 +292,7 @@ void TestPosting::refusals_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
-    const int tip = int(PostOutcome::Kind::Tip), warning = int(PostOutcome::Kind::Warning);
+    const int tip = int(Outcome::Kind::Info), warning = int(Outcome::Kind::Warning);
     const QString sysWarn = QStringLiteral("系统警告"), friendly = QStringLiteral("友情提示");
     for (bool network : {false, true}) {
         const QByteArray e = engineName(network).toUtf8();
@@ -336,7 +337,7 @@ void TestPosting::refusals()
     const QString before = stockText(dm);
 
     Posting posting(dm);
-    PostOutcome o;
+    Outcome o;
     if (op == QLatin1String("approve approved receipt"))
         o = posting.ConfirRecord(BillReceipt, QStringLiteral("RK.2"));
     else if (op == QLatin1String("approve approved issue"))
@@ -360,9 +361,9 @@ void TestPosting::refusals()
     else
         QFAIL("unknown case");
 
-    QVERIFY(!o.ok);
+    QVERIFY(!o.ok());
     QCOMPARE(int(o.kind), kind);
-    QCOMPARE(o.text, text);
+    QCOMPARE(o.text(), text);
     QCOMPARE(o.caption, caption);
     QCOMPARE(stockText(dm), before);
     QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH WHERE SHMan<>'先前的人'")).toInt(), 0);
@@ -373,10 +374,10 @@ void TestPosting::refusals()
 
     // The screens show the outcome through the Prompter as it is.
     ScriptedPrompter prompter;
-    Posting::ShowOutcome(o);
+    ShowOutcome(o);
     QCOMPARE(prompter.messages.size(), 1);
     QCOMPARE(prompter.messages.first().kind,
-             kind == int(PostOutcome::Kind::Tip) ? Prompter::Kind::Tip : Prompter::Kind::Warning);
+             kind == int(Outcome::Kind::Info) ? Prompter::Kind::Tip : Prompter::Kind::Warning);
     QCOMPARE(prompter.last(), text);
     QCOMPARE(prompter.lastCaption(), caption);
 }
@@ -401,32 +402,32 @@ void TestPosting::editorRoad()
             parseLines(QStringLiteral("A 2.5 0.125 0.3125;C 0.4 2 0.8")), 8);
 
     Posting posting(dm);
-    const PostOutcome o = posting.ApproveBill(QStringLiteral("RK.1"), true, BillReceipt);
-    QVERIFY2(o.ok, qPrintable(o.text));
+    const Outcome o = posting.ApproveBill(QStringLiteral("RK.1"), true, BillReceipt);
+    QVERIFY2(o.ok(), qPrintable(o.text()));
     QCOMPARE(stockText(dm, 8), QStringLiteral("A=2.5000@0.1250;C=0.4000@2.0000"));
     const auto s = readStock(dm, 8);
     QCOMPARE(s.at(QStringLiteral("A")).name, lineName(QStringLiteral("A"), 1));
     QCOMPARE(header(dm, QStringLiteral("RK.1")).isSH, true);
     QCOMPARE(stockText(dm), QString()); // nothing in any other warehouse
 
-    const PostOutcome back = posting.CancelRecord(BillReceipt, QStringLiteral("RK.1"));
-    QVERIFY2(back.ok, qPrintable(back.text));
+    const Outcome back = posting.CancelRecord(BillReceipt, QStringLiteral("RK.1"));
+    QVERIFY2(back.ok(), qPrintable(back.text()));
     QCOMPARE(stockText(dm, 8), QStringLiteral("A=0.0000@0.1250;C=0.0000@2.0000"));
 
     // An issue through the editor, into the same rows.
     putBill(dm, QStringLiteral("CK.1"), BillIssue, false, parseLines(QStringLiteral("C 0.5 9 4.5")), 8);
-    const PostOutcome o2 = posting.ApproveBill(QStringLiteral("CK.1"), false, BillIssue);
-    QVERIFY2(o2.ok, qPrintable(o2.text));
+    const Outcome o2 = posting.ApproveBill(QStringLiteral("CK.1"), false, BillIssue);
+    QVERIFY2(o2.ok(), qPrintable(o2.text()));
     QCOMPARE(stockText(dm, 8), QStringLiteral("A=0.0000@0.1250;C=-0.5000@2.0000"));
 
     // A bill the editor believes stored (edit mode) but that is gone, or one
     // of the other kind: a failure, nothing posted.
     for (const auto &[code, kind] :
          {std::pair{QStringLiteral("RK.7"), int(BillReceipt)}, std::pair{QStringLiteral("RK.1"), int(BillIssue)}}) {
-        const PostOutcome o3 = posting.ApproveBill(code, false, kind);
-        QVERIFY(!o3.ok);
-        QCOMPARE(o3.kind, PostOutcome::Kind::Warning);
-        QVERIFY2(o3.text.startsWith(QStringLiteral("提示：")), qPrintable(o3.text));
+        const Outcome o3 = posting.ApproveBill(code, false, kind);
+        QVERIFY(!o3.ok());
+        QCOMPARE(o3.kind, Outcome::Kind::Warning);
+        QVERIFY2(o3.text().startsWith(QStringLiteral("提示：")), qPrintable(o3.text()));
         QCOMPARE(o3.caption, QStringLiteral("系统警告"));
     }
     QCOMPARE(stockText(dm, 8), QStringLiteral("A=0.0000@0.1250;C=-0.5000@2.0000"));
@@ -484,26 +485,27 @@ void TestPosting::failureRollsBack()
     const QString before = stockText(dm);
 
     Posting posting(dm);
-    PostOutcome o;
+    Outcome o;
     const QString rangeText = QStringLiteral("货品【BAD】在仓库 3 的库存数量或成本超出了系统能保存的范围");
     if (how == QLatin1String("overflow")) {
         o = posting.ApproveBill(QStringLiteral("RK.1"), false, BillReceipt);
-        QCOMPARE(o.kind, PostOutcome::Kind::Warning);
-        QVERIFY2(o.text.startsWith(QStringLiteral("提示：")) && o.text.contains(rangeText), qPrintable(o.text));
+        QCOMPARE(o.kind, Outcome::Kind::Warning);
+        QVERIFY2(o.text().startsWith(QStringLiteral("提示：")) && o.text().contains(rangeText), qPrintable(o.text()));
         QCOMPARE(o.caption, QStringLiteral("系统警告"));
     } else if (how == QLatin1String("listoverflow")) {
         o = posting.ConfirRecord(BillReceipt, QStringLiteral("RK.1"));
-        QCOMPARE(o.kind, PostOutcome::Kind::Error);
-        QVERIFY2(o.text.startsWith(QStringLiteral("单据审核失败。")) && o.text.contains(rangeText), qPrintable(o.text));
+        QCOMPARE(o.kind, Outcome::Kind::Error);
+        QVERIFY2(o.text().startsWith(QStringLiteral("单据审核失败。")) && o.text().contains(rangeText),
+                 qPrintable(o.text()));
     } else {
         o = approve ? posting.ConfirRecord(BillReceipt, QStringLiteral("RK.1"))
                     : posting.CancelRecord(BillReceipt, QStringLiteral("RK.1"));
-        QCOMPARE(o.kind, PostOutcome::Kind::Error);
+        QCOMPARE(o.kind, Outcome::Kind::Error);
         const QString head = approve ? QStringLiteral("单据审核失败。") : QStringLiteral("单据去审核失败。");
-        QVERIFY2(o.text.startsWith(head) && o.text.contains(QStringLiteral("BAD is locked")), qPrintable(o.text));
+        QVERIFY2(o.text().startsWith(head) && o.text().contains(QStringLiteral("BAD is locked")), qPrintable(o.text()));
         QCOMPARE(o.caption, QStringLiteral("错误提示"));
     }
-    QVERIFY(!o.ok);
+    QVERIFY(!o.ok());
     QCOMPARE(stockText(dm), before);
     QCOMPARE(header(dm, QStringLiteral("RK.1")).isSH, !approve);
     QCOMPARE(header(dm, QStringLiteral("RK.1")).shMan, QStringLiteral("先前的人"));
@@ -512,9 +514,9 @@ void TestPosting::failureRollsBack()
     // The connection is usable again afterwards.
     dm.exec(QStringLiteral("DELETE FROM SXCH_2 WHERE SpCode<>'A'"));
     dm.exec(QStringLiteral("UPDATE SXCH_2 SET SpQty=1, SpPrice=3, SpMoney=3"));
-    const PostOutcome again = posting.ApproveBill(QStringLiteral("RK.1"), false, BillReceipt);
+    const Outcome again = posting.ApproveBill(QStringLiteral("RK.1"), false, BillReceipt);
     if (approve) {
-        QVERIFY2(again.ok, qPrintable(again.text));
+        QVERIFY2(again.ok(), qPrintable(again.text()));
         QCOMPARE(stockText(dm).section(QLatin1Char(';'), 0, 0), QStringLiteral("A=2.0000@2.0000"));
     }
 }
@@ -588,14 +590,14 @@ void TestPosting::parallelWorkstations()
             for (int i = 0; i < opsPerWorker; ++i) {
                 const int b = int(rnd() % bills.size());
                 const bool approve = rnd() % 2 == 0;
-                const PostOutcome o = approve ? posting.ConfirRecord(bills[b].type, bills[b].code)
-                                              : posting.CancelRecord(bills[b].type, bills[b].code);
-                if (o.ok) {
+                const Outcome o = approve ? posting.ConfirRecord(bills[b].type, bills[b].code)
+                                          : posting.CancelRecord(bills[b].type, bills[b].code);
+                if (o.ok()) {
                     (approve ? approvals : unapprovals)[w][b]++;
-                } else if (o.kind != PostOutcome::Kind::Warning) {
+                } else if (o.kind != Outcome::Kind::Warning) {
                     ++failures;
                     QMutexLocker lock(&failureMutex);
-                    failureTexts << o.text;
+                    failureTexts << o.text();
                 }
             }
         });

@@ -177,7 +177,7 @@ private slots:
             DbTransaction t(dm);
             dm.exec(QStringLiteral("INSERT INTO ZlDW (DWName) VALUES ('罐')"));
             // Transactions never nest.
-            QVERIFY_THROWS_EXCEPTION(DbError, dm.beginTrans());
+            QVERIFY_THROWS_EXCEPTION(DbError, DbTransaction{dm});
         } // rolled back
         QVERIFY(!dm.inTransaction());
         QVERIFY(!dm.HaveValue(QStringLiteral("ZlDW"), QStringLiteral("DWName"), QStringLiteral("罐")));

@@ -370,17 +370,17 @@ void TestSchema::identityAfterExplicitIds()
     TESTDB_REQUIRE(ts);
     Tdm &dm = ts.dm();
     dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (50, 'A')"));
-    ResetIdentity(dm.ADOCon(), dm.dialect(), QStringLiteral("ZlCKInfo"), QStringLiteral("ID"));
+    ResetIdentity(dm.conn(), QStringLiteral("ZlCKInfo"), QStringLiteral("ID"));
     dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (CKName) VALUES ('B')"));
     QCOMPARE(dm.scalar(QStringLiteral("SELECT ID FROM ZlCKInfo WHERE CKName='B'")).toInt(), 51);
     // An empty table starts again at 1.
-    ResetIdentity(dm.ADOCon(), dm.dialect(), QStringLiteral("ZlSpClass"), QStringLiteral("MainID"));
+    ResetIdentity(dm.conn(), QStringLiteral("ZlSpClass"), QStringLiteral("MainID"));
     dm.exec(QStringLiteral("INSERT INTO ZlSpClass (ParentID, ClsName) VALUES (0, 'c')"));
     QCOMPARE(dm.scalar(QStringLiteral("SELECT MainID FROM ZlSpClass")).toInt(), 1);
 
     bool thrown = false;
     try {
-        ResetIdentity(dm.ADOCon(), dm.dialect(), QStringLiteral("ZlCKInfo; DROP TABLE SXCH"), QStringLiteral("ID"));
+        ResetIdentity(dm.conn(), QStringLiteral("ZlCKInfo; DROP TABLE SXCH"), QStringLiteral("ID"));
     } catch (const DbError &) {
         thrown = true;
     }
@@ -397,7 +397,7 @@ void TestSchema::registryAndRerun()
     // Creating the tables again fails with the engine's text and changes nothing.
     bool thrown = false;
     try {
-        CreateAccountSetSchema(dm.ADOCon(), dm.dialect());
+        CreateAccountSetSchema(dm.conn());
     } catch (const DbError &e) {
         thrown = true;
         QVERIFY(!e.message().isEmpty());
@@ -406,7 +406,7 @@ void TestSchema::registryAndRerun()
     QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM ZlUserInfo")).toInt(), 1);
 
     // The registry table (made here in the account set's own database).
-    CreateRegistrySchema(dm.ADOCon(), dm.dialect());
+    CreateRegistrySchema(dm.conn());
     dm.exec(QStringLiteral("INSERT INTO MultiDBTable (DBName, DBData, DBPwd, DBNote) VALUES ('默认账套', "
                            "'2025-01-01 10:00:00', '', '')"));
     QVERIFY(fails(dm, QStringLiteral("INSERT INTO MultiDBTable (DBName) VALUES ('默认账套')")));

@@ -597,9 +597,10 @@ void TestOperators::deleteOperator()
     // No: nothing happens. Busy connection: refused, nothing deleted.
     prompter.answers << false << true;
     page.DelUser();
-    dm.beginTrans();
-    page.DelUser();
-    dm.rollbackTrans();
+    {
+        DbTransaction busy(dm);
+        page.DelUser();
+    }
     QCOMPARE(prompter.texts(), QStringList({ask, ask, QStringLiteral("系统正忙。。。请稍后再试。"),
                                             QStringLiteral("删除失败，请重试。")}));
     QCOMPARE(prompter.messages.at(2).caption, CaptionWarning);
@@ -617,9 +618,11 @@ void TestOperators::deleteOperator()
     QCOMPARE(page.treeCode(), AdminUserCode);
     // Rights are saved all or nothing: on a busy connection nothing changes.
     addOperator(dm, QStringLiteral("u2"), QStringLiteral("李四"), QStringLiteral("pw2"));
-    dm.beginTrans();
-    const ShellOutcome busy = SaveRights(dm, QStringLiteral("u2"), {{103, true}, {10301, true}});
-    dm.rollbackTrans();
+    ShellOutcome busy;
+    {
+        DbTransaction open(dm);
+        busy = SaveRights(dm, QStringLiteral("u2"), {{103, true}, {10301, true}});
+    }
     QCOMPARE(busy.text(), QStringLiteral("保存操作员权限失败，请重试。"));
     QCOMPARE(busy.messages.first().caption, CaptionError);
     QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlUserModule WHERE UserCode='u2' AND CanPop=1")), 0);

@@ -13,14 +13,14 @@ namespace stockfx {
 inline void approve(Tdm &dm, Kind kind, const QString &billCode)
 {
     Posting p(dm);
-    PostOutcome o;
+    Outcome o;
     switch (kind) {
     case Receipt: o = p.ConfirRecord(BillReceipt, billCode); break;
     case Issue: o = p.ConfirRecord(BillIssue, billCode); break;
     case Stocktake: o = p.ConfirStockBill(BillStocktake, billCode); break;
     case Transfer: o = p.ConfirStockBill(BillTransfer, billCode); break;
     }
-    QVERIFY2(o.ok, qPrintable(o.text));
+    QVERIFY2(o.ok(), qPrintable(o.text()));
 }
 
 // Two warehouses, bills of the four kinds posted by the program, and a stock

@@ -24,7 +24,7 @@ QString nullable(const QVariant &v)
 }
 
 // The summary rows of a statement as canonical text lines, sorted.
-QStringList sumRows(Tdm &dm, const SqlStatement &s)
+QStringList sumRows(Tdm &dm, const StockQuery &s)
 {
     QStringList out;
     QSqlQuery q = dm.exec(s.sql, s.params);
@@ -46,7 +46,7 @@ QStringList sumRows(Tdm &dm, const SqlStatement &s)
     return out;
 }
 
-QStringList detailRows(Tdm &dm, const SqlStatement &s)
+QStringList detailRows(Tdm &dm, const StockQuery &s)
 {
     QStringList out;
     QSqlQuery q = dm.exec(s.sql, s.params);

@@ -20,7 +20,7 @@ using namespace stockfx;
 
 namespace {
 
-QStringList rowsOf(Tdm &dm, const SqlStatement &s)
+QStringList rowsOf(Tdm &dm, const StockQuery &s)
 {
     QStringList out;
     QSqlQuery q = dm.exec(s.sql, s.params);
@@ -99,12 +99,12 @@ void TestMoveTotals::everyPathKeepsTotals()
             {{QStringLiteral("A"), M("10"), M("6.5")}, {QStringLiteral("B"), M("0.3333"), M("3")}});
     QCOMPARE(totalsRows(dm), 0);
     Posting posting(dm);
-    QVERIFY(posting.ConfirRecord(BillReceipt, QStringLiteral("RK.20260215-00001")).ok);
+    QVERIFY(posting.ConfirRecord(BillReceipt, QStringLiteral("RK.20260215-00001")).ok());
     QCOMPARE(totalsRows(dm), 4); // two products, month and year
     verifyTotals(dm, "approved by posting");
-    QVERIFY(posting.CancelRecord(BillReceipt, QStringLiteral("RK.20260215-00001")).ok);
+    QVERIFY(posting.CancelRecord(BillReceipt, QStringLiteral("RK.20260215-00001")).ok());
     QCOMPARE(totalsRows(dm), 0);
-    QVERIFY(posting.ConfirRecord(BillReceipt, QStringLiteral("RK.20260215-00001")).ok);
+    QVERIFY(posting.ConfirRecord(BillReceipt, QStringLiteral("RK.20260215-00001")).ok());
     verifyTotals(dm, "approved again");
 
     // Hand-typed SQL on bills of every kind.

@@ -204,13 +204,13 @@ void TstStockPosting::stocktake()
     putStocktake(dm, QStringLiteral("PD.1"), false, lines);
 
     Posting posting(dm);
-    PostOutcome o = editor ? posting.ApproveStockBill(BillStocktake, QStringLiteral("PD.1"), true)
-                           : posting.ConfirStockBill(BillStocktake, QStringLiteral("PD.1"));
-    QVERIFY2(o.ok, qPrintable(o.text));
+    Outcome o = editor ? posting.ApproveStockBill(BillStocktake, QStringLiteral("PD.1"), true)
+                       : posting.ConfirStockBill(BillStocktake, QStringLiteral("PD.1"));
+    QVERIFY2(o.ok(), qPrintable(o.text()));
     if (editor) {
-        QCOMPARE(o.kind, PostOutcome::Kind::None);
+        QCOMPARE(o.kind, Outcome::Kind::Ok);
     } else {
-        QCOMPARE(o.text, QStringLiteral("单据审核成功。"));
+        QCOMPARE(o.text(), QStringLiteral("单据审核成功。"));
         QCOMPARE(o.caption, QStringLiteral("友情提示"));
     }
     QCOMPARE(stockText(dm), approved);
@@ -218,8 +218,8 @@ void TstStockPosting::stocktake()
     QCOMPARE(header(dm, QStringLiteral("KCPD"), QStringLiteral("PD.1")).shMan, QStringLiteral("李四"));
 
     o = posting.CancelStockBill(BillStocktake, QStringLiteral("PD.1"));
-    QVERIFY2(o.ok, qPrintable(o.text));
-    QCOMPARE(o.text, QStringLiteral("单据去审成功。"));
+    QVERIFY2(o.ok(), qPrintable(o.text()));
+    QCOMPARE(o.text(), QStringLiteral("单据去审成功。"));
     QCOMPARE(stockText(dm), unapproved);
     QCOMPARE(header(dm, QStringLiteral("KCPD"), QStringLiteral("PD.1")).isSH, false);
 }
@@ -279,17 +279,17 @@ void TstStockPosting::transfer()
     putTransfer(dm, QStringLiteral("DB.1"), false, lines);
 
     Posting posting(dm);
-    PostOutcome o = editor ? posting.ApproveStockBill(BillTransfer, QStringLiteral("DB.1"), false)
-                           : posting.ConfirStockBill(BillTransfer, QStringLiteral("DB.1"));
-    QVERIFY2(o.ok, qPrintable(o.text));
+    Outcome o = editor ? posting.ApproveStockBill(BillTransfer, QStringLiteral("DB.1"), false)
+                       : posting.ConfirStockBill(BillTransfer, QStringLiteral("DB.1"));
+    QVERIFY2(o.ok(), qPrintable(o.text()));
     if (!editor)
-        QCOMPARE(o.text, QStringLiteral("单据审核成功。"));
+        QCOMPARE(o.text(), QStringLiteral("单据审核成功。"));
     QCOMPARE(stockText(dm), approved);
     QCOMPARE(header(dm, QStringLiteral("CKDB"), QStringLiteral("DB.1")).isSH, true);
 
     o = posting.CancelStockBill(BillTransfer, QStringLiteral("DB.1"));
-    QVERIFY2(o.ok, qPrintable(o.text));
-    QCOMPARE(o.text, QStringLiteral("单据去核成功。"));
+    QVERIFY2(o.ok(), qPrintable(o.text()));
+    QCOMPARE(o.text(), QStringLiteral("单据去核成功。"));
     QCOMPARE(stockText(dm), unapproved);
 }
 
@@ -306,8 +306,8 @@ void TstStockPosting::descriptiveFieldsAndCosQty()
     putStocktake(dm, QStringLiteral("PD.1"), false, QStringLiteral("A 2 1 1"));
     putTransfer(dm, QStringLiteral("DB.1"), false, QStringLiteral("B 1 1 1"));
     Posting posting(dm);
-    QVERIFY(posting.ConfirStockBill(BillStocktake, QStringLiteral("PD.1")).ok);
-    QVERIFY(posting.ApproveStockBill(BillTransfer, QStringLiteral("DB.1"), false).ok);
+    QVERIFY(posting.ConfirStockBill(BillStocktake, QStringLiteral("PD.1")).ok());
+    QVERIFY(posting.ApproveStockBill(BillTransfer, QStringLiteral("DB.1"), false).ok());
     const auto rows = dm.rows(QStringLiteral("SELECT * FROM StockInfo ORDER BY StockID, SpCode"));
     QCOMPARE(rows.size(), 3);
     for (const QVariantMap &r : rows) {
@@ -383,15 +383,15 @@ void TstStockPosting::refusals()
     const QString code = op.section(QLatin1Char(' '), 1);
     Posting posting(dm);
     const BillKind k = BillKind(kind);
-    PostOutcome o;
+    Outcome o;
     if (verb == QLatin1String("approve"))
         o = posting.ConfirStockBill(k, code);
     else if (verb == QLatin1String("unapprove"))
         o = posting.CancelStockBill(k, code);
     else
         o = posting.ApproveStockBill(k, code, verb == QLatin1String("editor-add"));
-    QVERIFY(!o.ok);
-    QCOMPARE(o.text, text);
+    QVERIFY(!o.ok());
+    QCOMPARE(o.text(), text);
     QCOMPARE(o.caption, caption);
     QCOMPARE(stockText(dm), before);
     for (const QString &b : {QStringLiteral("PD.A"), QStringLiteral("PD.D")})
@@ -433,34 +433,34 @@ void TstStockPosting::failureRollsBack()
         QString code;
         QString road; // list-approve, list-unapprove, editor
         QString head;
-        PostOutcome::Kind outcome;
+        Outcome::Kind outcome;
     };
     const Case cases[] = {
         {BillStocktake, QStringLiteral("PD.1"), QStringLiteral("list-approve"), QStringLiteral("单据审核失败。"),
-         PostOutcome::Kind::Error},
+         Outcome::Kind::Error},
         {BillStocktake, QStringLiteral("PD.2"), QStringLiteral("list-unapprove"), QStringLiteral("单据审核失败。"),
-         PostOutcome::Kind::Error},
+         Outcome::Kind::Error},
         {BillStocktake, QStringLiteral("PD.1"), QStringLiteral("editor"), QStringLiteral("错误："),
-         PostOutcome::Kind::Error},
+         Outcome::Kind::Error},
         {BillTransfer, QStringLiteral("DB.1"), QStringLiteral("list-approve"), QStringLiteral("单据审核失败。"),
-         PostOutcome::Kind::Error},
+         Outcome::Kind::Error},
         {BillTransfer, QStringLiteral("DB.2"), QStringLiteral("list-unapprove"), QStringLiteral("单据去核失败。"),
-         PostOutcome::Kind::Error},
+         Outcome::Kind::Error},
         {BillTransfer, QStringLiteral("DB.1"), QStringLiteral("editor"), QStringLiteral("提示："),
-         PostOutcome::Kind::Warning},
+         Outcome::Kind::Warning},
     };
     for (const Case &c : cases) {
-        PostOutcome o;
+        Outcome o;
         if (c.road == QLatin1String("list-approve"))
             o = posting.ConfirStockBill(c.kind, c.code);
         else if (c.road == QLatin1String("list-unapprove"))
             o = posting.CancelStockBill(c.kind, c.code);
         else
             o = posting.ApproveStockBill(c.kind, c.code, false);
-        const QString what = c.code + QLatin1Char(' ') + c.road + QLatin1Char(' ') + o.text;
-        QVERIFY2(!o.ok, qPrintable(what));
+        const QString what = c.code + QLatin1Char(' ') + c.road + QLatin1Char(' ') + o.text();
+        QVERIFY2(!o.ok(), qPrintable(what));
         QCOMPARE(o.kind, c.outcome);
-        QVERIFY2(o.text.startsWith(c.head) && o.text.contains(QStringLiteral("BAD is locked")), qPrintable(what));
+        QVERIFY2(o.text().startsWith(c.head) && o.text().contains(QStringLiteral("BAD is locked")), qPrintable(what));
         QCOMPARE(stockText(dm), before);
         QVERIFY(!dm.inTransaction());
     }
@@ -542,19 +542,19 @@ void TstStockPosting::transfersBothWays()
             for (int i = 0; i < opsPerWorker; ++i) {
                 const int b = int(rnd() % bills.size());
                 const int how = int(rnd() % 3);
-                PostOutcome o;
+                Outcome o;
                 if (how == 0)
                     o = posting.ConfirStockBill(bills[b].kind, bills[b].code);
                 else if (how == 1)
                     o = posting.ApproveStockBill(bills[b].kind, bills[b].code, false);
                 else
                     o = posting.CancelStockBill(bills[b].kind, bills[b].code);
-                if (o.ok) {
+                if (o.ok()) {
                     (how == 2 ? unapprovals : approvals)[w][b]++;
-                } else if (o.kind != PostOutcome::Kind::Warning) {
+                } else if (o.kind != Outcome::Kind::Warning) {
                     ++failures;
                     QMutexLocker lock(&failureMutex);
-                    failureTexts << o.text;
+                    failureTexts << o.text();
                 }
             }
         });

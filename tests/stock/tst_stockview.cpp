@@ -15,7 +15,7 @@ namespace {
 
 QStringList listRows(Tdm &dm, const StockListCondition &c)
 {
-    const SqlStatement s = StockListStatement(dm.dialect(), c);
+    const StockQuery s = StockListStatement(dm.dialect(), c);
     QSqlQuery q = dm.exec(s.sql, s.params);
     QStringList out;
     while (q.next())

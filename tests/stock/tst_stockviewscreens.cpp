@@ -155,7 +155,7 @@ struct PostedViews {
         f = fill(dm);
         addBill(dm, Receipt, QStringLiteral("RK.7"), QDate::currentDate(), f.w2, false,
                 {{QStringLiteral("S00003"), M("2"), M("4")}});
-        posted = Posting(dm).ApproveBill(QStringLiteral("RK.7"), false, BillReceipt).ok;
+        posted = Posting(dm).ApproveBill(QStringLiteral("RK.7"), false, BillReceipt).ok();
         host.emplace(dm);
     }
     // The page of a menu item, opened through its command.

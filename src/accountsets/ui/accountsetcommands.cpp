@@ -8,6 +8,7 @@
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
 #include "foundation/ui/screenhost.h"
+#include "foundation/ui/showoutcome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,17 +41,7 @@ void RunBackupCommand(ScreenHost &host)
         return;
     target = WithAccountSetExtension(target);
     letScreenRepaint();
-    try {
-        QString error;
-        if (BackupAccountSet(dm, target, &error))
-            ShowTip(QStringLiteral("已成功备份当前账套。"));
-        else if (error.isEmpty())
-            ShowError(QStringLiteral("数据备份失败，可能指定目录下已存在相同文件名的数据文件。"));
-        else
-            ShowError(QStringLiteral("数据备份失败：") + error);
-    } catch (const DbError &e) {
-        ShowError(e.message());
-    }
+    ShowOutcome(BackupCurrentAccountSet(dm, target));
 }
 
 void RunRestoreCommand(ScreenHost &host)
@@ -69,23 +60,10 @@ void RunRestoreCommand(ScreenHost &host)
         return;
     }
     letScreenRepaint();
-    try {
-        QString error;
-        if (RestoreAccountSet(dm, source, &error)) {
-            ShowTip(QStringLiteral("数据恢复成功，请重新启动本软件。"));
-            // The restored data are checked at once, so that a damaged or
-            // inconsistent backup is known before work goes on.
-            RunLedgerCheckOn(dm, host.window());
-        } else if (error.isEmpty()) {
-            ShowError(QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。"));
-        } else if (error == RestoreNotAnAccountSet) {
-            ShowError(QStringLiteral("数据恢复失败：") + error);
-        } else {
-            ShowError(QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。\n") + error);
-        }
-    } catch (const DbError &e) {
-        ShowError(e.message());
-    }
+    // The restored data are checked at once, so that a damaged or
+    // inconsistent backup is known before work goes on.
+    if (ShowOutcome(RestoreCurrentAccountSet(dm, source)))
+        RunLedgerCheckOn(dm, host.window());
 }
 
 void RunCompactCommand(ScreenHost &host)

@@ -65,9 +65,10 @@ int cmdBackup(const CliContext &ctx)
     if (QFileInfo::exists(target))
         return fail(QStringLiteral("数据备份失败，可能指定目录下已存在相同文件名的数据文件。"));
     auto dm = CliOpen(ctx);
-    if (!BackupAccountSet(*dm, target))
-        return fail(QStringLiteral("数据备份失败，可能指定目录下已存在相同文件名的数据文件。"));
-    done(QStringLiteral("已成功备份当前账套。"), target);
+    const Outcome o = BackupCurrentAccountSet(*dm, target);
+    if (!o.ok())
+        return fail(o.text());
+    done(o.text(), target);
     return 0;
 }
 
@@ -86,15 +87,10 @@ int cmdRestore(const CliContext &ctx)
     if (!QFileInfo(source).isFile())
         return fail(QStringLiteral("源文件不存在。"));
     auto dm = CliOpen(ctx);
-    QString error;
-    if (!RestoreAccountSet(*dm, source, &error)) {
-        if (error == RestoreNotAnAccountSet)
-            return fail(QStringLiteral("数据恢复失败：") + error);
-        if (error.isEmpty())
-            return fail(QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。"));
-        return fail(QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。\n") + error);
-    }
-    done(QStringLiteral("数据恢复成功，请重新启动本软件。"), CurrentAccountSetFile(vars));
+    const Outcome o = RestoreCurrentAccountSet(*dm, source);
+    if (!o.ok())
+        return fail(o.text());
+    done(o.text(), CurrentAccountSetFile(vars));
     warnIfInconsistent(*dm);
     return 0;
 }

@@ -62,16 +62,16 @@ int postBill(const CliContext &ctx, bool approve)
     const QString code = ctx.args.first().trimmed();
     Posting posting(*dm);
     const int kind = billKindOf(*dm, code);
-    PostOutcome o;
+    Outcome o;
     if (kind == BillStocktake || kind == BillTransfer)
         o = approve ? posting.ConfirStockBill(BillKind(kind), code) : posting.CancelStockBill(BillKind(kind), code);
     else
         o = approve ? posting.ConfirRecord(kind, code) : posting.CancelRecord(kind, code);
-    if (o.ok) {
-        out() << o.text << "\n";
+    if (o.ok()) {
+        out() << o.text() << "\n";
         return 0;
     }
-    err() << o.text << "\n";
+    err() << o.text() << "\n";
     return 1;
 }
 

@@ -30,7 +30,7 @@ bool readFilter(const CliContext &ctx, InOutFilter *f)
 
 // Rows of the statement with the titles' fields in order: numbers with four
 // decimals, dates yyyy-mm-dd, ids as integers.
-QList<QVariantList> fetch(Tdm &dm, const SqlStatement &s, const QStringList &titles, const QStringList &numbers,
+QList<QVariantList> fetch(Tdm &dm, const StockQuery &s, const QStringList &titles, const QStringList &numbers,
                           const QString &dateTitle, const QString &idTitle)
 {
     QList<QVariantList> rows;

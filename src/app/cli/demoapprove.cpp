@@ -9,16 +9,16 @@ std::function<void(const QString &)> DemoApprover(Tdm &dm)
         const QString code = billCode.trimmed();
         if (code.startsWith(QStringLiteral("PD.")) || code.startsWith(QStringLiteral("DB."))) {
             const BillKind kind = code.startsWith(QStringLiteral("PD.")) ? BillStocktake : BillTransfer;
-            const PostOutcome o = posting.ConfirStockBill(kind, code);
-            if (!o.ok)
-                throw DbError(o.text);
+            const Outcome o = posting.ConfirStockBill(kind, code);
+            if (!o.ok())
+                throw DbError(o.text());
             return;
         }
         const QVariant t = dm.scalar(QStringLiteral("SELECT BillType FROM SXCH WHERE BillCode=:sCode"),
                                      {{QStringLiteral(":sCode"), billCode.trimmed()}});
         const int kind = t.toInt() == BillIssue ? BillIssue : BillReceipt;
-        const PostOutcome o = posting.ConfirRecord(kind, billCode);
-        if (!o.ok)
-            throw DbError(o.text);
+        const Outcome o = posting.ConfirRecord(kind, billCode);
+        if (!o.ok())
+            throw DbError(o.text());
     };
 }

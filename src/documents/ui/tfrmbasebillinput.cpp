@@ -8,6 +8,7 @@
 #include "foundation/tdm.h"
 #include "foundation/ui/rights.h"
 #include "foundation/ui/tbuttonedit.h"
+#include "masterdata/partners.h"
 #include "masterdata/ui/pickers.h"
 
 #include <QAction>
@@ -777,23 +778,23 @@ void TfrmBaseBillInput::SaveCusInfo(const QString &CusCode)
 {
     // Runs right after a partner was chosen: a database failure here (a
     // dropped server connection) is shown, and the bill stays as typed.
-    std::optional<PartnerContact> c;
+    std::optional<PartnerRecord> c;
     try {
-        c = LoadPartnerContact(dm(), CusCode);
+        c = LoadPartner(dm(), CusCode);
     } catch (const DbError &e) {
         ShowError(e.message(), CaptionError);
         return;
     }
     if (!c)
         return;
-    FCusAddr = c->addr;
-    FCusPhone = c->phone;
-    FCusMan = c->man;
+    FCusAddr = c->CusAddr;
+    FCusPhone = c->CusPhone;
+    FCusMan = c->CusMan;
 }
 
 void TfrmBaseBillInput::FillCkInfo(QComboBox *box)
 {
-    const QList<WarehouseEntry> rows = BillWarehouses(dm());
+    const QList<WarehouseEntry> rows = dm().GetWarehouses();
     if (rows.isEmpty()) {
         ShowTip(QStringLiteral("您还没有添加过货品仓库记录,请到【基础资料】 仓库划分管理添加仓库信息！"), CaptionTip);
         return;
@@ -802,7 +803,7 @@ void TfrmBaseBillInput::FillCkInfo(QComboBox *box)
     const bool blocked = box->blockSignals(true);
     box->clear();
     for (const WarehouseEntry &w : rows)
-        box->addItem(IdNameText(w.id, w.name));
+        box->addItem(w.text());
     box->setCurrentIndex(box->findText(current));
     box->blockSignals(blocked);
 }

@@ -2,6 +2,7 @@
 #include "tbillgrid.h"
 
 #include "documents/posting.h"
+#include "foundation/ui/showoutcome.h"
 #include "foundation/dialect.h"
 #include "foundation/helpers.h"
 #include "foundation/prompter.h"
@@ -428,9 +429,9 @@ bool TfrmSxchBillBase::ApproveBill()
     // list reverses exactly what was posted.
     const QString billCode = storedBillCode().isEmpty() ? edtCode->text() : storedBillCode();
     Posting posting(dm());
-    const PostOutcome o = posting.ApproveBill(billCode, FOpt == otAdd, m_billType);
-    if (!o.ok) {
-        Posting::ShowOutcome(o);
+    const Outcome o = posting.ApproveBill(billCode, FOpt == otAdd, m_billType);
+    if (!o.ok()) {
+        ShowOutcome(o);
         return false;
     }
     btnSh->setEnabled(false);

@@ -4,6 +4,7 @@
 
 #include "documents/billstore.h"
 #include "documents/posting.h"
+#include "foundation/ui/showoutcome.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
 #include "foundation/ui/gridhelpers.h"
@@ -336,7 +337,7 @@ void TfrmSxchListBase::ConfirRecord()
 {
     const QString code = currentBillCode();
     Posting posting(dm());
-    Posting::ShowOutcome(posting.ConfirRecord(m_billType, code));
+    ShowOutcome(posting.ConfirRecord(m_billType, code));
     ShowBill(code);
 }
 
@@ -344,6 +345,6 @@ void TfrmSxchListBase::CancelRecord()
 {
     const QString code = currentBillCode();
     Posting posting(dm());
-    Posting::ShowOutcome(posting.CancelRecord(m_billType, code));
+    ShowOutcome(posting.CancelRecord(m_billType, code));
     ShowBill(code);
 }

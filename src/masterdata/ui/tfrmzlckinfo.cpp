@@ -30,8 +30,7 @@ TfrmZlCKInfo::TfrmZlCKInfo(Tdm &dm, ScreenHost *host, QWidget *parent)
 
 void TfrmZlCKInfo::RefreshRecord(const SqlCondition &where)
 {
-    // In the order the warehouses were created (a changed row keeps its place).
-    Requery(where, QString(), QStringLiteral(" ORDER BY ID"));
+    Requery(where, QString(), WarehouseListOrder);
 }
 
 int TfrmZlCKInfo::currentId()

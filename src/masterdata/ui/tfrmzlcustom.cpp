@@ -5,6 +5,7 @@
 
 #include "foundation/griddataset.h"
 #include "foundation/tdm.h"
+#include "masterdata/searchcondition.h"
 
 namespace {
 const QString CodeColumn = QStringLiteral("CusCode");
@@ -47,7 +48,7 @@ void TfrmZlCustom::FillComboBoxField()
 
 void TfrmZlCustom::RefreshRecord(const SqlCondition &where)
 {
-    Requery(where, QStringLiteral(" WHERE 1=1"), PartnerListOrder);
+    Requery(where, AllRowsCondition, PartnerListOrder);
 }
 
 void TfrmZlCustom::AddRecord()

@@ -5,6 +5,7 @@
 
 #include "foundation/griddataset.h"
 #include "foundation/tdm.h"
+#include "masterdata/searchcondition.h"
 
 namespace {
 const QString CodeColumn = QStringLiteral("EmpCode");
@@ -42,7 +43,7 @@ void TfrmZlEmployee::FillComboBoxField()
 
 void TfrmZlEmployee::RefreshRecord(const SqlCondition &where)
 {
-    Requery(where, QStringLiteral(" WHERE 1=1"), EmployeeListOrder);
+    Requery(where, AllRowsCondition, EmployeeListOrder);
 }
 
 void TfrmZlEmployee::AddRecord()

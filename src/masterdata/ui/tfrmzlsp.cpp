@@ -9,6 +9,7 @@
 #include "foundation/pinyin.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
+#include "masterdata/searchcondition.h"
 #include "foundation/ui/tdbgrideh.h"
 
 #include <QHBoxLayout>
@@ -138,7 +139,7 @@ void TfrmZlSp::NodeSelected(QTreeWidgetItem *node)
 
 void TfrmZlSp::RefreshRecord(const SqlCondition &where)
 {
-    Requery(where, QStringLiteral(" WHERE 1=1"), ProductListOrder);
+    Requery(where, AllRowsCondition, ProductListOrder);
 }
 
 void TfrmZlSp::ApplyDisplayFormats()

@@ -4,6 +4,7 @@
 #include "accountsets/accountsetmaintenance.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
+#include "foundation/ui/showoutcome.h"
 #include "shell/systemsettings.h"
 
 #include <QCheckBox>
@@ -367,17 +368,9 @@ void TfrmSysSet::saveCompany()
     c.CompanyYB = edtYB->text();
     c.CompanyUrl = edtURL->text();
     c.CompanyNote = edtNote->text();
-    const SettingsOutcome o = SaveCompanyInfo(m_dm, c);
-    if (o.ok) {
-        ShowTip(QStringLiteral("保存成功。"));
-        return;
-    }
-    if (o.isError) {
-        ShowError(o.message);
-        return;
-    }
-    ShowWarning(o.message);
-    edtName->setFocus();
+    const Outcome o = SaveCompanyInfo(m_dm, c);
+    if (!ShowOutcome(o) && o.kind == Outcome::Kind::Warning)
+        edtName->setFocus();
 }
 
 void TfrmSysSet::saveFloat()
@@ -386,11 +379,7 @@ void TfrmSysSet::saveFloat()
     f.price = cbbPriceSet->currentIndex();
     f.count = cbbCountSet->currentIndex();
     f.money = cbbMoneySet->currentIndex();
-    const SettingsOutcome o = SaveFloatSettings(m_dm.vars(), f);
-    if (o.ok)
-        ShowTip(QStringLiteral("保存成功"));
-    else
-        ShowError(o.message);
+    ShowOutcome(SaveFloatSettings(m_dm.vars(), f));
 }
 
 void TfrmSysSet::saveSystem()
@@ -413,11 +402,8 @@ void TfrmSysSet::saveSystem()
     p.SavedPopPrint = btnSavedPopPrint->isChecked();
     p.SaveAndSh = btnSaveAndSh->isChecked();
     p.IME = cbbIME->currentText();
-    const SettingsOutcome o = SaveSystemParams(m_dm.vars(), p);
-    if (!o.ok) {
-        ShowError(o.message);
-        return;
-    }
-    cbbFontSize->setCurrentText(QString::number(p.FontSize));
-    ShowTip(QStringLiteral("保存成功"));
+    const Outcome o = SaveSystemParams(m_dm.vars(), p);
+    if (o.ok())
+        cbbFontSize->setCurrentText(QString::number(p.FontSize));
+    ShowOutcome(o);
 }

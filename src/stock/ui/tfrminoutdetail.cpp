@@ -21,7 +21,7 @@ void TfrmInOutDetail::RefreshRecord()
     const InOutState state = s == BillStateFilter::Approved ? InOutState::Approved
                              : s == BillStateFilter::Draft  ? InOutState::Draft
                                                             : InOutState::All;
-    const SqlStatement st = InOutDetailStatement(dm().dialect(), Filter(), state);
+    const StockQuery st = InOutDetailStatement(dm().dialect(), Filter(), state);
     OpenQuery(st.sql, st.params, ColumnsOf(InOutDetailTitles(), {QStringLiteral("库存变动")}, {}),
               QStringLiteral("库存变动"), QStringLiteral("生成货品出入库明细报表错误,请重试："));
 }

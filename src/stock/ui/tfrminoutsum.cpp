@@ -38,7 +38,7 @@ QColor TfrmInOutSum::cellBackground(int column) const
 
 void TfrmInOutSum::RefreshRecord()
 {
-    const SqlStatement st = InOutSumStatement(dm().dialect(), Filter());
+    const StockQuery st = InOutSumStatement(dm().dialect(), Filter());
     const QStringList qty = InOutSumQtyTitles();
     const QStringList money = InOutSumMoneyTitles();
     if (OpenQuery(st.sql, st.params, ColumnsOf(InOutSumTitles(), qty, money), (qty + money).join(QLatin1Char(',')),

@@ -330,8 +330,8 @@ void TfrmKCPDBill::FillSpToGrid_SN(const QString &AstrSpSN, const QString &AstrB
     QString code = found.first().code.trimmed();
     if (found.size() > 1) {
         // Several products carry the code: the user picks one of exactly those.
-        const QStringList pick = PickProductsFrom(dm(), this, QStringLiteral("SELECT * FROM ZLSpInfo WHERE SpSn=:sSN"),
-                                                  {{QStringLiteral(":sSN"), sn}}, ck, false);
+        const BillQuery same = ProductsByBarcodeQuery(sn);
+        const QStringList pick = PickProductsFrom(dm(), this, same.sql, same.params, ck, false);
         if (pick.isEmpty() || blank(pick.first()))
             return;
         code = pick.first().trimmed();

@@ -1,6 +1,7 @@
 #include "tfrmstockbillinput.h"
 
 #include "documents/posting.h"
+#include "foundation/ui/showoutcome.h"
 #include "documents/ui/tbillgrid.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
@@ -123,9 +124,9 @@ bool TfrmStockBillInput::ApproveBill()
     // warehouses and lines), so that an unapproval from the list takes back
     // exactly what was posted.
     Posting posting(dm());
-    const PostOutcome o = posting.ApproveStockBill(m_kind, storedBillCode(), FOpt == otAdd);
-    if (!o.ok) {
-        Posting::ShowOutcome(o);
+    const Outcome o = posting.ApproveStockBill(m_kind, storedBillCode(), FOpt == otAdd);
+    if (!o.ok()) {
+        ShowOutcome(o);
         return false;
     }
     btnSh->setEnabled(false);
@@ -139,10 +140,7 @@ void TfrmStockBillInput::PrintBill()
     // save is not yet this bill's.
     const QString code = storedBillCode();
     try {
-        const bool found =
-            !code.isEmpty()
-            && dm().exists(QStringLiteral("SELECT BillCode FROM %1 WHERE BillCode=:sCode").arg(StockBillTable(m_kind)),
-                           {{QStringLiteral(":sCode"), code}});
+        const bool found = !code.isEmpty() && StockBillStore(dm(), m_kind).billExists(code);
         if (!found) {
             ShowWarning(QStringLiteral("不能执行打印，系统找不到该单据，请保存本单据再执行打印。"), CaptionWarning);
             return;

@@ -2,6 +2,7 @@
 #include "tfrmstockbillinput.h"
 
 #include "documents/posting.h"
+#include "foundation/ui/showoutcome.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
 #include "foundation/ui/gridhelpers.h"
@@ -141,20 +142,18 @@ void TfrmStockBillList::ShowBill(const QString &billCode)
     if (code.isEmpty())
         return;
     try {
-        const auto rows =
-            dm().rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode").arg(StockBillTable(m_kind)),
-                      {{QStringLiteral(":sCode"), code}});
+        const std::optional<QVariantMap> stored = StockBillStore(dm(), m_kind).listRow(code);
         int row = rowOfBill(code);
-        if (rows.isEmpty()) {
+        if (!stored) {
             if (row >= 0) {
                 dataSet()->removeRecord(row);
                 DBGridMain->setCurrentRow(dataSet()->isEmpty() ? -1 : qMin(row, dataSet()->recordCount() - 1));
             }
         } else if (row >= 0) {
-            dataSet()->setRecord(row, rows.first());
+            dataSet()->setRecord(row, *stored);
             DBGridMain->setCurrentRow(row);
         } else {
-            row = dataSet()->appendRecord(rows.first());
+            row = dataSet()->appendRecord(*stored);
             DBGridMain->setCurrentRow(row);
         }
     } catch (const DbError &e) {
@@ -286,7 +285,7 @@ void TfrmStockBillList::ConfirRecord()
 {
     const QString code = currentBillCode();
     Posting posting(dm());
-    Posting::ShowOutcome(posting.ConfirStockBill(m_kind, code));
+    ShowOutcome(posting.ConfirStockBill(m_kind, code));
     ShowBill(code);
 }
 
@@ -294,6 +293,6 @@ void TfrmStockBillList::CancelRecord()
 {
     const QString code = currentBillCode();
     Posting posting(dm());
-    Posting::ShowOutcome(posting.CancelStockBill(m_kind, code));
+    ShowOutcome(posting.CancelStockBill(m_kind, code));
     ShowBill(code);
 }

@@ -205,7 +205,7 @@ void TfrmViewStock::LoadStockList(const StockListCondition &condition)
 {
     StockListCondition c = condition;
     c.hideZero = dm().vars().ShowZero;
-    const SqlStatement st = StockListStatement(dm().dialect(), c);
+    const StockQuery st = StockListStatement(dm().dialect(), c);
     QList<ReportColumn> cols;
     for (const QString &t : StockListTitles()) {
         ReportColumn col;

@@ -1,0 +1,260 @@
+#include "sqlconnection.h"
+#include "sqlitefile.h"
+#include "tdm.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+QAtomicInt g_connCounter;
+}
+
+QString SqlEngineText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    if (t.isEmpty())
+        t = e.driverText().trimmed();
+    return t;
+}
+
+void ThrowSqlError(const QSqlError &e, const SqlDialect &d)
+{
+    QString text = SqlEngineText(e);
+    // A full disk (SQLITE_FULL, PostgreSQL disk_full) is said in words the
+    // user can act on; the engine's text follows.
+    const QString code = e.nativeErrorCode();
+    if ((!d.isNetwork() && code == QLatin1String("13")) || (d.isNetwork() && code == QLatin1String("53100"))
+        || IsDiskFullError(text))
+        text = DiskFullMessage() + QStringLiteral("（") + text + QStringLiteral("）");
+    DbError err(text);
+    err.retryable = d.isRetryable(e);
+    err.uniqueViolation = d.isUniqueViolation(e);
+    throw err;
+}
+
+// --- statements prepared once ---------------------------------------------------
+
+SqlStatement::SqlStatement(SqlConnection &conn, const QString &sql) : m_q(conn.m_db), m_d(conn.m_dialect.get())
+{
+    conn.checkOpen();
+    m_q.setForwardOnly(true);
+    if (!m_q.prepare(sql))
+        ThrowSqlError(m_q.lastError(), *m_d);
+}
+
+SqlStatement &SqlStatement::bind(const QString &name, const QVariant &v)
+{
+    m_q.bindValue(name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name, v);
+    return *this;
+}
+
+QSqlQuery &SqlStatement::run()
+{
+    if (!m_q.exec())
+        ThrowSqlError(m_q.lastError(), *m_d);
+    return m_q;
+}
+
+// --- the connection -------------------------------------------------------------
+
+SqlConnection::SqlConnection(bool network, const QString &namePrefix, const QString &notOpenMessage)
+    : m_dialect(SqlDialect::create(network)),
+      m_name(QStringLiteral("%1_%2").arg(namePrefix).arg(g_connCounter.fetchAndAddRelaxed(1))),
+      m_notOpenMessage(notOpenMessage)
+{
+}
+
+SqlConnection::~SqlConnection()
+{
+    close();
+}
+
+void SqlConnection::failOpen(const QString &text)
+{
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+    throw DbError(text);
+}
+
+void SqlConnection::openLocal(const QString &file)
+{
+    close();
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_db.setDatabaseName(file);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!m_db.open())
+        failOpen(SqlEngineText(m_db.lastError()));
+    // Opening does not read the file; a probe shows a locked or damaged file now.
+    QString text;
+    {
+        QSqlQuery probe(m_db);
+        if (probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            probe.finish();
+            m_dialect->prepareConnection(m_db);
+            return;
+        }
+        text = SqlEngineText(probe.lastError());
+    }
+    m_db.close();
+    failOpen(text);
+}
+
+void SqlConnection::openServer(const ServerAddress &address, const QString &dbName, int timeoutSec)
+{
+    close();
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+    m_db.setHostName(address.host);
+    m_db.setPort(address.port);
+    m_db.setUserName(address.user);
+    m_db.setPassword(address.password);
+    m_db.setDatabaseName(dbName.trimmed());
+    m_db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeoutSec));
+    m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!m_db.open())
+        failOpen(SqlEngineText(m_db.lastError()));
+    m_dialect->prepareConnection(m_db);
+}
+
+void SqlConnection::close()
+{
+    if (m_db.isValid()) {
+        if (m_inTrans) {
+            QSqlQuery q(m_db);
+            q.exec(QStringLiteral("ROLLBACK"));
+            m_inTrans = false;
+        }
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+}
+
+void SqlConnection::checkOpen() const
+{
+    if (!m_db.isOpen())
+        throw DbError(m_notOpenMessage);
+}
+
+QSqlQuery SqlConnection::exec(const QString &sql, const SqlParams &params)
+{
+    checkOpen();
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (params.isEmpty()) {
+        if (!q.exec(sql))
+            ThrowSqlError(q.lastError(), *m_dialect);
+        return q;
+    }
+    if (!q.prepare(sql))
+        ThrowSqlError(q.lastError(), *m_dialect);
+    for (const auto &p : params)
+        q.bindValue(p.first.startsWith(QLatin1Char(':')) ? p.first : QLatin1Char(':') + p.first, p.second);
+    if (!q.exec())
+        ThrowSqlError(q.lastError(), *m_dialect);
+    return q;
+}
+
+QVariant SqlConnection::scalar(const QString &sql, const SqlParams &params)
+{
+    QSqlQuery q = exec(sql, params);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return v;
+}
+
+bool SqlConnection::exists(const QString &sql, const SqlParams &params)
+{
+    QSqlQuery q = exec(sql, params);
+    const bool found = q.next();
+    q.finish();
+    return found;
+}
+
+int SqlConnection::execCount(const QString &sql, const SqlParams &params)
+{
+    QSqlQuery q = exec(sql, params);
+    int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+QList<QVariantMap> SqlConnection::rows(const QString &sql, const SqlParams &params)
+{
+    QSqlQuery q = exec(sql, params);
+    QList<QVariantMap> out;
+    QSqlRecord rec = q.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i).toLower();
+    while (q.next()) {
+        QVariantMap m;
+        for (int i = 0; i < names.size(); ++i)
+            m.insert(names[i], q.value(i));
+        out << m;
+    }
+    q.finish();
+    return out;
+}
+
+// --- transactions ---------------------------------------------------------------
+
+void SqlConnection::beginTransaction()
+{
+    if (m_inTrans)
+        throw DbError(QStringLiteral("系统正忙。。。请稍后再试。"));
+    exec(m_dialect->beginTransaction()).finish();
+    m_inTrans = true;
+}
+
+void SqlConnection::commitTransaction()
+{
+    if (!m_inTrans)
+        return;
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        QSqlError e = q.lastError();
+        QSqlQuery r(m_db);
+        r.exec(QStringLiteral("ROLLBACK"));
+        m_inTrans = false;
+        ThrowSqlError(e, *m_dialect);
+    }
+    m_inTrans = false;
+}
+
+void SqlConnection::rollbackTransaction()
+{
+    if (!m_inTrans)
+        return;
+    m_inTrans = false;
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("ROLLBACK"));
+}
+
+DbTransaction::DbTransaction(SqlConnection &conn) : m_conn(conn)
+{
+    m_conn.beginTransaction();
+}
+
+DbTransaction::DbTransaction(Tdm &dm) : DbTransaction(dm.conn()) {}
+
+DbTransaction::~DbTransaction()
+{
+    if (!m_done) {
+        try {
+            m_conn.rollbackTransaction();
+        } catch (...) {
+        }
+    }
+}
+
+void DbTransaction::commit()
+{
+    m_conn.commitTransaction();
+    m_done = true;
+}
