@@ -740,14 +740,21 @@ void TestMainWindow::autoBackupIntoMissingFolder()
     ts.dm().reopen();
     const QDateTime now = QDateTime::currentDateTime();
     QString target;
-    QCOMPARE(MakeAutoBackup(ts.dm(), now, &target), AutoBackupOutcome::Done);
+    const Outcome written = MakeAutoBackup(ts.dm(), now, &target);
+    QVERIFY(written.ok() && !written.hasMessage());
+    QVERIFY(QFileInfo::exists(target));
     ts.dm().reopen();
-    QCOMPARE(MakeAutoBackup(ts.dm(), now, &target), AutoBackupOutcome::CopyFailed);
+    const Outcome taken = MakeAutoBackup(ts.dm(), now, &target);
+    QCOMPARE(taken.kind, Outcome::Kind::Warning);
+    QCOMPARE(taken.text(), QStringLiteral("本次自动备份不成功，请手工备份。"));
     // Network mode never backs up automatically.
     RuntimeVars nv = v;
     nv.DBType = DBTypeNetwork;
     Tdm network(nv);
-    QCOMPARE(MakeAutoBackup(network, now), AutoBackupOutcome::NotNeeded);
+    QString none;
+    const Outcome skipped = MakeAutoBackup(network, now, &none);
+    QVERIFY(skipped.ok() && !skipped.hasMessage());
+    QVERIFY(none.isEmpty());
 }
 
 void TestMainWindow::restartAnsweredNo()

@@ -1,7 +1,7 @@
 #include "tfrmedituser.h"
 #include "foundation/ui/formhelpers.h"
 #include "entermovesfocus.h"
-#include "showoutcome.h"
+#include "foundation/ui/showoutcome.h"
 
 #include "foundation/tdm.h"
 #include "foundation/ui/dialogs.h"

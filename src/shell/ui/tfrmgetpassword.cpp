@@ -1,6 +1,6 @@
 #include "tfrmgetpassword.h"
 #include "entermovesfocus.h"
-#include "showoutcome.h"
+#include "foundation/ui/showoutcome.h"
 #include "tfrmnewpassword.h"
 
 #include "foundation/tdm.h"

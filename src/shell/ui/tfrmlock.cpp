@@ -1,6 +1,6 @@
 #include "tfrmlock.h"
 #include "entermovesfocus.h"
-#include "showoutcome.h"
+#include "foundation/ui/showoutcome.h"
 
 #include "foundation/tdm.h"
 

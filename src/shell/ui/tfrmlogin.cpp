@@ -1,5 +1,5 @@
 #include "tfrmlogin.h"
-#include "showoutcome.h"
+#include "foundation/ui/showoutcome.h"
 #include "tfrmgetpassword.h"
 
 #include "foundation/tdm.h"

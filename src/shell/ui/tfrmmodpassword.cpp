@@ -1,6 +1,6 @@
 #include "tfrmmodpassword.h"
 #include "entermovesfocus.h"
-#include "showoutcome.h"
+#include "foundation/ui/showoutcome.h"
 
 #include "foundation/tdm.h"
 

@@ -1,6 +1,6 @@
 #include "tfrmmodwenti.h"
 #include "entermovesfocus.h"
-#include "showoutcome.h"
+#include "foundation/ui/showoutcome.h"
 
 #include "foundation/helpers.h"
 #include "foundation/tdm.h"

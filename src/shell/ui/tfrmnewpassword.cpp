@@ -1,6 +1,6 @@
 #include "tfrmnewpassword.h"
 #include "entermovesfocus.h"
-#include "showoutcome.h"
+#include "foundation/ui/showoutcome.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
