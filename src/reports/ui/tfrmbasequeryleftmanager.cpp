@@ -301,11 +301,11 @@ TButtonEdit *TfrmBaseQueryLeftManager::addCategoryFilter(QCheckBox **check)
     return box;
 }
 
-TButtonEdit *TfrmBaseQueryLeftManager::addInOutTypeFilter(const QString &label, QCheckBox **check)
+TButtonEdit *TfrmBaseQueryLeftManager::addInOutTypeFilter(const QString &label, const char *boxName, QCheckBox **check)
 {
     QCheckBox *chk = nullptr;
     TButtonEdit *box = addPickFilter(
-        "chkType", label, "cbbInOutType", [this] { return PickLookupName(this->dm(), this, LookupInOutTypes); }, &chk);
+        "chkType", label, boxName, [this] { return PickLookupName(this->dm(), this, LookupInOutTypes); }, &chk);
     addShared(FilterRole::InOutType, chk, box);
     if (check)
         *check = chk;

@@ -87,7 +87,8 @@ protected:
     // handler: chkMan/cbbMan with the employee picker; product code, name
     // and specification: the product picker, the box taking the chosen
     // product's field; category: chkClass/cbbClass "商品类别" with the
-    // category dialog; in/out type: the lookup list of types; warehouse:
+    // category dialog; in/out type: chkType with the lookup list of types;
+    // warehouse:
     // chkCK/cbbCK listing every warehouse, listed again each time the
     // screen is shown (keeping the choice).
     TButtonEdit *addPartnerFilter(const QString &label, QCheckBox **check);
@@ -95,7 +96,7 @@ protected:
     TButtonEdit *addProductFilter(FilterRole role, const char *checkName, const QString &label, const char *boxName,
                                   QCheckBox **check);
     TButtonEdit *addCategoryFilter(QCheckBox **check);
-    TButtonEdit *addInOutTypeFilter(const QString &label, QCheckBox **check);
+    TButtonEdit *addInOutTypeFilter(const QString &label, const char *boxName, QCheckBox **check);
     QComboBox *addWarehouseFilter(const QString &label, QCheckBox **check);
     // Lists the warehouses again in every warehouse filter.
     void fillWarehouseFilters();

@@ -17,7 +17,8 @@ TfrmSxchDetailBase::TfrmSxchDetailBase(Tdm &dm, ScreenHost *host, ReportId id, Q
     cbbkg = addProductFilter(FilterRole::ProductSpec, "chkKg", QStringLiteral("货品规格"), "cbbkg", &chkKg);
     cbbClass = addCategoryFilter(&chkClass);
     cbbCK = addWarehouseFilter(QStringLiteral("仓库"), &chkCK);
-    cbbInOutType = addInOutTypeFilter(isReceipt() ? QStringLiteral("入库类型") : QStringLiteral("出库类型"), &chkType);
+    cbbInOutType = addInOutTypeFilter(isReceipt() ? QStringLiteral("入库类型") : QStringLiteral("出库类型"),
+                                      "cbbInOutType", &chkType);
     addStateChoice(BillStateFilter::Approved);
 }
 
