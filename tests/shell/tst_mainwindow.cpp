@@ -472,7 +472,7 @@ void TestMainWindow::operatorWithoutRights()
                      QStringLiteral("我的家乡在那里"),
                      QStringLiteral("杭州"),
                      QString()};
-    QVERIFY(AddOperator(ts.dm(), in).ok);
+    QVERIFY(AddOperator(ts.dm(), in).ok());
     ts.dm().vars().CurUserCode = QStringLiteral("u01");
     ts.dm().vars().CurUserName = QStringLiteral("新员工");
     ts.dm().vars().FirstRun = true;

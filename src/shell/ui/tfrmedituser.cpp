@@ -2,6 +2,7 @@
 #include "foundation/ui/formhelpers.h"
 #include "entermovesfocus.h"
 #include "foundation/ui/showoutcome.h"
+#include "shell/operators.h"
 
 #include "foundation/tdm.h"
 #include "foundation/ui/dialogs.h"

@@ -1,6 +1,7 @@
 #include "tfrmgetpassword.h"
 #include "entermovesfocus.h"
 #include "foundation/ui/showoutcome.h"
+#include "shell/operators.h"
 #include "tfrmnewpassword.h"
 
 #include "foundation/tdm.h"

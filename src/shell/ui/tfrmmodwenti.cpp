@@ -1,6 +1,7 @@
 #include "tfrmmodwenti.h"
 #include "entermovesfocus.h"
 #include "foundation/ui/showoutcome.h"
+#include "shell/operators.h"
 
 #include "foundation/helpers.h"
 #include "foundation/tdm.h"

@@ -1,6 +1,7 @@
 #include "tfrmnewpassword.h"
 #include "entermovesfocus.h"
 #include "foundation/ui/showoutcome.h"
+#include "shell/operators.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #include "tfrmoperman.h"
 #include "foundation/ui/showoutcome.h"
+#include "shell/operators.h"
 #include "tfrmedituser.h"
 
 #include "accountsets/ui/tfrmprogress.h"
