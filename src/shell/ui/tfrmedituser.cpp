@@ -1,5 +1,6 @@
 #include "tfrmedituser.h"
 #include "foundation/ui/formhelpers.h"
+#include "dialogparts.h"
 #include "entermovesfocus.h"
 #include "foundation/ui/showoutcome.h"
 #include "shell/operators.h"
@@ -31,10 +32,7 @@ TfrmEditUser::TfrmEditUser(Tdm &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     edtPassWord->setObjectName(QStringLiteral("edtPassWord"));
     edtPassWord2 = new QLineEdit(this);
     edtPassWord2->setObjectName(QStringLiteral("edtPassWord2"));
-    for (QLineEdit *e : {edtPassWord, edtPassWord2}) {
-        e->setMaxLength(MaxPasswordLength);
-        e->setEchoMode(QLineEdit::Password);
-    }
+    MakePasswordBoxes({edtPassWord, edtPassWord2});
     cbbState = new QComboBox(this);
     cbbState->setObjectName(QStringLiteral("cbbState"));
     cbbState->addItems({UserStateActive, UserStateDisabled});
