@@ -17,6 +17,7 @@
 
 #include "guidriver.h"
 #include "pickerdriver.h"
+#include "screenfixture.h"
 
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
@@ -151,5 +152,16 @@ inline void fillHeader(TfrmSxchBillBase *ed, Driver &drv, const QString &type)
     ed->cbbType->clickButton();
     chooseWarehouse(ed, Main);
 }
+
+// The seeded shop of a test on the engine of its row, with the scripted
+// prompter and the editors' driver.
+struct BillShop : ScreenFixture {
+    BillShop()
+    {
+        if (ts.ok())
+            seed(dm());
+    }
+    Driver drv;
+};
 
 } // namespace billtest

@@ -12,8 +12,7 @@
 #include "foundation/inifile.h"
 #include "foundation/ui/tbuttonedit.h"
 
-#include "scriptedprompter.h"
-#include "testdb.h"
+#include "screenfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,11 +62,11 @@ void runEditor(Tdm &dm, Driver &drv, Call call)
 void onNewReceipt(const std::function<void(TfrmSxchBillBase *, ScriptedPrompter &, Driver &)> &script,
                   bool warehouse = true)
 {
-    TestAccountSet ts(false);
-    Tdm &dm = ts.dm();
-    seed(dm);
-    ScriptedPrompter pr;
-    Driver drv;
+    BillShop f;
+    QVERIFY(f.ts.ok());
+    Tdm &dm = f.dm();
+    ScriptedPrompter &pr = f.pr;
+    Driver &drv = f.drv;
     bool ran = false;
     drv.script = [&](TfrmSxchBillBase *ed) {
         ran = true;
@@ -94,6 +93,79 @@ void fillToTheLastTwoRows(TfrmSxchBillBase *ed, ScriptedPrompter &pr)
         pr.texts(),
         QStringList({QStringLiteral("当前表格不足填充您所选择的商品，部份选择的商品行被载断，请在下一张单中录入。")}));
 }
+// A line of a stored receipt: product name 品<code>, amount qty × price.
+BillLine receiptLine(int sh, const char *code, const char *qty, const char *price)
+{
+    BillLine r;
+    r.sh = sh;
+    r.code = QString::fromLatin1(code);
+    r.name = QStringLiteral("品") + r.code;
+    r.qty = Money::fromString(QString::fromLatin1(qty));
+    r.price = Money::fromString(QString::fromLatin1(price));
+    r.amount = r.qty * r.price;
+    return r;
+}
+
+// The seeded shop with stored drafts and editors run by script.
+struct Shop : BillShop {
+    // A draft receipt of 5 March 2026 from 华联商厦 into the main warehouse.
+    QString storeDraft(const QList<BillLine> &lines)
+    {
+        BillHeader h;
+        h.kind = BillReceipt;
+        h.date = QDate(2026, 3, 5);
+        h.man = QStringLiteral("张三");
+        h.inOutType = QStringLiteral("采购入库");
+        h.unitCode = QStringLiteral("K00001");
+        h.theUnit = QStringLiteral("华联商厦");
+        h.ckId = 1;
+        return SxchStore(dm()).insertBill(h, lines);
+    }
+
+    // Runs a receipt editor call with the script; fails when the editor
+    // did not open.
+    template <class Call>
+    void receipt(const std::function<void(TfrmSxchBillBase *)> &script, Call call)
+    {
+        bool ran = false;
+        drv.script = [&](TfrmSxchBillBase *ed) {
+            ran = true;
+            script(ed);
+        };
+        runEditor<TfrmSHTHBill>(dm(), drv, call);
+        drv.script = nullptr;
+        QVERIFY2(ran, "the editor did not open");
+    }
+};
+
+// The shop with 锉刀 (S00013, barcode 6913, price 3), entered on a new
+// receipt of the main warehouse.
+struct FileShop : Shop {
+    FileShop()
+    {
+        if (ts.ok())
+            dm().exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpSn, SpPrice, SpState, IMCode) "
+                                     "VALUES ('S00013', '锉刀', '6913', 3, '启用', 'CD')"));
+    }
+    void newReceipt(const std::function<void(TfrmSxchBillBase *)> &script)
+    {
+        receipt(
+            [&](TfrmSxchBillBase *ed) {
+                chooseWarehouse(ed, Main);
+                script(ed);
+            },
+            [](TfrmSHTHBill &ed) { ed.AddRecord(); });
+    }
+    // Line 1: 锉刀 typed into the code cell, Enter, and taken in the picker.
+    void fileOnLineOne(TBillGrid *g)
+    {
+        drv.answers << QStringLiteral("S00013");
+        typeCell(g, 1, 1, QStringLiteral("S00013"), true);
+        QCOMPARE(drv.pickers, 1);
+        QCOMPARE(g->cell(1, 2), QStringLiteral("锉刀"));
+    }
+};
+
 } // namespace
 
 class TstBillEditor : public QObject {
@@ -102,13 +174,11 @@ private slots:
     void receiptEntryApproveAndNext_data() { testdb::addEngines(); }
     void receiptEntryApproveAndNext()
     {
-        QFETCH(bool, network);
-        TestAccountSet ts(network);
-        TESTDB_REQUIRE(ts);
-        Tdm &dm = ts.dm();
-        seed(dm);
-        ScriptedPrompter pr;
-        Driver drv;
+        BillShop f;
+        TESTDB_REQUIRE(f.ts);
+        Tdm &dm = f.dm();
+        ScriptedPrompter &pr = f.pr;
+        Driver &drv = f.drv;
         QString first, second;
         drv.script = [&](TfrmSxchBillBase *ed) {
             TBillGrid *g = ed->strGrid;
@@ -217,15 +287,13 @@ private slots:
     void issueStockQuestion_data() { testdb::addEngines(); }
     void issueStockQuestion()
     {
-        QFETCH(bool, network);
-        TestAccountSet ts(network);
-        TESTDB_REQUIRE(ts);
-        Tdm &dm = ts.dm();
-        seed(dm);
+        BillShop f;
+        TESTDB_REQUIRE(f.ts);
+        Tdm &dm = f.dm();
         putStock(dm, 1, QStringLiteral("S00001"), QStringLiteral("4"), QStringLiteral("5"));
         dm.vars().NotOutStock = true;
-        ScriptedPrompter pr;
-        Driver drv;
+        ScriptedPrompter &pr = f.pr;
+        Driver &drv = f.drv;
         QString code;
         drv.script = [&](TfrmSxchBillBase *ed) {
             TBillGrid *g = ed->strGrid;
@@ -281,13 +349,11 @@ private slots:
     void saveAndShAndRights_data() { testdb::addEngines(); }
     void saveAndShAndRights()
     {
-        QFETCH(bool, network);
-        TestAccountSet ts(network);
-        TESTDB_REQUIRE(ts);
-        Tdm &dm = ts.dm();
-        seed(dm);
-        ScriptedPrompter pr;
-        Driver drv;
+        BillShop f;
+        TESTDB_REQUIRE(f.ts);
+        Tdm &dm = f.dm();
+        ScriptedPrompter &pr = f.pr;
+        Driver &drv = f.drv;
         QStringList codes;
         auto enter = [&](TfrmSxchBillBase *ed) {
             fillHeader(ed, drv, QStringLiteral("采购入库"));
@@ -324,104 +390,121 @@ private slots:
         QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("1@10"));
     }
 
-    void editDraftDeleteLineAndView_data() { testdb::addEngines(); }
-    void editDraftDeleteLineAndView()
+    // Editing a stored draft shows it as stored.
+    void editShowsTheStoredDraft_data() { testdb::addEngines(); }
+    void editShowsTheStoredDraft()
     {
-        QFETCH(bool, network);
-        TestAccountSet ts(network);
-        TESTDB_REQUIRE(ts);
-        Tdm &dm = ts.dm();
-        seed(dm);
-        ScriptedPrompter pr;
-        BillHeader h;
-        h.kind = BillReceipt;
-        h.date = QDate(2026, 3, 5);
-        h.man = QStringLiteral("张三");
-        h.inOutType = QStringLiteral("采购入库");
-        h.unitCode = QStringLiteral("K00001");
-        h.theUnit = QStringLiteral("华联商厦");
-        h.ckId = 1;
-        auto line = [](int sh, const char *code, const char *qty, const char *price) {
-            BillLine r;
-            r.sh = sh;
-            r.code = QString::fromLatin1(code);
-            r.name = QStringLiteral("品") + r.code;
-            r.qty = Money::fromString(QString::fromLatin1(qty));
-            r.price = Money::fromString(QString::fromLatin1(price));
-            r.amount = r.qty * r.price;
-            return r;
-        };
-        const QString code = SxchStore(dm).insertBill(
-            h, {line(1, "S00001", "1", "6"), line(2, "S00002", "2", "10"), line(3, "S00003", "3", "4")});
+        Shop f;
+        TESTDB_REQUIRE(f.ts);
+        const QString code = f.storeDraft({receiptLine(1, "S00001", "1", "6"), receiptLine(2, "S00002", "2", "10"),
+                                           receiptLine(3, "S00003", "3", "4")});
+        f.receipt(
+            [&](TfrmSxchBillBase *ed) {
+                TBillGrid *g = ed->strGrid;
+                QCOMPARE(ed->windowTitle(), QStringLiteral("编辑入库单"));
+                QCOMPARE(ed->edtCode->text(), code);
+                QCOMPARE(ed->dDate->date(), QDate(2026, 3, 5));
+                QCOMPARE(ed->edtCustomName->text(), QStringLiteral("K00001)华联商厦"));
+                QCOMPARE(ed->cbbStock->currentText(), Main);
+                QCOMPARE(cells(g, 2), QStringLiteral("2|S00002|品S00002|||2|10.00|20.00|"));
+                QCOMPARE(g->cell(4, 0), QStringLiteral("4"));
+                QVERIFY(!ed->mmClean->isEnabled());
+                QCOMPARE(ed->edtMoney->text(), QStringLiteral("38.00"));
+            },
+            [&](TfrmSHTHBill &ed) { ed.EditRecord(code); });
+    }
 
-        Driver drv;
-        drv.script = [&](TfrmSxchBillBase *ed) {
-            TBillGrid *g = ed->strGrid;
-            QCOMPARE(ed->windowTitle(), QStringLiteral("编辑入库单"));
-            QCOMPARE(ed->edtCode->text(), code);
-            QCOMPARE(ed->dDate->date(), QDate(2026, 3, 5));
-            QCOMPARE(ed->edtCustomName->text(), QStringLiteral("K00001)华联商厦"));
-            QCOMPARE(ed->cbbStock->currentText(), Main);
-            QCOMPARE(cells(g, 2), QStringLiteral("2|S00002|品S00002|||2|10.00|20.00|"));
-            QCOMPARE(g->cell(4, 0), QStringLiteral("4"));
-            QVERIFY(!ed->mmClean->isEnabled());
-            QCOMPARE(ed->edtMoney->text(), QStringLiteral("38.00"));
+    // Deleting a line of a draft removes it from the stored bill at once.
+    void deleteLineOfADraft_data() { testdb::addEngines(); }
+    void deleteLineOfADraft()
+    {
+        Shop f;
+        TESTDB_REQUIRE(f.ts);
+        Tdm &dm = f.dm();
+        ScriptedPrompter &pr = f.pr;
+        const QString code = f.storeDraft({receiptLine(1, "S00001", "1", "6"), receiptLine(2, "S00002", "2", "10"),
+                                           receiptLine(3, "S00003", "3", "4")});
+        f.receipt(
+            [&](TfrmSxchBillBase *ed) {
+                TBillGrid *g = ed->strGrid;
+                g->setCurrentCell(2, 1);
+                pr.answers << true;
+                ed->mmDel->trigger();
+                QCOMPARE(pr.last(), QStringLiteral("是否真的要删除选中的信息行？删除后不能恢复。"));
+                QCOMPARE(storedLines(dm, code), QStringLiteral("1 S00001 1 6 6;3 S00003 3 4 12"));
+                QCOMPARE(Money::fromVariant(header(dm, code).value(QStringLiteral("billmoney"))), Money::fromInt(18));
+                QCOMPARE(g->rowCount(), 50);
+                QCOMPARE(g->cell(2, 0) + g->cell(2, 1), QStringLiteral("3S00003"));
+                QCOMPARE(ed->edtMoney->text(), QStringLiteral("18.00"));
+            },
+            [&](TfrmSHTHBill &ed) { ed.EditRecord(code); });
+    }
 
-            // Deleting line 2 removes it from the stored bill at once.
-            g->setCurrentCell(2, 1);
-            pr.answers << true;
-            ed->mmDel->trigger();
-            QCOMPARE(pr.last(), QStringLiteral("是否真的要删除选中的信息行？删除后不能恢复。"));
-            QCOMPARE(storedLines(dm, code), QStringLiteral("1 S00001 1 6 6;3 S00003 3 4 12"));
-            QCOMPARE(Money::fromVariant(header(dm, code).value(QStringLiteral("billmoney"))), Money::fromInt(18));
-            QCOMPARE(g->rowCount(), 50);
-            QCOMPARE(g->cell(2, 0) + g->cell(2, 1), QStringLiteral("3S00003"));
-            QCOMPARE(ed->edtMoney->text(), QStringLiteral("18.00"));
-
-            // Change line 1, add a line: it gets the next unused number.
-            typeCell(g, 1, 5, QStringLiteral("7"));
-            g->setCurrentCell(3, 1);
-            drv.answers << QStringLiteral("S00004");
-            ed->btnSelectSP->click();
-            QCOMPARE(g->cell(3, 0) + g->cell(3, 1), QStringLiteral("4S00004"));
-            typeCell(g, 3, 5, QStringLiteral("2"));
-            // A code emptied by typing: the row is skipped, its stored line stays.
-            g->setCurrentCell(2, 1);
-            g->editItem(g->item(2, 1));
-            auto *e = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(2, 1)));
-            QVERIFY(e);
-            e->selectAll();
-            QTest::keyClick(e, Qt::Key_Backspace);
-            emit g->itemDelegate()->closeEditor(e, QAbstractItemDelegate::NoHint);
-            QVERIFY(g->cell(2, 1).isEmpty());
-            pr.answers << true; // approve
-            ed->btnSave->click();
-            QCOMPARE(pr.last(), QStringLiteral("单据信息已审核入账成功。"));
-        };
-        runEditor<TfrmSHTHBill>(dm, drv, [&](TfrmSHTHBill &ed) { ed.EditRecord(code); });
+    // A changed line, an added line (it gets the next unused number) and a
+    // code emptied by typing (the row is skipped, its stored line stays):
+    // what is approved is what is stored, and unapproving it from the list
+    // reverses exactly that.
+    void editedDraftIsStoredAndPostedAsShown_data() { testdb::addEngines(); }
+    void editedDraftIsStoredAndPostedAsShown()
+    {
+        Shop f;
+        TESTDB_REQUIRE(f.ts);
+        Tdm &dm = f.dm();
+        ScriptedPrompter &pr = f.pr;
+        // As the draft stands once its line 2 was deleted.
+        const QString code = f.storeDraft({receiptLine(1, "S00001", "1", "6"), receiptLine(3, "S00003", "3", "4")});
+        f.receipt(
+            [&](TfrmSxchBillBase *ed) {
+                TBillGrid *g = ed->strGrid;
+                typeCell(g, 1, 5, QStringLiteral("7"));
+                g->setCurrentCell(3, 1);
+                f.drv.answers << QStringLiteral("S00004");
+                ed->btnSelectSP->click();
+                QCOMPARE(g->cell(3, 0) + g->cell(3, 1), QStringLiteral("4S00004"));
+                typeCell(g, 3, 5, QStringLiteral("2"));
+                g->setCurrentCell(2, 1);
+                g->editItem(g->item(2, 1));
+                auto *e = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(2, 1)));
+                QVERIFY(e);
+                e->selectAll();
+                QTest::keyClick(e, Qt::Key_Backspace);
+                emit g->itemDelegate()->closeEditor(e, QAbstractItemDelegate::NoHint);
+                QVERIFY(g->cell(2, 1).isEmpty());
+                pr.answers << true; // approve
+                ed->btnSave->click();
+                QCOMPARE(pr.last(), QStringLiteral("单据信息已审核入账成功。"));
+            },
+            [&](TfrmSHTHBill &ed) { ed.EditRecord(code); });
         QCOMPARE(storedLines(dm, code), QStringLiteral("1 S00001 7 6 42;3 S00003 3 4 12;4 S00004 2 12 24"));
         QCOMPARE(Money::fromVariant(header(dm, code).value(QStringLiteral("billqty"))), Money::fromInt(12));
-        // What was posted is the stored bill, so that unapproving it from the
-        // list reverses exactly that.
         QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("7@6"));
         QCOMPARE(stock(dm, 1, QStringLiteral("S00003")), QStringLiteral("3@4"));
         QCOMPARE(stock(dm, 1, QStringLiteral("S00004")), QStringLiteral("2@12"));
         Posting(dm).CancelRecord(2, code);
         for (const char *sp : {"S00001", "S00003", "S00004"})
             QVERIFY(stock(dm, 1, QString::fromLatin1(sp)).startsWith(QLatin1String("0@")));
+    }
 
-        // View: read only.
-        drv.script = [&](TfrmSxchBillBase *ed) {
-            QCOMPARE(ed->windowTitle(), QStringLiteral("查看入库单"));
-            QVERIFY(!ed->btnSave->isVisible() && !ed->btnSh->isVisible() && !ed->btnAdd->isVisible());
-            QVERIFY(ed->btnPrint->isVisible() && ed->btnClose->isVisible());
-            ed->strGrid->setCurrentCell(1, 1);
-            QVERIFY(!ed->btnSelectSP->isVisible());
-            QVERIFY(!(ed->strGrid->item(1, 5)->flags() & Qt::ItemIsEditable));
-            QVERIFY(!ed->mmDel->isEnabled());
-            QCOMPARE(ed->strGrid->cell(3, 1), QStringLiteral("S00004"));
-        };
-        runEditor<TfrmSHTHBill>(dm, drv, [&](TfrmSHTHBill &ed) { ed.ViewRecord(code); });
+    // View: read only.
+    void viewIsReadOnly_data() { testdb::addEngines(); }
+    void viewIsReadOnly()
+    {
+        Shop f;
+        TESTDB_REQUIRE(f.ts);
+        const QString code = f.storeDraft({receiptLine(1, "S00001", "7", "6"), receiptLine(3, "S00003", "3", "4"),
+                                           receiptLine(4, "S00004", "2", "12")});
+        f.receipt(
+            [&](TfrmSxchBillBase *ed) {
+                QCOMPARE(ed->windowTitle(), QStringLiteral("查看入库单"));
+                QVERIFY(!ed->btnSave->isVisible() && !ed->btnSh->isVisible() && !ed->btnAdd->isVisible());
+                QVERIFY(ed->btnPrint->isVisible() && ed->btnClose->isVisible());
+                ed->strGrid->setCurrentCell(1, 1);
+                QVERIFY(!ed->btnSelectSP->isVisible());
+                QVERIFY(!(ed->strGrid->item(1, 5)->flags() & Qt::ItemIsEditable));
+                QVERIFY(!ed->mmDel->isEnabled());
+                QCOMPARE(ed->strGrid->cell(3, 1), QStringLiteral("S00004"));
+            },
+            [&](TfrmSHTHBill &ed) { ed.ViewRecord(code); });
     }
 
     // The number stored and shown is the same bill even when another
@@ -429,13 +512,12 @@ private slots:
     void numberTakenMeanwhile_data() { testdb::addEngines(); }
     void numberTakenMeanwhile()
     {
-        QFETCH(bool, network);
-        TestAccountSet ts(network);
-        TESTDB_REQUIRE(ts);
-        Tdm &dm = ts.dm();
-        seed(dm);
-        ScriptedPrompter pr;
-        Driver drv;
+        BillShop f;
+        TESTDB_REQUIRE(f.ts);
+        TestAccountSet &ts = f.ts;
+        Tdm &dm = f.dm();
+        ScriptedPrompter &pr = f.pr;
+        Driver &drv = f.drv;
         QString mine, theirs;
         drv.script = [&](TfrmSxchBillBase *ed) {
             QCOMPARE(ed->edtCode->text(), QStringLiteral("RK.%1-00001").arg(today()));
@@ -557,29 +639,20 @@ private slots:
                  QStringLiteral("2.5"));
     }
 
-    // Entry that loses nothing: typing right after a click on the current
-    // cell, numbers pasted or committed by an input method, a barcode typed
-    // into the code cell, and closing with lines not stored yet.
-    void entryLosesNothing_data() { testdb::addEngines(); }
-    void entryLosesNothing()
+    // A click on the selected code cell and typing at once, as a scanner
+    // does: every key reaches the cell, now and later; Enter on a code that
+    // is not a barcode searches and opens the picker.
+    void scannerTypingReachesTheCodeCell_data() { testdb::addEngines(); }
+    void scannerTypingReachesTheCodeCell()
     {
-        QFETCH(bool, network);
-        TestAccountSet ts(network);
-        TESTDB_REQUIRE(ts);
-        Tdm &dm = ts.dm();
-        seed(dm);
-        dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpSn, SpPrice, SpState, IMCode) "
-                               "VALUES ('S00013', '锉刀', '6913', 3, '启用', 'CD')"));
-        ScriptedPrompter pr;
-        Driver drv;
-        drv.script = [&](TfrmSxchBillBase *ed) {
+        FileShop f;
+        TESTDB_REQUIRE(f.ts);
+        Driver &drv = f.drv;
+        f.newReceipt([&](TfrmSxchBillBase *ed) {
             TBillGrid *g = ed->strGrid;
-            chooseWarehouse(ed, Main);
             const QModelIndex codeCell = g->model()->index(1, 1);
             g->setFocus();
             g->setCurrentCell(1, 1);
-            // A click on the selected code cell and typing at once, as a
-            // scanner does: every key reaches the cell, now and later.
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(codeCell).center());
             for (const QChar ch : QStringLiteral("S00013")) {
                 QWidget *target = g->indexWidget(codeCell);
@@ -591,14 +664,24 @@ private slots:
             QCOMPARE(g->cell(1, 1), QStringLiteral("S00013"));
             if (auto *codeEditor = qobject_cast<QLineEdit *>(g->indexWidget(codeCell)))
                 QCOMPARE(codeEditor->text(), QStringLiteral("S00013"));
-            // Enter: not a barcode, so the usual search and picker.
             drv.answers << QStringLiteral("S00013");
             QWidget *open = g->indexWidget(codeCell);
             QTest::keyClick(open ? open : static_cast<QWidget *>(g), Qt::Key_Return);
             QCOMPARE(drv.pickers, 1);
             QCOMPARE(g->cell(1, 2), QStringLiteral("锉刀"));
+        });
+    }
 
-            // Numbers from every input path; other text is refused at entry.
+    // Numbers from every input path (paste, input method, keys); other text
+    // is refused at entry.
+    void quantityCellTakesNumbersOnly_data() { testdb::addEngines(); }
+    void quantityCellTakesNumbersOnly()
+    {
+        FileShop f;
+        TESTDB_REQUIRE(f.ts);
+        f.newReceipt([&](TfrmSxchBillBase *ed) {
+            TBillGrid *g = ed->strGrid;
+            f.fileOnLineOne(g);
             g->setCurrentCell(1, 5);
             g->editItem(g->item(1, 5));
             auto *e = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(1, 5)));
@@ -625,9 +708,20 @@ private slots:
             QTest::keyClick(e, Qt::Key_Return);
             QCOMPARE(g->cell(1, 5), QStringLiteral("12.5"));
             QCOMPARE(g->cell(1, 7), QStringLiteral("37.50"));
+        });
+    }
 
-            // A barcode in the code cell fills its product at once; a barcode
-            // two products share opens the picker on those two.
+    // A barcode in the code cell fills its product at once; a barcode two
+    // products share opens the picker on those two.
+    void barcodeTypedIntoTheCodeCell_data() { testdb::addEngines(); }
+    void barcodeTypedIntoTheCodeCell()
+    {
+        FileShop f;
+        TESTDB_REQUIRE(f.ts);
+        Driver &drv = f.drv;
+        f.newReceipt([&](TfrmSxchBillBase *ed) {
+            TBillGrid *g = ed->strGrid;
+            f.fileOnLineOne(g);
             typeCell(g, 2, 1, QStringLiteral("6901"), true);
             QCOMPARE(cells(g, 2), QStringLiteral("2|S00001|螺丝刀|小号|把|1|6|6.00|备注1"));
             QCOMPARE(g->currentColumn(), 5);
@@ -636,8 +730,19 @@ private slots:
             typeCell(g, 3, 1, QStringLiteral("6903"), true);
             QCOMPARE(drv.pickers, 2);
             QCOMPARE(g->cell(3, 1), QStringLiteral("S00004"));
+        });
+    }
 
-            // Closing with lines not stored yet asks first; No keeps the window.
+    // Closing with lines not stored yet asks first; No keeps the window, and
+    // nothing is stored.
+    void closingWithUnsavedLinesAsks_data() { testdb::addEngines(); }
+    void closingWithUnsavedLinesAsks()
+    {
+        FileShop f;
+        TESTDB_REQUIRE(f.ts);
+        ScriptedPrompter &pr = f.pr;
+        f.newReceipt([&](TfrmSxchBillBase *ed) {
+            f.fileOnLineOne(ed->strGrid);
             pr.clear();
             pr.answers << false;
             ed->btnClose->click();
@@ -647,9 +752,8 @@ private slots:
             pr.answers << true;
             ed->btnClose->click();
             QVERIFY(!ed->isVisible());
-        };
-        runEditor<TfrmSHTHBill>(dm, drv, [](TfrmSHTHBill &ed) { ed.AddRecord(); });
-        QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH")).toInt(), 0);
+        });
+        QCOMPARE(f.dm().scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH")).toInt(), 0);
     }
 
     // Typing rules, the Enter flow, the "..." button, clearing, copying, a

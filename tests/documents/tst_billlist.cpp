@@ -8,8 +8,7 @@
 #include "documents/ui/tfrmsxch.h"
 #include "documents/ui/tfrmsxth.h"
 
-#include "scriptedprompter.h"
-#include "testdb.h"
+#include "screenfixture.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -52,8 +51,8 @@ QStringList listed(TfrmSxchListBase &list)
 
 // Receipts of 2016 and one of 2017 (drafts but one, a bill numbered "2016",
 // an issue among them), listed by the receipt list opened on 15 March 2016.
-struct ReceiptList {
-    explicit ReceiptList(bool network) : ts(network)
+struct ReceiptList : ScreenFixture {
+    explicit ReceiptList(bool network) : ScreenFixture(network)
     {
         if (!ts.ok())
             return;
@@ -75,8 +74,6 @@ struct ReceiptList {
         list->ChooseMonth(QStringLiteral("全年"));
     }
 
-    TestAccountSet ts;
-    ScriptedPrompter pr;
     TfrmBaseDataLeftManager::TodayScope today{QDate(2016, 3, 15)};
     std::optional<TfrmSXTH> list;
 };
@@ -223,12 +220,10 @@ private slots:
     void operations_data() { testdb::addEngines(); }
     void operations()
     {
-        QFETCH(bool, network);
-        TestAccountSet ts(network);
-        TESTDB_REQUIRE(ts);
-        Tdm &dm = ts.dm();
-        seed(dm);
-        ScriptedPrompter pr;
+        BillShop f;
+        TESTDB_REQUIRE(f.ts);
+        Tdm &dm = f.dm();
+        ScriptedPrompter &pr = f.pr;
         const QDate day = QDate::currentDate();
         {
             // An empty list.
@@ -303,12 +298,10 @@ private slots:
     void editorsFromList_data() { testdb::addEngines(); }
     void editorsFromList()
     {
-        QFETCH(bool, network);
-        TestAccountSet ts(network);
-        TESTDB_REQUIRE(ts);
-        Tdm &dm = ts.dm();
-        seed(dm);
-        ScriptedPrompter pr;
+        BillShop f;
+        TESTDB_REQUIRE(f.ts);
+        Tdm &dm = f.dm();
+        ScriptedPrompter &pr = f.pr;
         TfrmSXCH list(dm, nullptr);
         QCOMPARE(list.dataSet()->recordCount(), 0);
         Driver drv;

@@ -9,9 +9,6 @@
 #include "documents/billstore.h"
 #include "documents/ui/tfrmshthbill.h"
 
-#include "scriptedprompter.h"
-#include "testdb.h"
-
 #include <QTest>
 
 using namespace billtest;
@@ -22,13 +19,11 @@ private slots:
     void failureAfterChoosingAPartner_data() { testdb::addEngines(); }
     void failureAfterChoosingAPartner()
     {
-        QFETCH(bool, network);
-        TestAccountSet ts(network);
-        TESTDB_REQUIRE(ts);
-        Tdm &dm = ts.dm();
-        seed(dm);
-        ScriptedPrompter pr;
-        Driver drv;
+        BillShop f;
+        TESTDB_REQUIRE(f.ts);
+        Tdm &dm = f.dm();
+        ScriptedPrompter &pr = f.pr;
+        Driver &drv = f.drv;
         QString shown, address;
         bool alive = false;
         drv.script = [&](TfrmSxchBillBase *ed) {

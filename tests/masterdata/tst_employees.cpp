@@ -9,8 +9,7 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/tdbgrideh.h"
 
-#include "scriptedprompter.h"
-#include "testdb.h"
+#include "screenfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -61,6 +61,30 @@ void chooseField(TfrmZlEmployee &list, const QString &caption)
     list.cbbField->setCurrentIndex(list.cbbField->findText(caption));
 }
 
+// A local account set with codes typed by hand and the scripted prompter;
+// open() shows the employees page on what the test stored.
+struct EmployeePage : ScreenFixture {
+    EmployeePage()
+    {
+        if (ts.ok())
+            dm().vars().AutoEmpCode = false;
+    }
+    // 张三 (E1, named on bill CK.1), then 李四 (E2).
+    void addZhangAndLi()
+    {
+        InsertEmployee(dm(), employee(QStringLiteral("E1"), QStringLiteral("张三")), false);
+        InsertEmployee(dm(), employee(QStringLiteral("E2"), QStringLiteral("李四")), false);
+        addBill(dm(), QStringLiteral("CK.1"), QStringLiteral("张三"));
+    }
+    TfrmZlEmployee &open()
+    {
+        list = std::make_unique<TfrmZlEmployee>(dm(), nullptr);
+        list->show();
+        return *list;
+    }
+    std::unique_ptr<TfrmZlEmployee> list;
+};
+
 } // namespace
 
 class TstEmployees : public QObject {
@@ -70,7 +94,11 @@ private slots:
     void storeProbeAndCodeChange();
     void addWithDefaultHandler();
     void searchByFieldsAndDate();
-    void editDeleteAndCodeChange();
+    void deleteRefusedWhileNamedOnABill();
+    void duplicateCodeRefusedWhenAddingByHand();
+    void codeChangeFromTheEditor();
+    void deactivateThenDelete();
+    void emptyListRefusesEditAndView();
 };
 
 void TstEmployees::storeProbeAndCodeChange()
@@ -215,27 +243,30 @@ void TstEmployees::searchByFieldsAndDate()
     QVERIFY(seen);
 }
 
-void TstEmployees::editDeleteAndCodeChange()
+// Named on a bill: refused, even though the code differs.
+void TstEmployees::deleteRefusedWhileNamedOnABill()
 {
-    TestAccountSet ts(false);
-    Tdm &dm = ts.dm();
-    dm.vars().AutoEmpCode = false;
-    InsertEmployee(dm, employee(QStringLiteral("E1"), QStringLiteral("张三")), false);
-    InsertEmployee(dm, employee(QStringLiteral("E2"), QStringLiteral("李四")), false);
-    addBill(dm, QStringLiteral("CK.1"), QStringLiteral("张三"));
-    ScriptedPrompter p;
-    TfrmZlEmployee list(dm, nullptr);
-    list.show();
-
-    // Named on a bill: refused, even though the code differs.
+    EmployeePage f;
+    QVERIFY(f.ts.ok());
+    f.addZhangAndLi();
+    TfrmZlEmployee &list = f.open();
     list.grid()->setCurrentRow(0);
     QTest::mouseClick(list.btnDel, Qt::LeftButton);
-    QCOMPARE(p.last(), QStringLiteral("该人事资料已经开始使用，不能删除，如不使用请修改为离职状态。"));
+    QCOMPARE(f.pr.last(), QStringLiteral("该人事资料已经开始使用，不能删除，如不使用请修改为离职状态。"));
+}
 
-    // A duplicate code is refused when adding by hand.
+void TstEmployees::duplicateCodeRefusedWhenAddingByHand()
+{
+    EmployeePage f;
+    QVERIFY(f.ts.ok());
+    f.addZhangAndLi();
+    TfrmZlEmployee &list = f.open();
+    ScriptedPrompter &p = f.pr;
+    bool opened = false;
     {
         DialogScope scope([&](QDialog *d) {
             auto *ed = qobject_cast<TfrmEditEmployee *>(d);
+            opened = true;
             [&] {
                 QVERIFY(ed);
                 QVERIFY(ed->edtCode->isEnabled());
@@ -248,8 +279,17 @@ void TstEmployees::editDeleteAndCodeChange()
         });
         QTest::mouseClick(list.btnAdd, Qt::LeftButton);
     }
+    QVERIFY(opened);
+}
 
-    // Code change of the employee on the bill: one statement, bills keep the name.
+// Code change of the employee on the bill: one statement, bills keep the name.
+void TstEmployees::codeChangeFromTheEditor()
+{
+    EmployeePage f;
+    QVERIFY(f.ts.ok());
+    f.addZhangAndLi();
+    TfrmZlEmployee &list = f.open();
+    ScriptedPrompter &p = f.pr;
     list.grid()->setCurrentRow(0);
     {
         DialogScope scope([&](QDialog *d) {
@@ -269,8 +309,22 @@ void TstEmployees::editDeleteAndCodeChange()
         QTest::mouseClick(list.btnMod, Qt::LeftButton);
     }
     QCOMPARE(shownCodes(list.dataSet()), QStringList({QStringLiteral("E2"), QStringLiteral("E8")}));
+}
 
-    // Deactivation: the unused employee leaves, then is deleted.
+// Deactivation: the unused employee leaves, then is deleted.
+void TstEmployees::deactivateThenDelete()
+{
+    EmployeePage f;
+    QVERIFY(f.ts.ok());
+    Tdm &dm = f.dm();
+    // As the list stands after 张三's code change: 李四 (E2) first, 张三 (E8).
+    InsertEmployee(dm, employee(QStringLiteral("E2"), QStringLiteral("李四")), false);
+    InsertEmployee(dm, employee(QStringLiteral("E8"), QStringLiteral("张三")), false);
+    addBill(dm, QStringLiteral("CK.1"), QStringLiteral("张三"));
+    TfrmZlEmployee &list = f.open();
+    ScriptedPrompter &p = f.pr;
+    QCOMPARE(shownCodes(list.dataSet()), QStringList({QStringLiteral("E2"), QStringLiteral("E8")}));
+
     list.grid()->setCurrentRow(0);
     {
         DialogScope scope([&](QDialog *d) {
@@ -290,12 +344,19 @@ void TstEmployees::editDeleteAndCodeChange()
     QTest::mouseClick(list.btnDel, Qt::LeftButton);
     QCOMPARE(p.last(), QStringLiteral("删除成功。"));
     QVERIFY(!EmployeeCodeExists(dm, QStringLiteral("E2")));
+}
 
+void TstEmployees::emptyListRefusesEditAndView()
+{
+    EmployeePage f;
+    QVERIFY(f.ts.ok());
+    f.addZhangAndLi();
+    TfrmZlEmployee &list = f.open();
     list.RefreshRecord({QStringLiteral(" WHERE 1=2"), {}});
     QTest::mouseClick(list.btnMod, Qt::LeftButton);
-    QCOMPARE(p.last(), QStringLiteral("当前没有员工记录。"));
+    QCOMPARE(f.pr.last(), QStringLiteral("当前没有员工记录。"));
     QTest::mouseClick(list.btnView, Qt::LeftButton);
-    QCOMPARE(p.last(), QStringLiteral("当前没有职员记录。"));
+    QCOMPARE(f.pr.last(), QStringLiteral("当前没有职员记录。"));
 }
 
 QTEST_MAIN(TstEmployees)

@@ -10,8 +10,7 @@
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/tdbgrideh.h"
 
-#include "scriptedprompter.h"
-#include "testdb.h"
+#include "screenfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -58,6 +58,32 @@ QStringList shownCodes(TGridDataSet *ds)
     return out;
 }
 
+// A local account set with automatic codes and the scripted prompter;
+// open() shows the partners page on what the test stored.
+struct PartnerPage : ScreenFixture {
+    PartnerPage()
+    {
+        if (ts.ok())
+            dm().vars().AutoCusCode = true;
+    }
+    TfrmZlCustom &open()
+    {
+        list = std::make_unique<TfrmZlCustom>(dm(), nullptr);
+        list->show();
+        return *list;
+    }
+    std::unique_ptr<TfrmZlCustom> list;
+};
+
+// 华联商厦 (K00001) and 东方公司 (K00002), as two saves in the editor leave them.
+void addTwoPartners(Tdm &dm)
+{
+    PartnerRecord first = partner(QStringLiteral("K00001"), QStringLiteral("华联商厦"));
+    first.CusPhone = QStringLiteral("0571-888");
+    InsertPartner(dm, first, false);
+    InsertPartner(dm, partner(QStringLiteral("K00002"), QStringLiteral("东方公司")), false);
+}
+
 } // namespace
 
 class TstPartners : public QObject {
@@ -67,7 +93,9 @@ private slots:
     void codeChangeCascade();
     void autoCodeTakenMeanwhile_data() { testdb::addEngines(); }
     void autoCodeTakenMeanwhile();
-    void addEditView();
+    void addTwoPartnersInOneSession();
+    void editPartnerSetsTheKindBack();
+    void viewPartnerIsReadOnly();
     void searchSortDelete();
     void editorChecks();
     void codeChangeFromEditor();
@@ -128,14 +156,13 @@ void TstPartners::autoCodeTakenMeanwhile()
              QStringLiteral("他人"));
 }
 
-void TstPartners::addEditView()
+void TstPartners::addTwoPartnersInOneSession()
 {
-    TestAccountSet ts(false);
-    Tdm &dm = ts.dm();
-    dm.vars().AutoCusCode = true;
-    ScriptedPrompter p;
-    TfrmZlCustom list(dm, nullptr);
-    list.show();
+    PartnerPage f;
+    QVERIFY(f.ts.ok());
+    Tdm &dm = f.dm();
+    ScriptedPrompter &p = f.pr;
+    TfrmZlCustom &list = f.open();
     QVERIFY(list.dataSet()->isOpen());
     QCOMPARE(list.dataSet()->recordCount(), 0);
 
@@ -176,8 +203,18 @@ void TstPartners::addEditView()
     QCOMPARE(rows[0].value(QStringLiteral("cusstate")).toString(), QStringLiteral("启用"));
     // The list shows them without a requery.
     QCOMPARE(shownCodes(list.dataSet()), QStringList({QStringLiteral("K00001"), QStringLiteral("K00002")}));
+}
 
-    // Edit the first: the kind is set back to "我的客户" whatever it was.
+// Edit the first: the kind is set back to "我的客户" whatever it was.
+void TstPartners::editPartnerSetsTheKindBack()
+{
+    PartnerPage f;
+    QVERIFY(f.ts.ok());
+    Tdm &dm = f.dm();
+    ScriptedPrompter &p = f.pr;
+    addTwoPartners(dm);
+    TfrmZlCustom &list = f.open();
+
     dm.exec(QStringLiteral("UPDATE ZlCustom SET CusType='供应商' WHERE CusCode='K00001'")).finish();
     list.grid()->setCurrentRow(0);
     {
@@ -203,8 +240,17 @@ void TstPartners::addEditView()
     QCOMPARE(dm.scalar(QStringLiteral("SELECT CusType FROM ZlCustom WHERE CusCode='K00001'")).toString(),
              QStringLiteral("我的客户"));
     QCOMPARE(list.dataSet()->text(0, QStringLiteral("CusMan")), QStringLiteral("李经理"));
+}
 
-    // View shows the record read-only.
+// View shows the record read-only.
+void TstPartners::viewPartnerIsReadOnly()
+{
+    PartnerPage f;
+    QVERIFY(f.ts.ok());
+    addTwoPartners(f.dm());
+    f.dm().exec(QStringLiteral("UPDATE ZlCustom SET CusMan='李经理' WHERE CusCode='K00001'")).finish();
+    TfrmZlCustom &list = f.open();
+    list.grid()->setCurrentRow(0);
     {
         bool seen = false;
         DialogScope scope([&](QDialog *d) {

@@ -1,8 +1,7 @@
 // The products page, the product editor, the category tree and the product
 // code change, driven through real widgets on both engines.
 #include "guidriver.h"
-#include "scriptedprompter.h"
-#include "testdb.h"
+#include "screenfixture.h"
 
 #include "masterdata/products.h"
 #include "masterdata/ui/classtree.h"
@@ -104,6 +103,33 @@ struct Page {
     void chooseField(const QString &caption) { chooseItem(page->cbbField, caption); }
 };
 
+// The seeded account set of a test with the scripted prompter in place.
+struct Shop : ScreenFixture {
+    Shop()
+    {
+        if (ts.ok())
+            c = seed(dm());
+    }
+    Classes c;
+};
+
+// The product editor's category chooser answers 螺丝.
+struct EditorShop : Shop {
+    TfrmEditSp::ClassChooserScope chooser{[this](Tdm &, QWidget *) { return QStringLiteral("%1)螺丝").arg(c.screws); }};
+};
+
+// The category tree of the seeded account set; select(0) is the root.
+struct TreeShop : Shop {
+    QTreeWidget tree;
+    bool reload() { return LoadClassTree(dm(), QStringLiteral("ZlSpClass"), &tree); }
+    void select(int id) { tree.setCurrentItem(id ? FindClassNode(&tree, id) : tree.topLevelItem(0)); }
+    QVariant parentOf(const QString &name)
+    {
+        return dm().scalar(QStringLiteral("SELECT ParentID FROM ZlSpClass WHERE ClsName=:n"),
+                           {{QStringLiteral(":n"), name}});
+    }
+};
+
 } // namespace
 
 class TestProducts : public QObject {
@@ -111,14 +137,28 @@ class TestProducts : public QObject {
 private slots:
     void treeAndSearch_data() { testdb::addEngines(); }
     void treeAndSearch();
-    void addEditView_data() { testdb::addEngines(); }
-    void addEditView();
+    void addProductChecksAndNext_data() { testdb::addEngines(); }
+    void addProductChecksAndNext();
+    void editProductUnderCursor_data() { testdb::addEngines(); }
+    void editProductUnderCursor();
+    void viewProductIsReadOnly_data() { testdb::addEngines(); }
+    void viewProductIsReadOnly();
+    void addingAnExistingCode_data() { testdb::addEngines(); }
+    void addingAnExistingCode();
     void deleteOnlyUnusedProducts_data() { testdb::addEngines(); }
     void deleteOnlyUnusedProducts();
     void codeChangeCascades_data() { testdb::addEngines(); }
     void codeChangeCascades();
-    void categoryOperations_data() { testdb::addEngines(); }
-    void categoryOperations();
+    void addCategories_data() { testdb::addEngines(); }
+    void addCategories();
+    void renameCategory_data() { testdb::addEngines(); }
+    void renameCategory();
+    void deleteCategory_data() { testdb::addEngines(); }
+    void deleteCategory();
+    void categoryDialogChoosesByDoubleClick_data() { testdb::addEngines(); }
+    void categoryDialogChoosesByDoubleClick();
+    void treeLoadStopsAtAMissingParent_data() { testdb::addEngines(); }
+    void treeLoadStopsAtAMissingParent();
     void productListSortsByTitle();
     void productListPrintButtonImports();
     void productListNavigation();
@@ -183,19 +223,17 @@ void TestProducts::treeAndSearch()
     QVERIFY(sp.texts().count(QStringLiteral("请选择查询字段。")) == 1);
 }
 
-void TestProducts::addEditView()
+// Add: automatic code preview, the checks, blank prices stored as 0, then
+// the editor stays open for the next record.
+void TestProducts::addProductChecksAndNext()
 {
-    QFETCH(bool, network);
-    TestAccountSet ts(network);
-    TESTDB_REQUIRE(ts);
-    Tdm &dm = ts.dm();
-    const Classes c = seed(dm);
-    ScriptedPrompter sp;
+    EditorShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &sp = f.pr;
+    const Classes &c = f.c;
     Page p(dm);
-    TfrmEditSp::ClassChooserScope chooser([&](Tdm &, QWidget *) { return QStringLiteral("%1)螺丝").arg(c.screws); });
 
-    // Add: automatic code preview, the checks, blank prices stored as 0,
-    // then the editor stays open for the next record.
     QStringList seen;
     {
         DialogScope scope([&](QDialog *d) {
@@ -239,14 +277,24 @@ void TestProducts::addEditView()
     QCOMPARE(Money::fromVariant(row[0].value("spoutprice")), Money());
     QCOMPARE(row[0].value("imcode").toString(), QStringLiteral("ZSPQZ"));
     QCOMPARE(row[0].value("spstate").toString(), QStringLiteral("启用"));
-    QCOMPARE(row[0].value("operman").toString(), ts.vars().CurUserName);
+    QCOMPARE(row[0].value("operman").toString(), f.ts.vars().CurUserName);
     QVERIFY(!row[0].value("inputdate").isNull());
     // The list shows the stored record at once.
     QVERIFY(codes(p.ds()).contains(QStringLiteral("S00005")));
+}
 
-    // Edit the product under the cursor.
+// Edit the product under the cursor.
+void TestProducts::editProductUnderCursor()
+{
+    EditorShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &sp = f.pr;
+    const Classes &c = f.c;
+    Page p(dm);
+
     p.selectCode(QStringLiteral("S00002"));
-    seen.clear();
+    QStringList seen;
     {
         DialogScope scope([&](QDialog *d) {
             auto *ed = qobject_cast<TfrmEditSp *>(d);
@@ -269,9 +317,20 @@ void TestProducts::addEditView()
              Money::fromString(QStringLiteral("0.25")));
     QCOMPARE(p.ds()->text(p.page->DBGrid->currentRow(), QStringLiteral("SpName")), QStringLiteral("一字螺丝"));
     QCOMPARE(p.ds()->text(p.page->DBGrid->currentRow(), QStringLiteral("IMCode")), QStringLiteral("YZLS"));
+}
 
-    // View (double click): everything read-only but the close button.
-    seen.clear();
+// View (double click): everything read-only but the close button.
+void TestProducts::viewProductIsReadOnly()
+{
+    EditorShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &sp = f.pr;
+    dm.exec(QStringLiteral("UPDATE ZlSpInfo SET SpName='一字螺丝' WHERE SpCode='S00002'")).finish();
+    Page p(dm);
+    p.selectCode(QStringLiteral("S00002"));
+
+    QStringList seen;
     {
         DialogScope scope([&](QDialog *d) {
             auto *ed = qobject_cast<TfrmEditSp *>(d);
@@ -286,10 +345,19 @@ void TestProducts::addEditView()
         emit p.page->DBGrid->doubleClicked(i);
     }
     QCOMPARE(seen, QStringList({"查看记录", "一字螺丝", "0", "0", "1", "0", "保存失败，不是新增或修改状态。"}));
+}
 
-    // Adding a code that exists (automatic codes off).
-    ts.dm().vars().AutoSpCode = false;
-    seen.clear();
+// Adding a code that exists (automatic codes off).
+void TestProducts::addingAnExistingCode()
+{
+    EditorShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &sp = f.pr;
+    Page p(dm);
+
+    dm.vars().AutoSpCode = false;
+    QStringList seen;
     {
         DialogScope scope([&](QDialog *d) {
             auto *ed = qobject_cast<TfrmEditSp *>(d);
@@ -439,83 +507,107 @@ void TestProducts::codeChangeCascades()
     QVERIFY(!codes(p.ds()).contains(QStringLiteral("S00003")));
 }
 
-void TestProducts::categoryOperations()
+// Adding: same level beside a top-level category gives another top-level
+// one; the root takes only sub-categories; a blank name adds nothing.
+void TestProducts::addCategories()
 {
-    QFETCH(bool, network);
-    TestAccountSet ts(network);
-    TESTDB_REQUIRE(ts);
-    Tdm &dm = ts.dm();
-    const Classes c = seed(dm);
-    ScriptedPrompter sp;
-    QTreeWidget tree;
-    QVERIFY(LoadClassTree(dm, QStringLiteral("ZlSpClass"), &tree));
-    auto select = [&](int id) { tree.setCurrentItem(id ? FindClassNode(&tree, id) : tree.topLevelItem(0)); };
-    auto parentOf = [&](const QString &name) {
-        return dm.scalar(QStringLiteral("SELECT ParentID FROM ZlSpClass WHERE ClsName=:n"),
-                         {{QStringLiteral(":n"), name}});
-    };
+    TreeShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &sp = f.pr;
+    const Classes &c = f.c;
+    QVERIFY(f.reload());
 
-    // Same level beside a top-level category: another top-level one.
-    select(c.electric);
+    f.select(c.electric);
     sp.inputs.enqueue(QStringLiteral("工具"));
-    QVERIFY(AddSameLevelClass(dm, QStringLiteral("ZlSpClass"), &tree));
-    QCOMPARE(parentOf(QStringLiteral("工具")).toInt(), 0);
-    LoadClassTree(dm, QStringLiteral("ZlSpClass"), &tree);
-    select(c.steel);
+    QVERIFY(AddSameLevelClass(dm, QStringLiteral("ZlSpClass"), &f.tree));
+    QCOMPARE(f.parentOf(QStringLiteral("工具")).toInt(), 0);
+    f.reload();
+    f.select(c.steel);
     sp.inputs.enqueue(QStringLiteral("铜螺丝's"));
-    QVERIFY(AddSameLevelClass(dm, QStringLiteral("ZlSpClass"), &tree));
-    QCOMPARE(parentOf(QStringLiteral("铜螺丝's")).toInt(), c.screws);
-    LoadClassTree(dm, QStringLiteral("ZlSpClass"), &tree);
-    select(0);
-    QVERIFY(!AddSameLevelClass(dm, QStringLiteral("ZlSpClass"), &tree));
+    QVERIFY(AddSameLevelClass(dm, QStringLiteral("ZlSpClass"), &f.tree));
+    QCOMPARE(f.parentOf(QStringLiteral("铜螺丝's")).toInt(), c.screws);
+    f.reload();
+    f.select(0);
+    QVERIFY(!AddSameLevelClass(dm, QStringLiteral("ZlSpClass"), &f.tree));
     QCOMPARE(sp.last(), QStringLiteral("当前选中的已经是项级分类。。。请新增该项的下级分类"));
     sp.inputs.enqueue(QStringLiteral("灯具"));
-    QVERIFY(AddSubClass(dm, QStringLiteral("ZlSpClass"), &tree));
-    QCOMPARE(parentOf(QStringLiteral("灯具")).toInt(), 0);
-    LoadClassTree(dm, QStringLiteral("ZlSpClass"), &tree);
-    select(c.electric);
+    QVERIFY(AddSubClass(dm, QStringLiteral("ZlSpClass"), &f.tree));
+    QCOMPARE(f.parentOf(QStringLiteral("灯具")).toInt(), 0);
+    f.reload();
+    f.select(c.electric);
     sp.inputs.enqueue(QStringLiteral("   "));
-    QVERIFY(!AddSubClass(dm, QStringLiteral("ZlSpClass"), &tree));
+    QVERIFY(!AddSubClass(dm, QStringLiteral("ZlSpClass"), &f.tree));
+}
 
-    // Renaming: the same name (blanks aside) does nothing and says nothing.
-    sp.clear();
+// Renaming: the same name (blanks aside) does nothing and says nothing;
+// the root keeps its name.
+void TestProducts::renameCategory()
+{
+    TreeShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &sp = f.pr;
+    QVERIFY(f.reload());
+    f.select(f.c.electric);
+
     sp.inputs.enqueue(QStringLiteral("  电器 "));
-    QVERIFY(!RenameClass(dm, QStringLiteral("ZlSpClass"), &tree));
+    QVERIFY(!RenameClass(dm, QStringLiteral("ZlSpClass"), &f.tree));
     QCOMPARE(sp.messages.size(), 1); // the input box only
     QCOMPARE(sp.messages[0].kind, Prompter::Kind::Input);
     QCOMPARE(sp.messages[0].caption, QStringLiteral("分类修改"));
     sp.inputs.enqueue(QStringLiteral("家用电器"));
-    QVERIFY(RenameClass(dm, QStringLiteral("ZlSpClass"), &tree));
+    QVERIFY(RenameClass(dm, QStringLiteral("ZlSpClass"), &f.tree));
     QCOMPARE(sp.last(), QStringLiteral("修改成功"));
-    QCOMPARE(parentOf(QStringLiteral("家用电器")).toInt(), 0);
-    select(0);
-    QVERIFY(!RenameClass(dm, QStringLiteral("ZlSpClass"), &tree));
+    QCOMPARE(f.parentOf(QStringLiteral("家用电器")).toInt(), 0);
+    f.select(0);
+    QVERIFY(!RenameClass(dm, QStringLiteral("ZlSpClass"), &f.tree));
     QCOMPARE(sp.last(), QStringLiteral("顶级分类，不能再修改。。。"));
+}
 
-    // Deleting: sub-categories first, then products, then it goes.
-    LoadClassTree(dm, QStringLiteral("ZlSpClass"), &tree);
+// Deleting: sub-categories first, then products, then it goes.
+void TestProducts::deleteCategory()
+{
+    TreeShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &sp = f.pr;
+    const Classes &c = f.c;
+    // Three more categories without products, one of them 工具 to delete.
+    addClass(dm, 0, QStringLiteral("工具"));
+    addClass(dm, c.screws, QStringLiteral("铜螺丝's"));
+    addClass(dm, 0, QStringLiteral("灯具"));
+    QVERIFY(f.reload());
+
     const QStringList refusals{QStringLiteral("删除失败：该分类下已含有子类，请删除该分类下的子类后再删除该类。"),
                                QStringLiteral("该分类下有商品资料不能删除。")};
-    select(c.hardware); // has both
-    QVERIFY(!DeleteClass(dm, QStringLiteral("ZlSpClass"), QStringLiteral("ZlSpInfo"), &tree));
+    f.select(c.hardware); // has both
+    QVERIFY(!DeleteClass(dm, QStringLiteral("ZlSpClass"), QStringLiteral("ZlSpInfo"), &f.tree));
     QCOMPARE(sp.last(), refusals[0]);
-    select(c.steel); // products only
-    QVERIFY(!DeleteClass(dm, QStringLiteral("ZlSpClass"), QStringLiteral("ZlSpInfo"), &tree));
+    f.select(c.steel); // products only
+    QVERIFY(!DeleteClass(dm, QStringLiteral("ZlSpClass"), QStringLiteral("ZlSpInfo"), &f.tree));
     QCOMPARE(sp.last(), refusals[1]);
-    select(0);
-    QVERIFY(!DeleteClass(dm, QStringLiteral("ZlSpClass"), QStringLiteral("ZlSpInfo"), &tree));
+    f.select(0);
+    QVERIFY(!DeleteClass(dm, QStringLiteral("ZlSpClass"), QStringLiteral("ZlSpInfo"), &f.tree));
     QCOMPARE(sp.last(), QStringLiteral("顶级分类不能再删除。"));
-    const int tools = parentOf(QStringLiteral("工具")).isValid()
+    const int tools = f.parentOf(QStringLiteral("工具")).isValid()
                           ? dm.scalar(QStringLiteral("SELECT MainID FROM ZlSpClass WHERE ClsName='工具'")).toInt()
                           : 0;
-    select(tools);
-    QVERIFY(DeleteClass(dm, QStringLiteral("ZlSpClass"), QStringLiteral("ZlSpInfo"), &tree));
+    f.select(tools);
+    QVERIFY(DeleteClass(dm, QStringLiteral("ZlSpClass"), QStringLiteral("ZlSpInfo"), &f.tree));
     QCOMPARE(sp.last(), QStringLiteral("删除成功。"));
     QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlSpClass WHERE ClsName='工具'")), 0);
     QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlSpClass")), 6);
+}
 
-    // The category dialog chooses a category by a double click.
-    TfrmEditSpClass dlg(dm);
+// The category dialog chooses a category by a double click.
+void TestProducts::categoryDialogChoosesByDoubleClick()
+{
+    Shop f;
+    TESTDB_REQUIRE(f.ts);
+    ScriptedPrompter &sp = f.pr;
+    const Classes &c = f.c;
+    TfrmEditSpClass dlg(f.dm());
     QString chosen;
     {
         DialogScope scope([&](QDialog *d) {
@@ -528,12 +620,18 @@ void TestProducts::categoryOperations()
         QCOMPARE(dlg.Execute(), QStringLiteral("%1)螺丝").arg(c.screws));
     }
     QCOMPARE(chosen, QStringLiteral("当前选中的已经是项级分类，不能选择，请重新选择。"));
+}
 
-    // A row whose parent is missing stops the load; the tree keeps what it has.
-    dm.exec(QStringLiteral("INSERT INTO ZlSpClass (ParentID, ClsName) VALUES (9999, '孤儿')")).finish();
-    QVERIFY(!LoadClassTree(dm, QStringLiteral("ZlSpClass"), &tree));
-    QCOMPARE(sp.messages.last().kind, Prompter::Kind::Error);
-    QVERIFY(FindClassNode(&tree, c.steel));
+// A row whose parent is missing stops the load; the tree keeps what it has.
+void TestProducts::treeLoadStopsAtAMissingParent()
+{
+    TreeShop f;
+    TESTDB_REQUIRE(f.ts);
+    QVERIFY(f.reload());
+    f.dm().exec(QStringLiteral("INSERT INTO ZlSpClass (ParentID, ClsName) VALUES (9999, '孤儿')")).finish();
+    QVERIFY(!f.reload());
+    QCOMPARE(f.pr.messages.last().kind, Prompter::Kind::Error);
+    QVERIFY(FindClassNode(&f.tree, f.c.steel));
 }
 
 // Sorting by a title: ascending, then descending.

@@ -1,5 +1,7 @@
 // kucunctl print: bills of the demonstration account set to PDF files, as
 // batch printing and archiving scripts use it.
+#include "kucunctlrun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,18 +10,9 @@
 #include <QTest>
 
 namespace {
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run kucunctl(const QString &home, const QStringList &args)
+CliRun kucunctl(const QString &home, const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KUCUNCTL_PATH), QStringList{QStringLiteral("--home"), home} + args);
-    p.waitForFinished(300000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return runKucunctl(QStringList{QStringLiteral("--home"), home} + args);
 }
 
 QString pdfText(const QString &pdf)
@@ -39,7 +32,7 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) not installed");
         QTemporaryDir home;
-        const Run init = kucunctl(home.path(), {QStringLiteral("init")});
+        const CliRun init = kucunctl(home.path(), {QStringLiteral("init")});
         QVERIFY2(init.code == 0, qPrintable(init.err));
         // init puts the templates beside the program for the designer.
         QVERIFY(QFile::exists(home.filePath(QStringLiteral("Reports/送货单.html"))));
@@ -57,7 +50,7 @@ private slots:
             {2, QString(), QStringLiteral("退货单"), QStringLiteral("入库单")},
         };
         for (const Case &c : cases) {
-            const Run sql = kucunctl(
+            const CliRun sql = kucunctl(
                 home.path(), {QStringLiteral("--db"), QStringLiteral("qzSale"), QStringLiteral("sql"),
                               QStringLiteral("SELECT BillCode FROM SXCH WHERE BillType=%1 ORDER BY BillCode LIMIT 1")
                                   .arg(c.billType)});
@@ -70,9 +63,9 @@ private slots:
                                 QStringLiteral("--pdf"), pdf};
             if (!c.templ.isEmpty())
                 args << QStringLiteral("--template") << c.templ;
-            const Run r = kucunctl(home.path(), args);
+            const CliRun r = kucunctl(home.path(), args);
             QVERIFY2(r.code == 0, qPrintable(r.err));
-            const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const QStringList lines = r.lines();
             QCOMPARE(lines.value(0), QStringLiteral("BillCode\tTemplate\tPages\tFile"));
             QCOMPARE(lines.value(1).section(QLatin1Char('\t'), 0, 1), code + QLatin1Char('\t') + c.expectTemplate);
             const QString text = pdfText(pdf);
@@ -81,14 +74,14 @@ private slots:
             QVERIFY(text.contains(QStringLiteral("禾序商贸有限公司")));
         }
 
-        const Run unknown = kucunctl(home.path(), {QStringLiteral("print"), QStringLiteral("RK.19990101-00001"),
-                                                   QStringLiteral("--pdf"), home.filePath(QStringLiteral("x.pdf"))});
+        const CliRun unknown = kucunctl(home.path(), {QStringLiteral("print"), QStringLiteral("RK.19990101-00001"),
+                                                      QStringLiteral("--pdf"), home.filePath(QStringLiteral("x.pdf"))});
         QCOMPARE(unknown.code, 1);
         QVERIFY2(unknown.err.contains(QStringLiteral("单据不存在：RK.19990101-00001")), qPrintable(unknown.err));
         QVERIFY(unknown.out.isEmpty());
         QVERIFY(!QFile::exists(home.filePath(QStringLiteral("x.pdf"))));
 
-        const Run noPdf = kucunctl(home.path(), {QStringLiteral("print"), QStringLiteral("RK.19990101-00001")});
+        const CliRun noPdf = kucunctl(home.path(), {QStringLiteral("print"), QStringLiteral("RK.19990101-00001")});
         QCOMPARE(noPdf.code, 2);
     }
 };

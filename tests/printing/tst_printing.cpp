@@ -10,7 +10,6 @@
 #include <QPrinter>
 
 #include "documents/billprint.h"
-#include "documents/billstore.h"
 #include "documents/ui/billprinting.h"
 #include "foundation/inifile.h"
 #include "foundation/tdm.h"
@@ -23,6 +22,7 @@
 #include "printing/ui/tfrmreport.h"
 #include "printing/ui/tfrmreportdesigner.h"
 #include "printing/ui/tprinterbox.h"
+#include "casefiles.h"
 #include "scriptedprompter.h"
 #include "testdb.h"
 
@@ -144,78 +144,10 @@ bool showStoredBill(TfrmReport &frm, Tdm &dm, TBillType type, const QString &cod
     return bill && frm.ShowReport(type, bill->master, bill->detail);
 }
 
-// The cells of every table row of rendered HTML, as plain text.
-QList<QStringList> tableRows(const QString &html)
+// The bills of the template cases (tests/printing/cases/march.sql).
+QString MarchBills()
 {
-    static const QRegularExpression rowRe(QStringLiteral("<tr>(.*?)</tr>"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression cellRe(QStringLiteral("<td[^>]*>(.*?)</td>"),
-                                           QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression tagRe(QStringLiteral("<[^>]*>"));
-    QList<QStringList> rows;
-    for (auto r = rowRe.globalMatch(html); r.hasNext();) {
-        QStringList cells;
-        for (auto c = cellRe.globalMatch(r.next().captured(1)); c.hasNext();) {
-            QString t = c.next().captured(1);
-            t.remove(tagRe);
-            t.replace(QStringLiteral("&nbsp;"), QString());
-            cells << t.trimmed();
-        }
-        rows << cells;
-    }
-    return rows;
-}
-
-// The rendered rows whose first cell is one of the given texts, in order.
-QList<QStringList> rowsStartingWith(const QString &html, const QStringList &firsts)
-{
-    QList<QStringList> out;
-    for (const QStringList &r : tableRows(html))
-        if (!r.isEmpty() && firsts.contains(r.first()))
-            out << r;
-    return out;
-}
-
-// Names a template prints: {{主表.X}} (master), names inside {{#从表}} and
-// {{从表合计.X}} (detail columns).
-void templateNames(const QString &source, QStringList *master, QStringList *detail)
-{
-    static const QRegularExpression masterRe(QStringLiteral("\\{\\{[#/^]?主表\\.([^}]+)\\}\\}"));
-    for (auto m = masterRe.globalMatch(source); m.hasNext();)
-        *master << m.next().captured(1);
-    static const QRegularExpression sumRe(QStringLiteral("\\{\\{从表合计\\.([^}]+)\\}\\}"));
-    for (auto m = sumRe.globalMatch(source); m.hasNext();)
-        *detail << m.next().captured(1);
-    const int from = source.indexOf(QStringLiteral("{{#从表}}"));
-    const int to = source.indexOf(QStringLiteral("{{/从表}}"));
-    static const QRegularExpression nameRe(QStringLiteral("\\{\\{([^#/^>!{}][^}]*)\\}\\}"));
-    if (from >= 0 && to > from)
-        for (auto m = nameRe.globalMatch(source.mid(from, to - from)); m.hasNext();) {
-            const QString n = m.next().captured(1).trimmed();
-            if (n != QStringLiteral("行号"))
-                *detail << n;
-        }
-}
-
-Money M(const char *text)
-{
-    return Money::fromString(QString::fromUtf8(text));
-}
-
-BillLine typedLine(int sh, const QString &code, const QString &name, const char *qty, const char *price,
-                   const char *amount, const QString &note = QString())
-{
-    BillLine l;
-    l.sh = sh;
-    l.code = code;
-    l.name = name;
-    l.kg = QStringLiteral("标准");
-    l.dw = QStringLiteral("个");
-    l.qty = M(qty);
-    l.price = M(price);
-    l.amount = M(amount);
-    l.note = note;
-    return l;
+    return QDir::cleanPath(QStringLiteral(KUCUN_TEST_DATA "/../cases/march.sql"));
 }
 
 bool havePdfToText()
@@ -227,12 +159,10 @@ bool havePdfToText()
 
 class TestPrinting : public QObject {
     Q_OBJECT
-private slots:
-    void init()
-    {
-        SetPrinterLister([](QString *) { return QStringList(); });
-    }
+    // A test machine has no printers unless a test installs some.
+    PrinterListerScope m_noPrinters{[](QString *) { return QStringList(); }};
 
+private slots:
     void receiptAndIssuePrintToPdf_data() { testdb::addEngines(); }
     void receiptAndIssuePrintToPdf()
     {
@@ -275,226 +205,27 @@ private slots:
         }
     }
 
-    // Every bill kind prints the bill as storage loads it: fractional
-    // quantities and prices (2.5, 0.125, 3 × 1.335 → 4.01) show through each
-    // bill template exactly as the display masks round them (halves away
-    // from zero), the amount in words agrees with the shown total, and every
-    // name a bill template uses is filled.
-    void storedBillsPrintThroughEveryTemplate_data() { testdb::addEngines(); }
-    void storedBillsPrintThroughEveryTemplate()
+    // What the bill templates print of each stored bill is in the folders of
+    // tests/printing/cases. The stored bookkeeping columns of a header stay
+    // printable for a shop's own templates, though no built-in template
+    // shows them; a bill that is not there has nothing to print.
+    void storedBookkeepingColumnsStayPrintable_data() { testdb::addEngines(); }
+    void storedBookkeepingColumnsStayPrintable()
     {
         QFETCH(bool, network);
         TestAccountSet ts(network);
         TESTDB_REQUIRE(ts);
-        Tdm &dm = ts.dm();
-        dm.vars().CompanyName = Company;
-        dm.vars().PriceSet = QStringLiteral("0.00");
-        dm.vars().CountSet = QStringLiteral("0.00");
-        dm.vars().MoneySet = QStringLiteral("0.00");
-        const int a = addWarehouse(dm, QStringLiteral("一号仓库"));
-        const int b = addWarehouse(dm, QStringLiteral("二号仓库"));
-        addProduct(dm, QStringLiteral("S00001"), QStringLiteral("长城角码尺"));
-        addProduct(dm, QStringLiteral("S00002"), QStringLiteral("行李箱"));
-        addProduct(dm, QStringLiteral("S00003"), QStringLiteral("已删除商品"));
-
-        // Receipt and issue stored as typed bills; colour, discount and the
-        // carrier are stored columns the editors do not fill.
-        const QList<BillLine> lines = {
-            typedLine(1, QStringLiteral("S00001"), QStringLiteral("长城角码尺"), "2.5", "0.125", "0.31",
-                      QStringLiteral("首行")),
-            typedLine(2, QStringLiteral("S00002"), QStringLiteral("行李箱"), "3", "1.335", "4.01"),
-            typedLine(3, QStringLiteral("S00003"), QStringLiteral("已删除商品"), "1", "1", "1"),
-        };
-        BillHeader h;
-        h.date = QDate(2024, 3, 5);
-        h.man = QStringLiteral("张伟");
-        h.ckId = a;
-        h.theUnit = QStringLiteral("广州恒达电子科技有限公司");
-        h.unitMan = QStringLiteral("陈志强");
-        h.note = QStringLiteral("测试单据");
-        h.kind = BillReceipt;
-        h.inOutType = QStringLiteral("采购入库");
-        const QString receipt = SxchStore(dm).insertBill(h, lines);
-        h.kind = BillIssue;
-        h.inOutType = QStringLiteral("销售出库");
-        const QString issue = SxchStore(dm).insertBill(h, lines);
-        dm.exec(QStringLiteral("UPDATE SXCH_2 SET SpColor='黑', JK=90, JKPrice=1.2015 WHERE SH=2"));
-        dm.exec(QStringLiteral("UPDATE SXCH SET WlUnit='顺丰速运', WLBillCode='SF1234567890' WHERE BillCode=:c"),
-                {{QStringLiteral(":c"), issue}});
-        dm.exec(QStringLiteral("UPDATE SXCH SET YsMoney=12.5, GetedMoney=4, FpCode='FP001', IsFp=:b WHERE BillCode=:c"),
-                {{QStringLiteral(":b"), dm.dialect().boolValue(true)}, {QStringLiteral(":c"), issue}});
-        {
-            // The stored bookkeeping columns stay printable for a shop's own
-            // templates, though no built-in template shows them.
-            const std::optional<BillPrintData> b = LoadBillPrintData(dm, issue);
-            QVERIFY(b);
-            QCOMPARE(b->master.value(0, QStringLiteral("YsMoney")).toString(), QStringLiteral("12.5000"));
-            QCOMPARE(b->master.value(0, QStringLiteral("GetedMoney")).toString(), QStringLiteral("4.0000"));
-            QCOMPARE(b->master.value(0, QStringLiteral("FpCode")).toString(), QStringLiteral("FP001"));
-            QVERIFY(b->master.value(0, QStringLiteral("IsFp")).toBool());
-            for (const char *c : {"YhMoney", "IsOver", "IsPrint", "InputDate", "LastDate"})
-                QVERIFY2(b->master.columnIndex(QString::fromLatin1(c)) >= 0, c);
-        }
-
-        // A stocktake and a transfer.
-        dm.exec(QStringLiteral("INSERT INTO KCPD (BillCode, dDate, CKid, PDMan, PDNote, PDRemark, OperMan) VALUES "
-                               "('PD.20240305-00001', '2024-03-05', :a, '李娜', '月末盘点', '复核', '超级管理员')"),
-                {{QStringLiteral(":a"), a}});
-        dm.exec(
-            QStringLiteral("INSERT INTO KCPD_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpPDQty, SpSysQty, SpQty, "
-                           "SpNote, SpColor) VALUES ('PD.20240305-00001', 1, 'S00001', '长城角码尺', '标准', '个', "
-                           "7.5, 10.125, -2.625, '破损', '红'), ('PD.20240305-00001', 2, 'S00002', '行李箱', "
-                           "'标准', '个', 6, 5, 1, '', '')"));
-        dm.exec(QStringLiteral("INSERT INTO CKDB (BillCode, dDate, OutCK, InCK, OutCKName, InCKName, DBMan, DBNote, "
-                               "BillMoney, BillQty, OperMan) VALUES ('DB.20240305-00001', '2024-03-05', :a, :b, "
-                               "'一号仓库', '二号仓库', '王强', '补货', 4.32, 5.5, '超级管理员')"),
-                {{QStringLiteral(":a"), a}, {QStringLiteral(":b"), b}});
-        dm.exec(QStringLiteral("INSERT INTO CKDB_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty, SpPrice, SpMoney, "
-                               "SpNote) VALUES ('DB.20240305-00001', 1, 'S00001', '长城角码尺', '标准', '个', 2.5, "
-                               "0.125, 0.31, ''), ('DB.20240305-00001', 2, 'S00002', '行李箱', '标准', '个', 3, "
-                               "1.335, 4.01, '')"));
-        dm.exec(QStringLiteral("DELETE FROM ZlSpInfo WHERE SpCode='S00003'"));
-
-        struct Case {
-            QString templ;
-            QString code;
-            TBillType type;
-            QList<QStringList> rows; // line rows, then the total row
-            QString cells;           // every detail column of every line
-            QString head;            // header fields
-        };
-        const QString sxchCells = QStringLiteral(
-            "商品编码=S00001;商品名称=长城角码尺;规格型号=标准;单位=个;颜色=;条码=69S00001;品牌=禾序;单价=0.13;"
-            "数量=2.50;折扣=0;折后价=0.00;金额=0.31;备注=首行;序号=1;|"
-            "商品编码=S00002;商品名称=行李箱;规格型号=标准;单位=个;颜色=黑;条码=69S00002;品牌=禾序;单价=1.34;"
-            "数量=3.00;折扣=90;折后价=1.20;金额=4.01;备注=;序号=2;|");
-        const QString sxchHead = QStringLiteral("%1|2024-03-05|一号仓库|张伟|6.50|5.32|伍元叁角贰分|");
-        const QStringList sxchRow1 = {QStringLiteral("1"),    QStringLiteral("S00001"), QStringLiteral("长城角码尺"),
-                                      QStringLiteral("标准"), QStringLiteral("个"),     QStringLiteral("2.50"),
-                                      QStringLiteral("0.13"), QStringLiteral("0.31"),   QStringLiteral("首行")};
-        const QStringList sxchRow2 = {QStringLiteral("2"),    QStringLiteral("S00002"), QStringLiteral("行李箱"),
-                                      QStringLiteral("标准"), QStringLiteral("个"),     QStringLiteral("3.00"),
-                                      QStringLiteral("1.34"), QStringLiteral("4.01"),   QString()};
-        const QStringList sxchTotal = {QStringLiteral("合计"),   QStringLiteral("金额大写：伍元叁角贰分"),
-                                       QStringLiteral("6.50"),   QString(),
-                                       QStringLiteral("￥5.32"), QString()};
-        const QList<Case> cases = {
-            {QStringLiteral("退货单"),
-             receipt,
-             btSXTH,
-             {sxchRow1, sxchRow2, sxchTotal},
-             sxchCells,
-             sxchHead.arg(receipt)},
-            {QStringLiteral("销售出货"),
-             issue,
-             btSXCH,
-             {sxchRow1, sxchRow2, sxchTotal},
-             sxchCells,
-             sxchHead.arg(issue)},
-            {QStringLiteral("送货单"),
-             issue,
-             btSXCH,
-             {{QStringLiteral("1"), QStringLiteral("长城角码尺"), QStringLiteral("标准"), QString(),
-               QStringLiteral("个"), QStringLiteral("2.50"), QStringLiteral("0.13"), QStringLiteral("0.31"),
-               QStringLiteral("首行")},
-              {QStringLiteral("2"), QStringLiteral("行李箱"), QStringLiteral("标准"), QStringLiteral("黑"),
-               QStringLiteral("个"), QStringLiteral("3.00"), QStringLiteral("1.34"), QStringLiteral("4.01"), QString()},
-              {QStringLiteral("合计"), QStringLiteral("人民币（大写）：伍元叁角贰分"), QStringLiteral("6.50"),
-               QString(), QStringLiteral("￥5.32"), QString()}},
-             sxchCells,
-             sxchHead.arg(issue)},
-            {QStringLiteral("配货单"),
-             issue,
-             btSXCH,
-             {{QStringLiteral("1"), QStringLiteral("S00001"), QStringLiteral("长城角码尺"), QStringLiteral("标准"),
-               QString(), QStringLiteral("个"), QStringLiteral("2.50"), QStringLiteral("首行")},
-              {QStringLiteral("2"), QStringLiteral("S00002"), QStringLiteral("行李箱"), QStringLiteral("标准"),
-               QStringLiteral("黑"), QStringLiteral("个"), QStringLiteral("3.00"), QString()},
-              {QStringLiteral("合计"), QStringLiteral("共 2 种货品"), QStringLiteral("6.50"), QString()}},
-             sxchCells,
-             sxchHead.arg(issue)},
-            {QStringLiteral("库存盘点"),
-             QStringLiteral("PD.20240305-00001"),
-             btKCPD,
-             {{QStringLiteral("1"), QStringLiteral("S00001"), QStringLiteral("长城角码尺"), QStringLiteral("标准"),
-               QStringLiteral("个"), QStringLiteral("10.13"), QStringLiteral("7.50"), QStringLiteral("-2.63"),
-               QStringLiteral("破损")},
-              {QStringLiteral("2"), QStringLiteral("S00002"), QStringLiteral("行李箱"), QStringLiteral("标准"),
-               QStringLiteral("个"), QStringLiteral("5.00"), QStringLiteral("6.00"), QStringLiteral("1.00"), QString()},
-              {QStringLiteral("合计"), QStringLiteral("共 2 种货品"), QStringLiteral("15.13"), QStringLiteral("13.50"),
-               QStringLiteral("-1.63"), QString()}},
-             QStringLiteral("商品编码=S00001;商品名称=长城角码尺;规格型号=标准;颜色=红;条码=69S00001;品牌=禾序;"
-                            "实际库存=7.50;系统库存=10.13;单位=个;损溢数量=-2.63;备注=破损;序号=1;|"
-                            "商品编码=S00002;商品名称=行李箱;规格型号=标准;颜色=;条码=69S00002;品牌=禾序;"
-                            "实际库存=6.00;系统库存=5.00;单位=个;损溢数量=1.00;备注=;序号=2;|"),
-             QStringLiteral("PD.20240305-00001|2024-03-05|一号仓库|李娜|||零元零角零分|")},
-            {QStringLiteral("调拨单"),
-             QStringLiteral("DB.20240305-00001"),
-             btCKDB,
-             {{QStringLiteral("1"), QStringLiteral("S00001"), QStringLiteral("长城角码尺"), QStringLiteral("标准"),
-               QStringLiteral("个"), QStringLiteral("2.50"), QStringLiteral("0.13"), QStringLiteral("0.31"), QString()},
-              {QStringLiteral("2"), QStringLiteral("S00002"), QStringLiteral("行李箱"), QStringLiteral("标准"),
-               QStringLiteral("个"), QStringLiteral("3.00"), QStringLiteral("1.34"), QStringLiteral("4.01"), QString()},
-              {QStringLiteral("合计"), QStringLiteral("金额大写：肆元叁角贰分"), QStringLiteral("5.50"), QString(),
-               QStringLiteral("￥4.32"), QString()}},
-             QStringLiteral("商品编码=S00001;商品名称=长城角码尺;规格型号=标准;单位=个;颜色=;条码=69S00001;品牌=禾序;"
-                            "数量=2.50;单价=0.13;金额=0.31;备注=;序号=1;|"
-                            "商品编码=S00002;商品名称=行李箱;规格型号=标准;单位=个;颜色=;条码=69S00002;品牌=禾序;"
-                            "数量=3.00;单价=1.34;金额=4.01;备注=;序号=2;|"),
-             QStringLiteral("DB.20240305-00001|2024-03-05||王强|5.50|4.32|肆元叁角贰分|")},
-        };
-        const QString cellsSource = QStringLiteral("{{#从表}}{{#单元格}}{{列名}}={{值}};{{/单元格}}|{{/从表}}");
-        const QString headSource = QStringLiteral(
-            "{{主表.BillCode}}|{{主表.dDate}}|{{主表.CKName}}|{{主表.SXMan}}{{主表.PDMan}}{{主表.DBMan}}|"
-            "{{主表.BillQty}}|{{主表.BillMoney}}|{{#SmallToBig}}{{主表.BillMoney}}{{/SmallToBig}}|");
-        for (const Case &c : cases) {
-            const QString what = c.templ + QLatin1Char(' ') + c.code;
-            const std::optional<BillPrintData> bill = LoadBillPrintData(dm, c.code);
-            QVERIFY2(bill, qPrintable(what));
-            QCOMPARE(bill->type, c.type);
-            QCOMPARE(bill->master.rowCount(), 1);
-            QCOMPARE(bill->detail.rowCount(), 2); // the line of the deleted product is not printed
-
-            // Every name the template prints is a column of the bill's datasets.
-            const QString path = ResolveTemplatePath(ts.home(), c.templ);
-            QString source;
-            QVERIFY(ReadTemplateFile(path, &source));
-            QStringList masterNames, detailNames;
-            templateNames(source, &masterNames, &detailNames);
-            QVERIFY2(!masterNames.isEmpty() && !detailNames.isEmpty(), qPrintable(what));
-            for (const QString &n : masterNames)
-                QVERIFY2(bill->master.columnIndex(n) >= 0, qPrintable(what + QStringLiteral(": 主表.") + n));
-            for (const QString &n : detailNames)
-                QVERIFY2(bill->detail.columnIndex(n) >= 0, qPrintable(what + QStringLiteral(": 从表 ") + n));
-
-            const ReportVariableSet set =
-                c.type == btSXCH ? ReportVariableSet::DeliveryNote : ReportVariableSet::ReportOutput;
-            TReportEngine engine;
-            QVERIFY2(PrepareBillReport(engine, path, dm.vars(), set, bill->master, bill->detail),
-                     qPrintable(what + engine.error()));
-            QCOMPARE(
-                rowsStartingWith(engine.html(), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("合计")}),
-                c.rows);
-
-            TReportEngine cells;
-            cells.SetNumberMasks(dm.vars().PriceSet, dm.vars().CountSet, dm.vars().MoneySet);
-            cells.AddSmallToBig();
-            cells.SetDataset(MasterDatasetName, bill->master);
-            cells.SetDataset(DetailDatasetName, bill->detail);
-            cells.LoadFromText(cellsSource + QLatin1Char('#') + headSource);
-            QVERIFY2(cells.PrepareReport(), qPrintable(cells.error()));
-            const QString text = cells.document()->toPlainText();
-            QVERIFY2(text == c.cells + QLatin1Char('#') + c.head, qPrintable(what + QStringLiteral(": ") + text));
-        }
-        // The carrier of the delivery note.
-        {
-            const std::optional<BillPrintData> bill = LoadBillPrintData(dm, issue);
-            TReportEngine engine;
-            QVERIFY(PrepareBillReport(engine, ResolveTemplatePath(ts.home(), QStringLiteral("送货单")), dm.vars(),
-                                      ReportVariableSet::DeliveryNote, bill->master, bill->detail));
-            QVERIFY(engine.document()->toPlainText().contains(QStringLiteral("物流：顺丰速运（运单号 SF1234567890）")));
-        }
-        QVERIFY(!LoadBillPrintData(dm, QStringLiteral("RK.19990101-00001")));
+        QString error;
+        QVERIFY2(cases::load(ts, MarchBills(), &error), qPrintable(error));
+        const std::optional<BillPrintData> b = LoadBillPrintData(ts.dm(), QStringLiteral("CK.20240305-00001"));
+        QVERIFY(b);
+        QCOMPARE(b->master.value(0, QStringLiteral("YsMoney")).toString(), QStringLiteral("12.5000"));
+        QCOMPARE(b->master.value(0, QStringLiteral("GetedMoney")).toString(), QStringLiteral("4.0000"));
+        QCOMPARE(b->master.value(0, QStringLiteral("FpCode")).toString(), QStringLiteral("FP001"));
+        QVERIFY(b->master.value(0, QStringLiteral("IsFp")).toBool());
+        for (const char *c : {"YhMoney", "IsOver", "IsPrint", "InputDate", "LastDate"})
+            QVERIFY2(b->master.columnIndex(QString::fromLatin1(c)) >= 0, c);
+        QVERIFY(!LoadBillPrintData(ts.dm(), QStringLiteral("RK.19990101-00001")));
     }
 
     void variablesFunctionsAndEscaping_data()
@@ -703,8 +434,8 @@ private slots:
         QVERIFY(lonelyNumbers(pages.join(QString())).isEmpty());
     }
 
-    void otherBillKindsAndAllTemplates_data() { testdb::addEngines(); }
-    void otherBillKindsAndAllTemplates()
+    void stocktakeAndTransferPrintToPdf_data() { testdb::addEngines(); }
+    void stocktakeAndTransferPrintToPdf()
     {
         QFETCH(bool, network);
         TestAccountSet ts(network);
@@ -753,30 +484,70 @@ private slots:
         }
         QVERIFY(
             !PrintStoredBillToPdf(dm, QStringLiteral("RK.19990101-00001"), out.filePath(QStringLiteral("x.pdf"))).ok);
+    }
 
-        // Every kind with a dataset has a template that prints a report dataset.
+    // Every built-in template (with the shared parts it uses) renders without
+    // error and leaves no tag unrendered: a bill template on a stored bill of
+    // its kind, any other on a small report dataset. Every kind has a template.
+    void everyBuiltInTemplateRenders_data() { testdb::addEngines(); }
+    void everyBuiltInTemplateRenders()
+    {
+        QFETCH(bool, network);
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        Tdm &dm = ts.dm();
+        dm.vars().CompanyName = Company;
+        QString error;
+        QVERIFY2(cases::load(ts, MarchBills(), &error), qPrintable(error));
+
+        // The bill each bill template prints: its kind's, and an issue for
+        // every registered delivery note.
+        QHash<QString, QString> billOf;
+        billOf.insert(ReportTemplateName(btSXCH), QStringLiteral("CK.20240305-00001"));
+        billOf.insert(ReportTemplateName(btSXTH), QStringLiteral("RK.20240305-00001"));
+        billOf.insert(ReportTemplateName(btKCPD), QStringLiteral("PD.20240305-00001"));
+        billOf.insert(ReportTemplateName(btCKDB), QStringLiteral("DB.20240305-00001"));
+        const QStringList notes = DeliveryNoteTemplates(dm);
+        QVERIFY(!notes.isEmpty());
+        for (const QString &n : notes)
+            billOf.insert(n, QStringLiteral("CK.20240305-00001"));
+
+        for (int t = 0; t < BillTypeCount; ++t) {
+            const QString name = ReportTemplateName(TBillType(t));
+            QVERIFY2(!ResolveTemplatePath(ts.home(), name).isEmpty(), qPrintable(name));
+        }
+
         ReportDataset data;
         data.addColumn(QStringLiteral("货品名称"));
         data.addColumn(QStringLiteral("数量"), ReportDataset::Kind::Decimal);
         data.addColumn(QStringLiteral("金额"), ReportDataset::Kind::Decimal);
         data.addRow({QStringLiteral("长城角码尺"), 2.0, 201.0});
         data.addRow({QStringLiteral("行李箱"), 3.0, 900.0});
-        for (int t = 0; t < BillTypeCount; ++t) {
-            const TBillType type = TBillType(t);
-            const QString name = ReportTemplateName(type);
+        const QStringList names = BuiltinTemplateNames();
+        for (const QString &name : std::as_const(names)) {
             const QString path = ResolveTemplatePath(ts.home(), name);
             QVERIFY2(!path.isEmpty(), qPrintable(name));
-            if (IsBillKind(type))
-                continue;
             TReportEngine engine;
-            QVERIFY2(PrepareBillReport(
-                         engine, path, dm.vars(), ReportVariableSet::ReportOutput, data, data,
-                         {QDateTime(QDate(2024, 3, 1), QTime()), QDateTime(QDate(2024, 3, 31), QTime()), QString()}),
-                     qPrintable(name + engine.error()));
+            QStringList want;
+            if (billOf.contains(name)) {
+                const std::optional<BillPrintData> bill = LoadBillPrintData(dm, billOf.value(name));
+                QVERIFY2(bill, qPrintable(name));
+                const ReportVariableSet set =
+                    bill->type == btSXCH ? ReportVariableSet::DeliveryNote : ReportVariableSet::ReportOutput;
+                QVERIFY2(PrepareBillReport(engine, path, dm.vars(), set, bill->master, bill->detail),
+                         qPrintable(name + engine.error()));
+                want = QStringList{Company, bill->billCode, QStringLiteral("长城角码尺")};
+            } else {
+                QVERIFY2(PrepareBillReport(engine, path, dm.vars(), ReportVariableSet::ReportOutput, data, data,
+                                           {QDateTime(QDate(2024, 3, 1), QTime()),
+                                            QDateTime(QDate(2024, 3, 31), QTime()), QString()}),
+                         qPrintable(name + engine.error()));
+                want = QStringList{Company, QStringLiteral("行李箱"), QStringLiteral("1101.00"),
+                                   QStringLiteral("2024-03-01")};
+            }
             QVERIFY2(!engine.html().contains(QStringLiteral("{{")), qPrintable(name));
             const QString text = engine.document()->toPlainText();
-            for (const QString &w :
-                 {Company, QStringLiteral("行李箱"), QStringLiteral("1101.00"), QStringLiteral("2024-03-01")})
+            for (const QString &w : std::as_const(want))
                 QVERIFY2(text.contains(w), qPrintable(name + QStringLiteral(": ") + w));
         }
     }
@@ -915,7 +686,7 @@ private slots:
         ScriptedPrompter prompter;
         const QString ini = ts.dm().vars().SysSetPath();
         QStringList installed = {QStringLiteral("HP-1"), QStringLiteral("HP-2")};
-        SetPrinterLister([&](QString *) { return installed; });
+        const PrinterListerScope printers([&](QString *) { return installed; });
 
         // Dropping down refills the list; a choice is remembered.
         {
@@ -984,7 +755,7 @@ private slots:
         }
         // Listing the printers fails.
         {
-            SetPrinterLister([](QString *error) {
+            const PrinterListerScope failing([](QString *error) {
                 *error = QStringLiteral("打印服务未运行");
                 return QStringList();
             });

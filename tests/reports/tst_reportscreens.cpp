@@ -5,8 +5,7 @@
 #include <optional>
 #include "reportfixture.h"
 #include "guidriver.h"
-#include "scriptedprompter.h"
-#include "testdb.h"
+#include "screenfixture.h"
 
 #include "documents/ui/tfrmsxchbillbase.h"
 #include "foundation/ui/dialogs.h"
@@ -65,8 +64,8 @@ QStringList texts(TGridDataSet *ds, const QString &field)
 }
 
 // The daily statistics on the shop of the report tests (local engine), shown.
-struct DaySale {
-    DaySale() : ts(false)
+struct DaySale : ScreenFixture {
+    DaySale() : ScreenFixture(false)
     {
         if (!ts.ok())
             return;
@@ -84,8 +83,6 @@ struct DaySale {
         QTest::mouseClick(frm->btnCount, Qt::LeftButton);
     }
 
-    TestAccountSet ts;
-    ScriptedPrompter prompter;
     std::optional<TfrmDaySale> frm;
 };
 
@@ -199,11 +196,11 @@ private slots:
         QTest::mouseClick(frm.btnCount, Qt::LeftButton);
         QCOMPARE(frm.dataSet()->recordCount(), 0);
         for (auto *b : {frm.btnExcel, frm.btnPrint}) {
-            t.prompter.clear();
+            t.pr.clear();
             QTest::mouseClick(b, Qt::LeftButton);
-            QCOMPARE(t.prompter.texts(), QStringList{b == frm.btnExcel ? QStringLiteral("没有数据可导出。")
-                                                                       : QStringLiteral("没有数据可打印。")});
-            QCOMPARE(t.prompter.lastCaption(), QStringLiteral("系统警告"));
+            QCOMPARE(t.pr.texts(), QStringList{b == frm.btnExcel ? QStringLiteral("没有数据可导出。")
+                                                                 : QStringLiteral("没有数据可打印。")});
+            QCOMPARE(t.pr.lastCaption(), QStringLiteral("系统警告"));
         }
     }
 
@@ -214,12 +211,12 @@ private slots:
         TESTDB_REQUIRE(t.ts);
         t.receiptsApproved();
         QTemporaryDir dir;
-        t.prompter.clear();
-        t.prompter.fileNames.enqueue(dir.filePath(QStringLiteral("日报")));
-        t.prompter.answers.enqueue(false);
+        t.pr.clear();
+        t.pr.fileNames.enqueue(dir.filePath(QStringLiteral("日报")));
+        t.pr.answers.enqueue(false);
         QTest::mouseClick(t.frm->btnExcel, Qt::LeftButton);
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("日报.xlsx"))));
-        QCOMPARE(t.prompter.last(), QStringLiteral("文件已经成功导出，是否现在打开该文件？"));
+        QCOMPARE(t.pr.last(), QStringLiteral("文件已经成功导出，是否现在打开该文件？"));
     }
 
     // The chart hides from its menu and the toolbar, and saves as PNG.
@@ -236,7 +233,7 @@ private slots:
         QVERIFY(!frm.btnChart->isChecked());
         frm.btnChart->click();
         QVERIFY(frm.chartVisible());
-        t.prompter.fileNames.enqueue(dir.filePath(QStringLiteral("chart")));
+        t.pr.fileNames.enqueue(dir.filePath(QStringLiteral("chart")));
         frm.chtReport->SaveAsImage();
         QImage png(dir.filePath(QStringLiteral("chart.png")));
         QVERIFY(!png.isNull());

@@ -21,8 +21,7 @@
 
 #include "guidriver.h"
 #include "pickerdriver.h"
-#include "scriptedprompter.h"
-#include "testdb.h"
+#include "screenfixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -141,6 +140,17 @@ void scan(TfrmStockBillInput *ed, const QString &code)
     QTest::keyClick(ed->edtSn, Qt::Key_Return);
 }
 
+// The seeded shop of a test on the engine of its row, with the scripted
+// prompter and the editors' driver.
+struct StockShop : ScreenFixture {
+    StockShop()
+    {
+        if (ts.ok())
+            seed(dm());
+    }
+    Driver drv;
+};
+
 } // namespace
 
 class TstStockScreens : public QObject {
@@ -153,8 +163,14 @@ private slots:
     void stocktakeScanning();
     void transferEnterApproveListDelete_data() { testdb::addEngines(); }
     void transferEnterApproveListDelete();
-    void draftsKeepStoredNumbers_data() { testdb::addEngines(); }
-    void draftsKeepStoredNumbers();
+    void stocktakeDraftKeepsStoredNumbers_data() { testdb::addEngines(); }
+    void stocktakeDraftKeepsStoredNumbers();
+    void transferDraftKeepsStoredNumbers_data() { testdb::addEngines(); }
+    void transferDraftKeepsStoredNumbers();
+    void transferLineDeletedInTheEditor_data() { testdb::addEngines(); }
+    void transferLineDeletedInTheEditor();
+    void approvalFromTheListPostsTheExactFigures_data() { testdb::addEngines(); }
+    void approvalFromTheListPostsTheExactFigures();
     void barcodeInCodeCell_data() { testdb::addEngines(); }
     void barcodeInCodeCell();
 };
@@ -179,17 +195,15 @@ void TstStockScreens::menuCommands()
 
 void TstStockScreens::stocktakeEnterApproveListDelete()
 {
-    QFETCH(bool, network);
-    TestAccountSet ts(network);
-    TESTDB_REQUIRE(ts);
-    Tdm &dm = ts.dm();
-    seed(dm);
+    StockShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
     dm.vars().DefaultCK = QStringLiteral("主仓库");
     dm.vars().CountSet = QStringLiteral("0.00");
     putStock(dm, 1, QStringLiteral("S00001"), QStringLiteral("10"), QStringLiteral("5"));
     putStock(dm, 1, QStringLiteral("S00002"), QStringLiteral("5"), QStringLiteral("3"));
-    ScriptedPrompter pr;
-    Driver drv;
+    ScriptedPrompter &pr = f.pr;
+    Driver &drv = f.drv;
     DialogScope scope([&drv](QDialog *d) { return drv(d); });
 
     TfrmKCPD list(dm, nullptr);
@@ -315,15 +329,13 @@ void TstStockScreens::stocktakeEnterApproveListDelete()
 // barcode are refused.
 void TstStockScreens::stocktakeScanning()
 {
-    QFETCH(bool, network);
-    TestAccountSet ts(network);
-    TESTDB_REQUIRE(ts);
-    Tdm &dm = ts.dm();
-    seed(dm);
+    StockShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
     putStock(dm, 2, QStringLiteral("S00001"), QStringLiteral("4"), QStringLiteral("5"));
     putStock(dm, 2, QStringLiteral("S00003"), QStringLiteral("1"), QStringLiteral("5"));
-    ScriptedPrompter pr;
-    Driver drv;
+    ScriptedPrompter &pr = f.pr;
+    Driver &drv = f.drv;
     DialogScope scope([&drv](QDialog *d) { return drv(d); });
     drv.script = [&](TfrmStockBillInput *base) {
         auto *ed = qobject_cast<TfrmKCPDBill *>(base);
@@ -368,17 +380,15 @@ void TstStockScreens::stocktakeScanning()
 
 void TstStockScreens::transferEnterApproveListDelete()
 {
-    QFETCH(bool, network);
-    TestAccountSet ts(network);
-    TESTDB_REQUIRE(ts);
-    Tdm &dm = ts.dm();
-    seed(dm);
+    StockShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
     dm.vars().DefaultCK = QStringLiteral("主仓库");
     dm.vars().DefaultEmp = QStringLiteral("张三");
     putStock(dm, 1, QStringLiteral("S00001"), QStringLiteral("30"), QStringLiteral("9"));
     putStock(dm, 2, QStringLiteral("S00001"), QStringLiteral("10"), QStringLiteral("5"));
-    ScriptedPrompter pr;
-    Driver drv;
+    ScriptedPrompter &pr = f.pr;
+    Driver &drv = f.drv;
     DialogScope scope([&drv](QDialog *d) { return drv(d); });
 
     TfrmCKDB list(dm, nullptr);
@@ -521,54 +531,74 @@ QString storedLines(Tdm &dm, BillKind kind, const QString &code)
     }
     return out.join(QLatin1Char(';'));
 }
-} // namespace
+// Drafts whose numbers have more decimals than the masks show (a stocktake
+// of S00001 counted 2.345 against 1.2 on record; a transfer of 2.345 ×
+// 1.335 S00001 and one S00002 from 主仓库 to 副仓库), on the seeded shop
+// with masks 0. / 0.00 / 0.00 and the editors' driver answering dialogs.
+struct DraftShop : StockShop {
+    DraftShop()
+    {
+        if (!ts.ok())
+            return;
+        dm().vars().CountSet = QStringLiteral("0.");
+        dm().vars().PriceSet = QStringLiteral("0.00");
+        dm().vars().MoneySet = QStringLiteral("0.00");
+    }
+    DialogScope scope{[this](QDialog *d) { return drv(d); }};
 
-// Drafts whose numbers have more decimals than the masks show: opened,
-// changed only in a remark and saved, they store exactly what they stored.
-// A line deleted in the transfer editor takes the header totals with it.
-void TstStockScreens::draftsKeepStoredNumbers()
-{
-    QFETCH(bool, network);
-    TestAccountSet ts(network);
-    TESTDB_REQUIRE(ts);
-    Tdm &dm = ts.dm();
-    seed(dm);
-    dm.vars().CountSet = QStringLiteral("0.");
-    dm.vars().PriceSet = QStringLiteral("0.00");
-    dm.vars().MoneySet = QStringLiteral("0.00");
-    BillHeader h;
-    h.date = QDate::currentDate();
-    h.man = QStringLiteral("张三");
-    h.ckId = 1;
-    h.outCk = 1;
-    h.inCk = 2;
-    h.outCkName = QStringLiteral("主仓库");
-    h.inCkName = QStringLiteral("副仓库");
-    const QString take =
-        StockBillStore(dm, BillStocktake)
-            .insertBill(h,
+    static BillHeader header()
+    {
+        BillHeader h;
+        h.date = QDate::currentDate();
+        h.man = QStringLiteral("张三");
+        h.ckId = 1;
+        h.outCk = 1;
+        h.inCk = 2;
+        h.outCkName = QStringLiteral("主仓库");
+        h.inCkName = QStringLiteral("副仓库");
+        return h;
+    }
+    QString storeTake()
+    {
+        return StockBillStore(dm(), BillStocktake)
+            .insertBill(header(),
                         {line(1, QStringLiteral("S00001"), QStringLiteral("螺丝刀"), "2.345", "1.2", "1.145", true)});
-    const QString move =
-        StockBillStore(dm, BillTransfer)
-            .insertBill(h,
-                        {line(1, QStringLiteral("S00001"), QStringLiteral("螺丝刀"), "2.345", "1.335", "3.1306", false),
-                         line(2, QStringLiteral("S00002"), QStringLiteral("扳手"), "1", "10", "10", false)});
-    const QString takeLines = storedLines(dm, BillStocktake, take);
-    const QString moveLines = storedLines(dm, BillTransfer, move);
-    QCOMPARE(takeLines, QStringLiteral("1 S00001 2.345 1.2 1.145"));
-    auto totals = [&] {
-        const QVariantMap r = dm.rows(QStringLiteral("SELECT BillQty, BillMoney FROM CKDB WHERE BillCode=:c"),
-                                      {{QStringLiteral(":c"), move}})
+    }
+    // The transfer; without its second line it stands as once that line
+    // was deleted.
+    QString storeMove(bool secondLine = true)
+    {
+        QList<BillLine> lines = {
+            line(1, QStringLiteral("S00001"), QStringLiteral("螺丝刀"), "2.345", "1.335", "3.1306", false)};
+        if (secondLine)
+            lines << line(2, QStringLiteral("S00002"), QStringLiteral("扳手"), "1", "10", "10", false);
+        return StockBillStore(dm(), BillTransfer).insertBill(header(), lines);
+    }
+    // "quantity/money" of a transfer's header.
+    QString totals(const QString &move)
+    {
+        const QVariantMap r = dm().rows(QStringLiteral("SELECT BillQty, BillMoney FROM CKDB WHERE BillCode=:c"),
+                                        {{QStringLiteral(":c"), move}})
                                   .first();
         return Money::fromVariant(r.value(QStringLiteral("billqty"))).toPlainString() + QLatin1Char('/')
                + Money::fromVariant(r.value(QStringLiteral("billmoney"))).toPlainString();
-    };
-    QCOMPARE(totals(), QStringLiteral("3.345/13.1306"));
+    }
+};
+} // namespace
 
-    ScriptedPrompter pr;
-    Driver drv;
-    DialogScope scope([&drv](QDialog *d) { return drv(d); });
-    drv.script = [&](TfrmStockBillInput *ed) {
+// A stocktake draft opened, changed only in a remark and saved stores
+// exactly what it stored.
+void TstStockScreens::stocktakeDraftKeepsStoredNumbers()
+{
+    DraftShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &pr = f.pr;
+    const QString take = f.storeTake();
+    const QString takeLines = storedLines(dm, BillStocktake, take);
+    QCOMPARE(takeLines, QStringLiteral("1 S00001 2.345 1.2 1.145"));
+
+    f.drv.script = [&](TfrmStockBillInput *ed) {
         QCOMPARE(cells(ed->strGrid, 1), QStringLiteral("1|S00001|螺丝刀|||2|1|1|"));
         ed->edtRemark->setText(QStringLiteral("只改摘要"));
         pr.answers << false;
@@ -579,8 +609,22 @@ void TstStockScreens::draftsKeepStoredNumbers()
     takes.EditRecord();
     QCOMPARE(storedLines(dm, BillStocktake, take), takeLines);
     QCOMPARE(dm.scalar(QStringLiteral("SELECT PDRemark FROM KCPD")).toString(), QStringLiteral("只改摘要"));
+}
 
-    drv.script = [&](TfrmStockBillInput *base) {
+// The same for a transfer, whose header totals stay as stored too.
+void TstStockScreens::transferDraftKeepsStoredNumbers()
+{
+    DraftShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &pr = f.pr;
+    const QString move = f.storeMove();
+    const QString moveLines = storedLines(dm, BillTransfer, move);
+    QCOMPARE(f.totals(move), QStringLiteral("3.345/13.1306"));
+
+    bool opened = false;
+    f.drv.script = [&](TfrmStockBillInput *base) {
+        opened = true;
         auto *ed = qobject_cast<TfrmCKDBBill *>(base);
         QCOMPARE(cells(ed->strGrid, 1), QStringLiteral("1|S00001|螺丝刀|||2|1.34|3.13|"));
         QCOMPARE(ed->edtQty->text() + QLatin1Char('/') + ed->edtMoney->text(), QStringLiteral("3/13.13"));
@@ -591,11 +635,20 @@ void TstStockScreens::draftsKeepStoredNumbers()
     };
     TfrmCKDB moves(dm, nullptr);
     moves.EditRecord();
+    QVERIFY(opened);
     QCOMPARE(storedLines(dm, BillTransfer, move), moveLines);
-    QCOMPARE(totals(), QStringLiteral("3.345/13.1306"));
+    QCOMPARE(f.totals(move), QStringLiteral("3.345/13.1306"));
+}
 
-    // The second line deleted in the editor: gone at once, totals follow.
-    drv.script = [&](TfrmStockBillInput *base) {
+// The second line deleted in the transfer editor: gone at once, totals follow.
+void TstStockScreens::transferLineDeletedInTheEditor()
+{
+    DraftShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &pr = f.pr;
+    const QString move = f.storeMove();
+    f.drv.script = [&](TfrmStockBillInput *base) {
         auto *ed = qobject_cast<TfrmCKDBBill *>(base);
         ed->strGrid->setCurrentCell(2, 1);
         pr.answers << true;
@@ -603,11 +656,24 @@ void TstStockScreens::draftsKeepStoredNumbers()
         QCOMPARE(pr.last(), QStringLiteral("是否真的要删除选中的信息行？删除后不能恢复。"));
         QCOMPARE(ed->edtQty->text() + QLatin1Char('/') + ed->edtMoney->text(), QStringLiteral("2/3.13"));
     };
+    TfrmCKDB moves(dm, nullptr);
     moves.EditRecord();
     QCOMPARE(storedLines(dm, BillTransfer, move), QStringLiteral("1 S00001 2.345 1.335 3.1306"));
-    QCOMPARE(totals(), QStringLiteral("2.345/3.1306"));
+    QCOMPARE(f.totals(move), QStringLiteral("2.345/3.1306"));
+}
 
-    // Approved from the list, the exact figures are posted.
+// Approved from the lists (the transfer first, then the stocktake), the
+// exact stored figures are posted.
+void TstStockScreens::approvalFromTheListPostsTheExactFigures()
+{
+    DraftShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &pr = f.pr;
+    f.storeTake();
+    f.storeMove(false);
+    TfrmKCPD takes(dm, nullptr);
+    TfrmCKDB moves(dm, nullptr);
     moves.ConfirRecord();
     QCOMPARE(pr.last(), QStringLiteral("单据审核成功。"));
     QCOMPARE(stock(dm, 2, QStringLiteral("S00001")), QStringLiteral("2.345@1.335"));
@@ -620,16 +686,14 @@ void TstStockScreens::draftsKeepStoredNumbers()
 // duplicate rule, the transfer at the price of a picked product.
 void TstStockScreens::barcodeInCodeCell()
 {
-    QFETCH(bool, network);
-    TestAccountSet ts(network);
-    TESTDB_REQUIRE(ts);
-    Tdm &dm = ts.dm();
-    seed(dm);
+    StockShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
     dm.vars().DefaultCK = QStringLiteral("主仓库");
     dm.vars().CountSet = QStringLiteral("0.00");
     putStock(dm, 1, QStringLiteral("S00002"), QStringLiteral("5.5"), QStringLiteral("3"));
-    ScriptedPrompter pr;
-    Driver drv;
+    ScriptedPrompter &pr = f.pr;
+    Driver &drv = f.drv;
     DialogScope scope([&drv](QDialog *d) { return drv(d); });
     drv.script = [&](TfrmStockBillInput *ed) {
         TBillGrid *g = ed->strGrid;

@@ -4,6 +4,7 @@
 // tools, recomputation), its filters and colours; the reports' filters,
 // state choice, footers and colours.
 #include "guidriver.h"
+#include "screenfixture.h"
 #include "scriptedprompter.h"
 #include "stockfixture.h"
 #include "testdb.h"
@@ -146,8 +147,8 @@ private slots:
 
 // The filled set with a receipt posted by the program (it leaves a journal
 // row for the stock row), and a main-window stand-in.
-struct PostedViews {
-    explicit PostedViews(bool network) : ts(network)
+struct PostedViews : ScreenFixture {
+    explicit PostedViews(bool network) : ScreenFixture(network)
     {
         if (!ts.ok())
             return;
@@ -167,10 +168,8 @@ struct PostedViews {
         return qobject_cast<Page *>(host->pages.value(item));
     }
 
-    TestAccountSet ts;
     Fixture f;
     bool posted = false;
-    ScriptedPrompter p;
     std::optional<FakeHost> host;
 };
 
@@ -194,7 +193,7 @@ void TestStockViewScreens::menuCommandsOpenTheirPages()
         QCOMPARE(host.pages.size(), items.indexOf(item) + 1);
         QCOMPARE(host.pages.value(item.first)->windowTitle(), item.second);
     }
-    QVERIFY(t.p.messages.isEmpty());
+    QVERIFY(t.pr.messages.isEmpty());
     // The reports are built on opening; the stock table waits for 刷新.
     auto *stock = qobject_cast<TfrmViewStock *>(host.pages.value(QStringLiteral("mmviewstock")));
     auto *detail = qobject_cast<TfrmInOutDetail *>(host.pages.value(QStringLiteral("mmInOut")));
@@ -221,7 +220,7 @@ void TestStockViewScreens::stockTableJournal()
     PostedViews t(network);
     TESTDB_REQUIRE(t.ts);
     QVERIFY(t.posted);
-    ScriptedPrompter &p = t.p;
+    ScriptedPrompter &p = t.pr;
     auto *stock = t.open<TfrmViewStock>(screens, QStringLiteral("mmviewstock"));
     QVERIFY(stock);
     stock->actJournal->trigger();
@@ -255,7 +254,7 @@ void TestStockViewScreens::stockTableExportAndPrint()
     PostedViews t(network);
     TESTDB_REQUIRE(t.ts);
     QVERIFY(t.posted);
-    ScriptedPrompter &p = t.p;
+    ScriptedPrompter &p = t.pr;
     auto *stock = t.open<TfrmViewStock>(screens, QStringLiteral("mmviewstock"));
     QVERIFY(stock);
     stock->btnRefresh->click();
@@ -284,8 +283,8 @@ void TestStockViewScreens::stockTableExportAndPrint()
 }
 
 // The stock table of a filled set, open and refreshed, for the tools.
-struct StockTable {
-    explicit StockTable(bool network) : ts(network)
+struct StockTable : ScreenFixture {
+    explicit StockTable(bool network) : ScreenFixture(network)
     {
         if (!ts.ok())
             return;
@@ -295,7 +294,6 @@ struct StockTable {
         exposed = QTest::qWaitForWindowExposed(&*screen);
         screen->btnRefresh->click();
     }
-    Tdm &dm() { return ts.dm(); }
     TGridDataSet *ds() { return screen->dataSet(); }
     void select(const QString &code, const QString &warehouse = QString())
     {
@@ -304,9 +302,7 @@ struct StockTable {
                                 : rowOf(ds(), QStringLiteral("编码"), code, QStringLiteral("仓库名称"), warehouse));
     }
 
-    TestAccountSet ts;
     Fixture f;
-    ScriptedPrompter p;
     std::optional<TfrmViewStock> screen;
     bool exposed = false;
 };
@@ -344,7 +340,7 @@ void TestStockViewScreens::stockTableDelete()
     StockTable t(network);
     TESTDB_REQUIRE(t.ts);
     QVERIFY(t.exposed);
-    ScriptedPrompter &p = t.p;
+    ScriptedPrompter &p = t.pr;
 
     // Refused while a bill names the product in that warehouse.
     t.select(QStringLiteral("S00001"), QStringLiteral("主仓库"));
@@ -372,7 +368,7 @@ void TestStockViewScreens::stockTableCustomCost()
     StockTable t(network);
     TESTDB_REQUIRE(t.ts);
     QVERIFY(t.exposed);
-    ScriptedPrompter &p = t.p;
+    ScriptedPrompter &p = t.pr;
     t.select(QStringLiteral("S00001"), QStringLiteral("主仓库"));
     p.clear();
     p.inputs << QString();
@@ -400,7 +396,7 @@ void TestStockViewScreens::stockTablePresetAndLastReceiptCost()
     StockTable t(network);
     TESTDB_REQUIRE(t.ts);
     QVERIFY(t.exposed);
-    ScriptedPrompter &p = t.p;
+    ScriptedPrompter &p = t.pr;
     Tdm &dm = t.dm();
     t.select(QStringLiteral("S00001"), QStringLiteral("主仓库"));
 
@@ -434,7 +430,7 @@ void TestStockViewScreens::stockTableRecomputesCost()
     // A changed price on a line does not count: the amounts do.
     t.dm().exec(QStringLiteral("UPDATE SXCH_2 SET SpPrice=7.5 WHERE BillCode='RK.2'"));
     t.screen->btnCalcCost->click();
-    QCOMPARE(t.p.last(), QStringLiteral("成本计算完成。请在本窗口中点击刷新按钮查看最新库存状态。"));
+    QCOMPARE(t.pr.last(), QStringLiteral("成本计算完成。请在本窗口中点击刷新按钮查看最新库存状态。"));
     QCOMPARE(costOf(t.dm(), t.f.w1, QStringLiteral("S00001")), M("6.5"));
 }
 
@@ -445,7 +441,7 @@ void TestStockViewScreens::stockTableBatchCosts()
     StockTable t(network);
     TESTDB_REQUIRE(t.ts);
     QVERIFY(t.exposed);
-    ScriptedPrompter &p = t.p;
+    ScriptedPrompter &p = t.pr;
     Tdm &dm = t.dm();
     TfrmViewStock &screen = *t.screen;
     // As the other tools leave it: a later receipt price on RK.2, S00003 gone.

@@ -34,6 +34,13 @@ void addEngines()
     QTest::newRow("postgres") << true;
 }
 
+bool currentNetwork()
+{
+    if (!QTest::currentDataTag())
+        return false;
+    return *static_cast<bool *>(QTest::qData("network", qMetaTypeId<bool>()));
+}
+
 bool serverAvailable()
 {
     return !qEnvironmentVariable("KUCUN_PG_PORT").isEmpty();

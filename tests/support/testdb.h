@@ -11,6 +11,9 @@
 namespace testdb {
 // Adds the bool column "network" with the rows "sqlite" and "postgres".
 void addEngines();
+// The "network" value of the current test row (the column addEngines()
+// adds); false in a test without rows.
+bool currentNetwork();
 // Whether the network-mode server is configured (KUCUN_PG_PORT set).
 bool serverAvailable();
 // Writes SysSet.ini of a test home for the engine (server settings from the

@@ -14,10 +14,7 @@ PrinterLister &lister()
 }
 } // namespace
 
-void SetPrinterLister(PrinterLister l)
-{
-    lister() = std::move(l);
-}
+PrinterListerScope::PrinterListerScope(PrinterLister l) : ScopedOverride(lister(), std::move(l)) {}
 
 QStringList ListPrinters(QString *error)
 {

@@ -3,16 +3,23 @@
 // printer (or "请选择打印机"), is refilled with the installed printers when
 // it drops down, and remembers every non-blank choice in SysSet.ini,
 // section SysSet, key Printer.
+#include "foundation/scopedoverride.h"
+
 #include <QComboBox>
 #include <functional>
 
 inline const QString NoPrinterText = QStringLiteral("请选择打印机");
 
-// Lists the installed printers; sets *error when listing fails. Tests
-// replace it (SetPrinterLister) since a test machine has no printers.
+// Lists the installed printers; sets *error when listing fails.
 using PrinterLister = std::function<QStringList(QString *error)>;
-void SetPrinterLister(PrinterLister lister);
 QStringList ListPrinters(QString *error);
+
+// Puts another printer list in place for as long as it lives (a test
+// machine has no printers); the previous one comes back when it ends.
+class PrinterListerScope : ScopedOverride<PrinterLister> {
+public:
+    explicit PrinterListerScope(PrinterLister lister);
+};
 
 class TPrinterBox : public QComboBox {
     Q_OBJECT

@@ -1,3 +1,0 @@
-#include "registerprinting.h"
-
-void RegisterPrintingScreens() {}
