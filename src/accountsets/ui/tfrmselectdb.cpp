@@ -278,7 +278,7 @@ void TfrmSelectDB::DeleteAccountSet()
         &ok);
     if (!ok)
         password.clear();
-    ShowOutcome(DeleteAccountSet(m_registry, name, password));
+    ShowOutcome(::DeleteAccountSet(m_registry, name, password));
     LoadMultiDB();
 }
 
