@@ -7,8 +7,9 @@
 //                 and masks (price, count and money display masks);
 //   expected.txt  what the case prints, exactly: the bill's kind and row
 //                 counts, every table row of the rendered page (cells joined
-//                 by " | ", the line trimmed), every detail column of every line and the header
-//                 fields as the datasets hand them to any template.
+//                 by " | ", the line trimmed), every detail column of
+//                 every line and the header fields as the datasets hand
+//                 them to any template.
 // An issue prints with the delivery-note screen's variables, every other
 // kind with the report output screen's. Every name the template prints must
 // be a column of the bill's datasets. With KUCUN_UPDATE_CASES=1 a run on the

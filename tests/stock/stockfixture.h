@@ -1,10 +1,11 @@
 #pragma once
 // Small helpers that write warehouses, products, bills of the four kinds and
 // stock rows straight into a test account set (as SQL typed by hand or
-// another program would), for the stock view and movement report tests.
+// another program would), and read stored lines back, for the stock tests.
 #include "foundation/dialect.h"
 #include "foundation/money.h"
 #include "foundation/tdm.h"
+#include "stock/stockbills.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -153,6 +154,25 @@ inline void setApproved(Tdm &dm, Kind kind, const QString &billCode, bool approv
 {
     dm.exec(QStringLiteral("UPDATE %1 SET IsSH=:sh WHERE BillCode=:b").arg(headerTable(kind)),
             {{QStringLiteral(":sh"), dm.dialect().boolValue(approved)}, {QStringLiteral(":b"), billCode}});
+}
+
+// Stored lines of a stocktake or transfer: "SH code c5 c6 c7" (stocktake:
+// counted, on record, difference; transfer: quantity, price, amount) joined
+// by ";".
+inline QString storedLines(Tdm &dm, BillKind kind, const QString &code)
+{
+    QStringList out;
+    for (const QVariantMap &l :
+         dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:c ORDER BY SH").arg(StockBillLineTable(kind)),
+                 {{QStringLiteral(":c"), code}})) {
+        auto m = [&](const char *col) { return Money::fromVariant(l.value(QString::fromLatin1(col))).toPlainString(); };
+        out << QStringLiteral("%1 %2 %3 %4 %5")
+                   .arg(l.value(QStringLiteral("sh")).toInt())
+                   .arg(l.value(QStringLiteral("spcode")).toString(), kind == BillTransfer ? m("spqty") : m("sppdqty"),
+                        kind == BillTransfer ? m("spprice") : m("spsysqty"),
+                        kind == BillTransfer ? m("spmoney") : m("spqty"));
+    }
+    return out.join(QLatin1Char(';'));
 }
 
 } // namespace stockfx

@@ -7,6 +7,7 @@
 #include "foundation/tdm.h"
 #include "documents/billstore.h"
 #include "stock/stockbills.h"
+#include "stockfixture.h"
 #include "testdb.h"
 
 namespace {
@@ -35,24 +36,6 @@ QList<StockGridRow> rowsOf(const QStringList &defs)
         out << r;
     }
     return out;
-}
-
-// Stored lines: "SH code c5 c6 c7" (stocktake: counted, on record,
-// difference; transfer: quantity, price, amount) joined by ";".
-QString storedLines(Tdm &dm, BillKind kind, const QString &code)
-{
-    QStringList out;
-    for (const QVariantMap &l :
-         dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:c ORDER BY SH").arg(StockBillLineTable(kind)),
-                 {{QStringLiteral(":c"), code}})) {
-        auto m = [&](const char *col) { return Money::fromVariant(l.value(QString::fromLatin1(col))).toPlainString(); };
-        out << QStringLiteral("%1 %2 %3 %4 %5")
-                   .arg(l.value(QStringLiteral("sh")).toInt())
-                   .arg(l.value(QStringLiteral("spcode")).toString(), kind == BillTransfer ? m("spqty") : m("sppdqty"),
-                        kind == BillTransfer ? m("spprice") : m("spsysqty"),
-                        kind == BillTransfer ? m("spmoney") : m("spqty"));
-    }
-    return out.join(QLatin1Char(';'));
 }
 
 QVariantMap head(Tdm &dm, BillKind kind, const QString &code)
@@ -263,7 +246,7 @@ void TstStockBills::stocktakeStore()
     QCOMPARE(r.value(QStringLiteral("operman")).toString(), QStringLiteral("李四"));
     QCOMPARE(r.value(QStringLiteral("issh")).toBool(), false);
     QVERIFY(!r.value(QStringLiteral("inputdate")).toString().isEmpty());
-    QCOMPARE(storedLines(dm, BillStocktake, code), QStringLiteral("1 A 8 10 -2;2 B 1.256 0 1.26"));
+    QCOMPARE(stockfx::storedLines(dm, BillStocktake, code), QStringLiteral("1 A 8 10 -2;2 B 1.256 0 1.26"));
 
     // Edit: line 1 changed, line 3 added; line 2 emptied in the grid stays.
     h.ckId = 4;
@@ -272,7 +255,7 @@ void TstStockBills::stocktakeStore()
         code, h,
         StockLinesFromGrid(BillStocktake, rowsOf({QStringLiteral("1|A|甲|9|10|-1"), QStringLiteral("2||||"),
                                                   QStringLiteral("3|C|丙|4|0|4")})));
-    QCOMPARE(storedLines(dm, BillStocktake, code), QStringLiteral("1 A 9 10 -1;2 B 1.256 0 1.26;3 C 4 0 4"));
+    QCOMPARE(stockfx::storedLines(dm, BillStocktake, code), QStringLiteral("1 A 9 10 -1;2 B 1.256 0 1.26;3 C 4 0 4"));
     r = head(dm, BillStocktake, code);
     QCOMPARE(r.value(QStringLiteral("ckid")).toInt(), 4);
     QCOMPARE(r.value(QStringLiteral("pdnote")).toString(), QStringLiteral("复盘"));
@@ -341,7 +324,7 @@ void TstStockBills::transferStore()
     // Header totals are the sums of the stored lines.
     QCOMPARE(Money::fromVariant(r.value(QStringLiteral("billqty"))).toPlainString(), QStringLiteral("4.5"));
     QCOMPARE(Money::fromVariant(r.value(QStringLiteral("billmoney"))).toPlainString(), QStringLiteral("8"));
-    QCOMPARE(storedLines(dm, BillTransfer, code), QStringLiteral("1 A 3 2.5 7.5;2 B 1.5 0.3333 0.5"));
+    QCOMPARE(stockfx::storedLines(dm, BillTransfer, code), QStringLiteral("1 A 3 2.5 7.5;2 B 1.5 0.3333 0.5"));
 
     store.updateBill(code, h, StockLinesFromGrid(BillTransfer, rowsOf({QStringLiteral("2|B|乙|2|1|2.00")})));
     r = head(dm, BillTransfer, code);
@@ -396,8 +379,8 @@ void TstStockBills::numberTakenMeanwhile()
     const QString code =
         store.insertBill(h, StockLinesFromGrid(BillStocktake, rowsOf({QStringLiteral("1|A|甲|1|0|1")})));
     QCOMPARE(code, QStringLiteral("PD.%1-00002").arg(today()));
-    QCOMPARE(storedLines(dm, BillStocktake, code), QStringLiteral("1 A 1 0 1"));
-    QCOMPARE(storedLines(dm, BillStocktake, QStringLiteral("PD.%1-00001").arg(today())), QString());
+    QCOMPARE(stockfx::storedLines(dm, BillStocktake, code), QStringLiteral("1 A 1 0 1"));
+    QCOMPARE(stockfx::storedLines(dm, BillStocktake, QStringLiteral("PD.%1-00001").arg(today())), QString());
 }
 
 void TstStockBills::listStatements()
@@ -555,7 +538,7 @@ void TstStockBills::deleteLine()
     };
     QCOMPARE(totals(), QStringLiteral("3.5/12"));
     SxchStore(dm).deleteLine(QStringLiteral("CKDB_2"), move, 1);
-    QCOMPARE(storedLines(dm, BillTransfer, move), QStringLiteral("2 B 1.5 4 6"));
+    QCOMPARE(stockfx::storedLines(dm, BillTransfer, move), QStringLiteral("2 B 1.5 4 6"));
     QCOMPARE(totals(), QStringLiteral("1.5/6"));
 
     for (const QString &table : {QStringLiteral("CKDB"), QStringLiteral("KCPD")}) {
@@ -570,8 +553,8 @@ void TstStockBills::deleteLine()
         }
         QVERIFY(!dm.inTransaction());
     }
-    QCOMPARE(storedLines(dm, BillTransfer, move), QStringLiteral("2 B 1.5 4 6"));
-    QCOMPARE(storedLines(dm, BillStocktake, take), QStringLiteral("1 A 2 3 -1;2 B 1 1 0"));
+    QCOMPARE(stockfx::storedLines(dm, BillTransfer, move), QStringLiteral("2 B 1.5 4 6"));
+    QCOMPARE(stockfx::storedLines(dm, BillStocktake, take), QStringLiteral("1 A 2 3 -1;2 B 1 1 0"));
     QCOMPARE(totals(), QStringLiteral("1.5/6"));
 }
 

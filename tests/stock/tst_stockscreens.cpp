@@ -12,6 +12,7 @@
 #include "masterdata/ui/tfrmselectemp.h"
 #include "masterdata/ui/tfrmselectsp.h"
 #include "stock/stockbills.h"
+#include "stockfixture.h"
 #include "stock/ui/tfrmckdb.h"
 #include "stock/ui/tfrmckdbbill.h"
 #include "stock/ui/tfrmkcpd.h"
@@ -514,23 +515,6 @@ BillLine line(int sh, const QString &code, const QString &name, const char *a, c
     return l;
 }
 
-// Stored lines "SH code c5 c6 c7" joined by ";" (stocktake: counted, on
-// record, difference; transfer: quantity, price, amount).
-QString storedLines(Tdm &dm, BillKind kind, const QString &code)
-{
-    QStringList out;
-    for (const QVariantMap &l :
-         dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:c ORDER BY SH").arg(StockBillLineTable(kind)),
-                 {{QStringLiteral(":c"), code}})) {
-        auto m = [&](const char *col) { return Money::fromVariant(l.value(QString::fromLatin1(col))).toPlainString(); };
-        out << QStringLiteral("%1 %2 %3 %4 %5")
-                   .arg(l.value(QStringLiteral("sh")).toInt())
-                   .arg(l.value(QStringLiteral("spcode")).toString(), kind == BillTransfer ? m("spqty") : m("sppdqty"),
-                        kind == BillTransfer ? m("spprice") : m("spsysqty"),
-                        kind == BillTransfer ? m("spmoney") : m("spqty"));
-    }
-    return out.join(QLatin1Char(';'));
-}
 // Drafts whose numbers have more decimals than the masks show (a stocktake
 // of S00001 counted 2.345 against 1.2 on record; a transfer of 2.345 ×
 // 1.335 S00001 and one S00002 from 主仓库 to 副仓库), on the seeded shop
@@ -595,7 +579,7 @@ void TstStockScreens::stocktakeDraftKeepsStoredNumbers()
     Tdm &dm = f.dm();
     ScriptedPrompter &pr = f.pr;
     const QString take = f.storeTake();
-    const QString takeLines = storedLines(dm, BillStocktake, take);
+    const QString takeLines = stockfx::storedLines(dm, BillStocktake, take);
     QCOMPARE(takeLines, QStringLiteral("1 S00001 2.345 1.2 1.145"));
 
     f.drv.script = [&](TfrmStockBillInput *ed) {
@@ -607,7 +591,7 @@ void TstStockScreens::stocktakeDraftKeepsStoredNumbers()
     };
     TfrmKCPD takes(dm, nullptr);
     takes.EditRecord();
-    QCOMPARE(storedLines(dm, BillStocktake, take), takeLines);
+    QCOMPARE(stockfx::storedLines(dm, BillStocktake, take), takeLines);
     QCOMPARE(dm.scalar(QStringLiteral("SELECT PDRemark FROM KCPD")).toString(), QStringLiteral("只改摘要"));
 }
 
@@ -619,7 +603,7 @@ void TstStockScreens::transferDraftKeepsStoredNumbers()
     Tdm &dm = f.dm();
     ScriptedPrompter &pr = f.pr;
     const QString move = f.storeMove();
-    const QString moveLines = storedLines(dm, BillTransfer, move);
+    const QString moveLines = stockfx::storedLines(dm, BillTransfer, move);
     QCOMPARE(f.totals(move), QStringLiteral("3.345/13.1306"));
 
     bool opened = false;
@@ -636,7 +620,7 @@ void TstStockScreens::transferDraftKeepsStoredNumbers()
     TfrmCKDB moves(dm, nullptr);
     moves.EditRecord();
     QVERIFY(opened);
-    QCOMPARE(storedLines(dm, BillTransfer, move), moveLines);
+    QCOMPARE(stockfx::storedLines(dm, BillTransfer, move), moveLines);
     QCOMPARE(f.totals(move), QStringLiteral("3.345/13.1306"));
 }
 
@@ -658,7 +642,7 @@ void TstStockScreens::transferLineDeletedInTheEditor()
     };
     TfrmCKDB moves(dm, nullptr);
     moves.EditRecord();
-    QCOMPARE(storedLines(dm, BillTransfer, move), QStringLiteral("1 S00001 2.345 1.335 3.1306"));
+    QCOMPARE(stockfx::storedLines(dm, BillTransfer, move), QStringLiteral("1 S00001 2.345 1.335 3.1306"));
     QCOMPARE(f.totals(move), QStringLiteral("2.345/3.1306"));
 }
 
