@@ -5,7 +5,7 @@
 // bare statement (run and every row read, nothing kept). SQLite always;
 // PostgreSQL when KUCUN_PG_PORT is set.
 //
-//   bench_reports [lines] [runs] [sqlite|postgres]
+//   bench_reports [lines] [runs] [sqlite|postgres] [part of a report name]
 #include "foundation/griddataset.h"
 #include "foundation/tdm.h"
 #include "movementgen.h"
@@ -106,7 +106,7 @@ int bare(Tdm &dm, const Case &c)
     return rows;
 }
 
-void runEngine(bool network, int lines, int runs)
+void runEngine(bool network, int lines, int runs, const QString &onlyReport)
 {
     TestAccountSet ts(network);
     if (!ts.ok()) {
@@ -122,6 +122,8 @@ void runEngine(bool network, int lines, int runs)
                 r.seconds);
     std::printf("%-20s %9s %12s %12s\n", "report (2025)", "rows", "embedded ms", "bare ms");
     for (const Case &c : cases()) {
+        if (!onlyReport.isEmpty() && !QString::fromUtf8(c.name).contains(onlyReport))
+            continue;
         // One warm-up run, then the best of `runs`, the two alternating.
         embedded(dm, c);
         bare(dm, c);
@@ -150,13 +152,14 @@ int main(int argc, char **argv)
     const int lines = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
     const int runs = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
     if (lines <= 0 || runs <= 0) {
-        std::fprintf(stderr, "usage: bench_reports [lines] [runs]\n");
+        std::fprintf(stderr, "usage: bench_reports [lines] [runs] [sqlite|postgres] [report]\n");
         return 2;
     }
     const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const QString report = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
     if (only.isEmpty() || only == QLatin1String("sqlite"))
-        runEngine(false, lines, runs);
+        runEngine(false, lines, runs, report);
     if (only.isEmpty() || only == QLatin1String("postgres"))
-        runEngine(true, lines, runs);
+        runEngine(true, lines, runs, report);
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "griddataset.h"
 #include "gbk.h"
+#include "gridquery.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -102,6 +104,46 @@ QString plainNumber(double v, bool integer)
         return moneyOf(v).toPlainString();
     return QString::number(v, 'f', 4);
 }
+
+// Texts repeat in a list: the header fields of a bill on each of its lines,
+// a product's name on every line of it. The grid keeps one copy of each text
+// and shares it between the rows, so a list of a year's lines takes a
+// fraction of the memory (and of the time spent getting that memory).
+// A column whose texts are mostly different is left alone after a while.
+class TextPool {
+public:
+    QString share(const QString &text)
+    {
+        if (m_off || text.isEmpty())
+            return text;
+        if (text == m_last)
+            return m_last;
+        const auto it = m_seen.constFind(text);
+        if (it != m_seen.cend()) {
+            m_last = *it;
+            return m_last;
+        }
+        m_last = text;
+        if (m_seen.size() >= MaxTexts)
+            return text;
+        m_seen.insert(text);
+        // Judged once, after enough texts to tell a repeating column.
+        if (++m_added == 4096 && m_looked < 4096 * 10 / 9) {
+            m_off = true;
+            QSet<QString>().swap(m_seen);
+        }
+        return text;
+    }
+    void looked() { ++m_looked; }
+
+private:
+    static constexpr qsizetype MaxTexts = 200000;
+    QSet<QString> m_seen;
+    QString m_last;
+    qsizetype m_added = 0;
+    qsizetype m_looked = 0;
+    bool m_off = false;
+};
 
 } // namespace
 
@@ -229,7 +271,7 @@ int TGridDataSet::addField(const QString &name, int metaTypeId)
 void TGridDataSet::open(Tdm &dm, const QString &sql, const SqlParams &params)
 {
     try {
-        QSqlQuery q = dm.exec(sql, params);
+        QSqlQuery q = ExecForGrid(dm.conn(), sql, params);
         load(q);
         m_sql = sql;
         m_params = params;
@@ -264,6 +306,7 @@ void TGridDataSet::load(QSqlQuery &query)
             f.kind = Field::Other;
         }
     }
+    std::vector<TextPool> pools(static_cast<size_t>(n));
     size_t rows = 0;
     while (query.next()) {
         for (int i = 0; i < n; ++i) {
@@ -280,7 +323,9 @@ void TGridDataSet::load(QSqlQuery &query)
             if (v.isNull())
                 continue;
             if (f.kind == Field::Text) {
-                f.str.back() = v.typeId() == QMetaType::QString ? v.toString() : textOf(v);
+                TextPool &pool = pools[size_t(i)];
+                pool.looked();
+                f.str.back() = pool.share(v.typeId() == QMetaType::QString ? v.toString() : textOf(v));
             } else {
                 bool ok = isNumberType(v.typeId());
                 const double d = ok ? v.toDouble() : v.toString().toDouble(&ok);

@@ -1,6 +1,7 @@
 #include "sqlconnection.h"
 #include "sqlitefile.h"
 #include "tdm.h"
+#include "gridquery.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -139,22 +140,43 @@ void SqlConnection::checkOpen() const
         throw DbError(m_notOpenMessage);
 }
 
+namespace {
+
+// Runs a prepared or plain statement on q with the given parameters.
+void runOn(QSqlQuery &q, const QString &sql, const SqlParams &params, const SqlDialect &dialect)
+{
+    if (params.isEmpty()) {
+        if (!q.exec(sql))
+            ThrowSqlError(q.lastError(), dialect);
+        return;
+    }
+    if (!q.prepare(sql))
+        ThrowSqlError(q.lastError(), dialect);
+    for (const auto &p : params)
+        q.bindValue(p.first.startsWith(QLatin1Char(':')) ? p.first : QLatin1Char(':') + p.first, p.second);
+    if (!q.exec())
+        ThrowSqlError(q.lastError(), dialect);
+}
+
+} // namespace
+
 QSqlQuery SqlConnection::exec(const QString &sql, const SqlParams &params)
 {
     checkOpen();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (params.isEmpty()) {
-        if (!q.exec(sql))
-            ThrowSqlError(q.lastError(), *m_dialect);
-        return q;
-    }
-    if (!q.prepare(sql))
-        ThrowSqlError(q.lastError(), *m_dialect);
-    for (const auto &p : params)
-        q.bindValue(p.first.startsWith(QLatin1Char(':')) ? p.first : QLatin1Char(':') + p.first, p.second);
-    if (!q.exec())
-        ThrowSqlError(q.lastError(), *m_dialect);
+    runOn(q, sql, params, *m_dialect);
+    return q;
+}
+
+QSqlQuery ExecForGrid(SqlConnection &conn, const QString &sql, const SqlParams &params)
+{
+    if (!conn.isOpen())
+        return conn.exec(sql, params); // fails with the connection's own message
+    QSqlQuery q(conn.database());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    runOn(q, sql, params, conn.dialect());
     return q;
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/addresslookup.h"
 #include "foundation/accountsetlock.h"
 #include "foundation/gbk.h"
+#include "foundation/griddataset.h"
 #include "foundation/inifile.h"
 #include "foundation/tdm.h"
 #include "testdb.h"
@@ -164,6 +165,50 @@ private slots:
         QCOMPARE(rows.size(), values.size());
         for (int i = 0; i < values.size(); ++i)
             QCOMPARE(Money::fromVariant(rows[i].value(QStringLiteral("spprice"))), Money::fromString(values[i]));
+
+        // A grid reads numbers as doubles: what it shows and sums is still
+        // the stored value to the last decimal.
+        TGridDataSet grid;
+        grid.open(dm, QStringLiteral("SELECT SpPrice FROM SXCH_2 WHERE BillCode='RK.M' ORDER BY SH"));
+        QCOMPARE(grid.recordCount(), values.size());
+        Money sum;
+        for (int i = 0; i < values.size(); ++i) {
+            QCOMPARE(Money::fromString(grid.text(i, QStringLiteral("SpPrice"))), Money::fromString(values[i]));
+            sum += Money::fromString(values[i]);
+        }
+        QCOMPARE(grid.columnSum(0), sum);
+    }
+
+    // The grid keeps one copy of a text that repeats; changing one row
+    // leaves the rows that showed the same text alone.
+    void gridRepeatedTexts_data() { testdb::addEngines(); }
+    void gridRepeatedTexts()
+    {
+        QFETCH(bool, network);
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        Tdm &dm = ts.dm();
+        dm.exec(QStringLiteral("INSERT INTO SXCH (BillCode, BillType) VALUES ('RK.T', 2)"));
+        for (int sh = 1; sh <= 6; ++sh) {
+            dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName) VALUES ('RK.T', :sh, :c, :n)"),
+                    {{QStringLiteral(":sh"), sh},
+                     {QStringLiteral(":c"), QStringLiteral("S%1").arg(sh % 2)},
+                     {QStringLiteral(":n"),
+                      sh == 6 ? QVariant(QMetaType::fromType<QString>()) : QVariant(QStringLiteral("螺丝"))}});
+        }
+        TGridDataSet grid;
+        grid.open(dm, QStringLiteral("SELECT SH, SpCode, SpName FROM SXCH_2 WHERE BillCode='RK.T' ORDER BY SH"));
+        grid.setRecord(
+            0, {{QStringLiteral("SpName"), QStringLiteral("螺母")}, {QStringLiteral("SpCode"), QStringLiteral("X")}});
+        const QStringList names = {QStringLiteral("螺母"), QStringLiteral("螺丝"), QStringLiteral("螺丝"),
+                                   QStringLiteral("螺丝"), QStringLiteral("螺丝"), QString()};
+        const QStringList codes = {QStringLiteral("X"),  QStringLiteral("S0"), QStringLiteral("S1"),
+                                   QStringLiteral("S0"), QStringLiteral("S1"), QStringLiteral("S0")};
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(grid.text(i, QStringLiteral("SpName")), names[i]);
+            QCOMPARE(grid.text(i, QStringLiteral("SpCode")), codes[i]);
+        }
+        QVERIFY(grid.value(5, QStringLiteral("SpName")).isNull());
     }
 
     void transactions_data() { testdb::addEngines(); }
