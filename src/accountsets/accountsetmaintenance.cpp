@@ -166,45 +166,73 @@ bool RestoreAccountSet(Tdm &dm, const QString &source, QString *error)
     return true;
 }
 
-CompressResult CompressDB(Tdm &dm, const QString &file)
+namespace {
+// The compaction itself: true when the work file replaced the account set;
+// otherwise inUse when another program holds it, or the engine's text in
+// error (empty when the work file was no account set, or the file is gone).
+bool compressFile(Tdm &dm, const QString &file, QString *error, bool *inUse)
 {
-    CompressResult r;
     if (!QFileInfo::exists(file))
-        return r;
+        return false;
     const QString work = file + QStringLiteral(".compact");
     Reopen reopen(dm);
     dm.close();
     const bool current = QFileInfo(file) == QFileInfo(CurrentAccountSetFile(dm.vars()));
     ExclusiveAccountSetAccess access(file, current ? HeldAccountSetLock(dm) : nullptr);
     if (!access.granted()) {
-        r.inUse = true;
-        return r;
+        *inUse = true;
+        return false;
     }
     QFile::remove(work);
     RemoveSqliteSidecars(work);
-    r.error = SqliteSnapshot(file, work);
-    if (!r.error.isEmpty())
-        return r;
+    *error = SqliteSnapshot(file, work);
+    if (!error->isEmpty())
+        return false;
     if (!isAccountSetFile(work)) {
         QFile::remove(work);
         RemoveSqliteSidecars(work);
-        return r;
+        return false;
     }
-    r.error = SqliteReplaceFile(work, file);
-    if (!r.error.isEmpty()) {
+    *error = SqliteReplaceFile(work, file);
+    if (!error->isEmpty()) {
         QFile::remove(work);
         RemoveSqliteSidecars(work);
-        return r;
+        return false;
     }
-    r.ok = true;
-    return r;
+    return true;
+}
+} // namespace
+
+Outcome CompressDB(Tdm &dm, const QString &file)
+{
+    QString error;
+    bool inUse = false;
+    bool compacted = false;
+    try {
+        compacted = compressFile(dm, file, &error, &inUse);
+    } catch (const std::exception &e) {
+        const auto *db = dynamic_cast<const DbError *>(&e);
+        return Outcome::make(Outcome::Kind::Warning, QStringLiteral("系统维护失败："),
+                             db ? db->message() : QString::fromUtf8(e.what()), QString());
+    }
+    if (compacted)
+        return Outcome::done(QStringLiteral("系统维护成功，请重新启动本软件。"));
+    if (inUse)
+        return Outcome::error(QStringLiteral("系统维护失败，可能数据文件已经被占用，请稍后再试。"));
+    const Outcome failed = Outcome::error(QStringLiteral("系统维护失败。"));
+    if (error.isEmpty())
+        return failed;
+    // The screen shows the engine's text first, then the failure itself.
+    Outcome o = Outcome::error(error).followedBy(failed);
+    o.summary = QStringLiteral("系统维护失败：") + error;
+    return o;
 }
 
-AutoBackupOutcome MakeAutoBackup(Tdm &dm, const QDateTime &now, QString *target)
+Outcome MakeAutoBackup(Tdm &dm, const QDateTime &now, QString *target)
 {
     const RuntimeVars &v = dm.vars();
     if (!v.AutoBackup || v.IsNetworkMode())
-        return AutoBackupOutcome::NotNeeded;
+        return Outcome::done();
     dm.close();
     const QString name = now.toString(QStringLiteral("yyyy-MM-dd hh_mm_ss")) + AccountSetExtension;
     QString dir = v.AutoDir.trimmed();
@@ -212,14 +240,15 @@ AutoBackupOutcome MakeAutoBackup(Tdm &dm, const QDateTime &now, QString *target)
         dir = BackupFolder(v);
         QDir().mkpath(dir);
     } else if (!QFileInfo(dir).isDir()) {
-        return AutoBackupOutcome::DirMissing;
+        return Outcome::info(
+            QStringLiteral("指定的自动备份目录不存在，本次备份不成功，请在系统管理-系统全局参数设置处重新指定目录。"));
     }
     const QString to = QDir(dir).filePath(name);
     if (target)
         *target = to;
     if (QFileInfo::exists(to) || !SnapshotAccountSet(CurrentAccountSetFile(v), to).isEmpty())
-        return AutoBackupOutcome::CopyFailed;
-    return AutoBackupOutcome::Done;
+        return Outcome::warning(QStringLiteral("本次自动备份不成功，请手工备份。"));
+    return Outcome::done();
 }
 
 Outcome BackupCurrentAccountSet(Tdm &dm, const QString &target)

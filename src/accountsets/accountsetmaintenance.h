@@ -54,26 +54,20 @@ Outcome BackupCurrentAccountSet(Tdm &dm, const QString &target);
 // 本软件。" or why it failed (also when the connection cannot be reopened).
 Outcome RestoreCurrentAccountSet(Tdm &dm, const QString &source);
 
-struct CompressResult {
-    bool ok = false;
-    QString error;      // the engine's text when compaction itself failed
-    bool inUse = false; // refused: another program has the set open
-};
 // Compacts the account-set file: VACUUM INTO a work file beside it, check
 // the work file, fold the account set's log back into it, then let the work
 // file replace it. The old file stays untouched until the compacted copy is
-// complete. Refused (inUse) while another program has the set open.
-// Reopens the connection in every case (throws DbError when that
-// fails).
-CompressResult CompressDB(Tdm &dm, const QString &file);
+// complete. Refused while another program has the set open. Reopens the
+// connection in every case. What the menu command and kucunctl say:
+// "系统维护成功，请重新启动本软件。"; the refusal; "系统维护失败。" after the
+// engine's text in a box of its own (one line "系统维护失败：<text>"); or,
+// when the connection cannot be reopened, the warning "系统维护失败：<text>".
+Outcome CompressDB(Tdm &dm, const QString &file);
 
-enum class AutoBackupOutcome {
-    Done,       // backup written
-    NotNeeded,  // AutoBackup off or network mode
-    DirMissing, // AutoDir names a folder that does not exist
-    CopyFailed, // target exists or the copy failed
-};
 // The automatic backup when the program ends: closes the connection and
 // writes a snapshot of the account set to AutoDir (or AppPath + "Backup") under the name
-// "yyyy-mm-dd hh_mm_ss.db". target receives the file name chosen.
-AutoBackupOutcome MakeAutoBackup(Tdm &dm, const QDateTime &now, QString *target = nullptr);
+// "yyyy-mm-dd hh_mm_ss.db". target receives the file name chosen. Done
+// (silent) when written or not wanted (AutoBackup off, network mode); a tip
+// when AutoDir names a folder that does not exist; a warning when the
+// target exists or the copy failed.
+Outcome MakeAutoBackup(Tdm &dm, const QDateTime &now, QString *target = nullptr);

@@ -124,7 +124,12 @@ bool IsValidAccountSetName(const QString &name)
     return true;
 }
 
-CopyTemplateResult CopyTemplateAccountSet(const RuntimeVars &vars, const QString &name)
+namespace {
+enum class CopyTemplateResult { Copied, TargetExists, CopyFailed };
+
+// Copies the demonstration set to the new set `name`; never overwrites.
+// Throws DbError for server failures.
+CopyTemplateResult copyTemplate(const RuntimeVars &vars, const QString &name)
 {
     if (AccountSetExists(vars, name))
         return CopyTemplateResult::TargetExists;
@@ -140,15 +145,61 @@ CopyTemplateResult CopyTemplateAccountSet(const RuntimeVars &vars, const QString
     return QFile::copy(source, target) ? CopyTemplateResult::Copied : CopyTemplateResult::CopyFailed;
 }
 
-DeleteAccountSetResult DeleteAccountSetFile(const QString &file)
+enum class DeleteFileResult { Deleted, InUse, Failed };
+
+DeleteFileResult deleteSetFile(const QString &file)
 {
     ExclusiveAccountSetAccess access(file, nullptr);
     if (!access.granted())
-        return DeleteAccountSetResult::InUse;
+        return DeleteFileResult::InUse;
     if (!QFile::remove(file))
-        return DeleteAccountSetResult::Failed;
+        return DeleteFileResult::Failed;
     for (const char *suffix : {"-wal", "-shm", "-journal"})
         QFile::remove(file + QLatin1String(suffix));
     QFile::remove(AccountSetLock::lockFileFor(file));
-    return DeleteAccountSetResult::Deleted;
+    return DeleteFileResult::Deleted;
+}
+} // namespace
+
+Outcome CreateAccountSet(AccountSetRegistry &registry, const QString &name, const QString &password,
+                         const QString &note)
+{
+    const QString failed = QStringLiteral("建立账套失败。");
+    bool copied = false;
+    try {
+        if (copyTemplate(registry.vars(), name) != CopyTemplateResult::Copied)
+            return Outcome::error(failed);
+        copied = true;
+        registry.add(name, password, note);
+    } catch (const DbError &e) {
+        // A copy that could not be registered would block the name without
+        // being listed: take it away again.
+        if (copied) {
+            try {
+                DropAccountSet(registry.vars(), name);
+            } catch (...) {
+            }
+        }
+        return Outcome::error(failed, e.message());
+    }
+    return Outcome::done(QStringLiteral("建立账套成功。"));
+}
+
+Outcome DeleteAccountSet(AccountSetRegistry &registry, const QString &name, const QString &password)
+{
+    try {
+        if (!registry.passwordMatches(name, password))
+            return Outcome::warning(QStringLiteral("您提供的账套密码不正确，不能删除。"));
+        // The registry row goes only after the file is gone.
+        switch (deleteSetFile(Tdm::accountSetFile(registry.vars().AppPath, name))) {
+        case DeleteFileResult::Deleted: break;
+        case DeleteFileResult::InUse:
+            return Outcome::error(QStringLiteral("删除账套失败，可能数据文件已经被占用，请稍后再试。"));
+        case DeleteFileResult::Failed: return Outcome::error(QStringLiteral("删除账套失败。"));
+        }
+        registry.remove(name);
+    } catch (const DbError &e) {
+        return Outcome::error(QStringLiteral("删除账套发生错误:"), e.message());
+    }
+    return Outcome::done(QStringLiteral("该账套已删除。"));
 }

@@ -6,6 +6,7 @@
 // An account-set password guards only deleting the set and changing that
 // password. It is stored as a salted hash; a set created without a password
 // stores nothing and accepts the default password.
+#include "foundation/outcome.h"
 #include "foundation/settings.h"
 
 #include <QList>
@@ -69,16 +70,16 @@ private:
 // separators or characters that file systems refuse, not "." or "..".
 bool IsValidAccountSetName(const QString &name);
 
-// Result of copying the demonstration set to a new account set.
-enum class CopyTemplateResult { Copied, TargetExists, CopyFailed };
-
-// Creates the account set `name` as a copy of the demonstration set: the
+// Creates the account set `name` as a copy of the demonstration set (the
 // file data/qzSale.db in local mode, the server database qzSale in network
-// mode. Never overwrites. Throws DbError for server failures.
-CopyTemplateResult CopyTemplateAccountSet(const RuntimeVars &vars, const QString &name);
-
-enum class DeleteAccountSetResult { Deleted, InUse, Failed };
-// Deletes a local account-set file (with the engine's journal files beside
-// it, so a later set of the same name never picks them up). Refused while
-// any program has the set open.
-DeleteAccountSetResult DeleteAccountSetFile(const QString &file);
+// mode; never overwriting) and registers it with its password and note. A
+// copy that cannot be registered is taken away again. Done with
+// "建立账套成功。", or an error "建立账套失败。" (with the engine's text).
+Outcome CreateAccountSet(AccountSetRegistry &registry, const QString &name, const QString &password,
+                         const QString &note);
+// Deletes a local account set when the password opens it: its file (with the
+// engine's journal files beside it, so a later set of the same name never
+// picks them up), then its registry row. Refused while any program has the
+// set open. Done with "该账套已删除。", a warning for a wrong password, or an
+// error.
+Outcome DeleteAccountSet(AccountSetRegistry &registry, const QString &name, const QString &password);

@@ -49,9 +49,8 @@ const QList<InitEntry> &InitSysEntries()
     return entries;
 }
 
-InitEntryOutcome EmptyInitEntry(Tdm &dm, const InitEntry &entry)
+Outcome EmptyInitEntry(Tdm &dm, const InitEntry &entry)
 {
-    InitEntryOutcome out;
     try {
         DbTransaction t(dm);
         if (entry.before)
@@ -63,15 +62,14 @@ InitEntryOutcome EmptyInitEntry(Tdm &dm, const InitEntry &entry)
         if (entry.after)
             entry.after(dm);
         t.commit();
-        out.ok = true;
     } catch (const DbError &e) {
-        out.error = e.message();
+        return Outcome::error(InitFailedText, e.message());
     }
-    return out;
+    return Outcome::done(InitDoneText);
 }
 
 void RunInitSys(Tdm &dm, const QList<bool> &checked, const std::function<void(int)> &before,
-                const std::function<void(int, const InitEntryOutcome &)> &after)
+                const std::function<void(int, const Outcome &)> &after)
 {
     const QList<InitEntry> &entries = InitSysEntries();
     for (int i = 0; i < entries.size(); ++i) {
@@ -79,7 +77,7 @@ void RunInitSys(Tdm &dm, const QList<bool> &checked, const std::function<void(in
             before(i);
         if (i >= checked.size() || !checked[i])
             continue;
-        const InitEntryOutcome o = EmptyInitEntry(dm, entries[i]);
+        const Outcome o = EmptyInitEntry(dm, entries[i]);
         if (after)
             after(i, o);
     }

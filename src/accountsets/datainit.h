@@ -4,6 +4,8 @@
 // the tables whose rows must not outlive it (bill lines with their headers,
 // records derived from the stock table with it), in one transaction per
 // entry; entries stand alone, so a failing one leaves the others done.
+#include "foundation/outcome.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -31,18 +33,16 @@ const QList<InitEntry> &InitSysEntries();
 inline const QString InitDoneText = QStringLiteral("已清除");
 inline const QString InitFailedText = QStringLiteral("已失败");
 
-struct InitEntryOutcome {
-    bool ok = false;
-    QString error; // the engine's text when it failed
-};
-// Empties one entry's tables in one transaction.
-InitEntryOutcome EmptyInitEntry(Tdm &dm, const InitEntry &entry);
+// Empties one entry's tables in one transaction. Done with InitDoneText, or
+// an error with InitFailedText and the engine's text as its detail (what the
+// list shows in the entry's state column and its tip).
+Outcome EmptyInitEntry(Tdm &dm, const InitEntry &entry);
 
 // Runs the checked entries in list order; before each entry (checked or not)
 // `before` is called with its index, after each checked one `after` with its
 // outcome. Unchecked entries are skipped.
 void RunInitSys(Tdm &dm, const QList<bool> &checked, const std::function<void(int)> &before,
-                const std::function<void(int, const InitEntryOutcome &)> &after);
+                const std::function<void(int, const Outcome &)> &after);
 
 // The backup made before initializing a local account set: the backup
 // folder (created when missing), named "yyyy-mm-dd hh_mm_ss" with the

@@ -20,22 +20,16 @@ QStringList SqlScriptLines(const QString &script)
     return lines;
 }
 
-SqlScriptOutcome RunSqlScript(Tdm &dm, const QString &script)
+Outcome RunSqlScript(Tdm &dm, const QString &script)
 {
-    SqlScriptOutcome out;
-    const QStringList lines = SqlScriptLines(script);
-    for (int i = 0; i < lines.size(); ++i) {
+    for (const QString &line : SqlScriptLines(script)) {
         try {
-            dm.exec(lines[i]);
-            ++out.done;
+            dm.exec(line);
         } catch (const DbError &e) {
-            out.ok = false;
-            out.failedLine = i;
-            out.error = e.message();
-            return out;
+            return Outcome::make(Outcome::Kind::Warning, QStringLiteral("更新失败："), e.message(), QString());
         }
     }
-    return out;
+    return Outcome::done(QStringLiteral("更新成功。"));
 }
 
 QString ReadSqlFile(const QString &fileName, bool *ok)

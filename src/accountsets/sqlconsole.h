@@ -1,6 +1,8 @@
 #pragma once
 // The SQL console's work: a query run as one statement, or an update script
 // run line by line on the operator's connection.
+#include "foundation/outcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,15 +11,10 @@ class Tdm;
 // The non-blank lines of a script, trimmed, top to bottom.
 QStringList SqlScriptLines(const QString &script);
 
-struct SqlScriptOutcome {
-    bool ok = true;
-    int done = 0;        // lines run successfully before a failure (or all)
-    int failedLine = -1; // index into SqlScriptLines of the failing line
-    QString error;       // the engine's text
-};
 // Runs every non-blank line as a statement of its own, top to bottom; the
-// first failure stops the run, the lines before it stay done.
-SqlScriptOutcome RunSqlScript(Tdm &dm, const QString &script);
+// first failure stops the run, the lines before it stay done. Done with
+// "更新成功。", or a warning "更新失败：" with the engine's text.
+Outcome RunSqlScript(Tdm &dm, const QString &script);
 
 // Reads a script file for the command box: UTF-8, or GBK when the bytes are
 // not valid UTF-8. ok=false when the file cannot be read.

@@ -44,9 +44,9 @@ std::optional<QVariantMap> userRowAnyCase(Tdm &dm, const QString &code)
     return rows.first();
 }
 
-ShellOutcome tooLongPassword(const QString &prefix)
+Outcome tooLongPassword(const QString &prefix)
 {
-    return ShellOutcome::error(prefix + QStringLiteral("密码不能超过%1个字符。").arg(MaxPasswordLength));
+    return Outcome::error(prefix + QStringLiteral("密码不能超过%1个字符。").arg(MaxPasswordLength));
 }
 
 // The logged-in operator is not the admin and the chosen operator is
@@ -64,29 +64,6 @@ QStringList RecoveryQuestions()
             QStringLiteral("我的生日是多少"),     QStringLiteral("我小学的名字是什么"),
             QStringLiteral("我大学的名字是什么"), QStringLiteral("我配偶的名字是什么"),
             QStringLiteral("我的小学老师是谁"),   QStringLiteral("我的中学老师是谁")};
-}
-
-ShellOutcome ShellOutcome::tip(const QString &text, const QString &caption)
-{
-    ShellOutcome o;
-    o.ok = true;
-    o.messages << ShellMessage{Prompter::Kind::Tip, text, caption};
-    return o;
-}
-
-ShellOutcome ShellOutcome::warning(const QString &text, const QString &field, const QString &caption)
-{
-    ShellOutcome o;
-    o.messages << ShellMessage{Prompter::Kind::Warning, text, caption};
-    o.field = field;
-    return o;
-}
-
-ShellOutcome ShellOutcome::error(const QString &text, const QString &caption)
-{
-    ShellOutcome o;
-    o.messages << ShellMessage{Prompter::Kind::Error, text, caption};
-    return o;
 }
 
 bool StoredSecretMatches(const QString &stored, const QString &typed)
@@ -147,27 +124,27 @@ QString InitialLoginCode(const Tdm &dm)
     return dm.vars().IfLogin ? dm.vars().LastLoginUser.trimmed() : AdminUserCode;
 }
 
-ShellOutcome Login(Tdm &dm, const QString &code, const QString &name, const QString &password)
+Outcome Login(Tdm &dm, const QString &code, const QString &name, const QString &password)
 {
     const QString c = code.trimmed();
     const QString n = name.trimmed();
     if (c.isEmpty())
-        return ShellOutcome::warning(QStringLiteral("请键入用户编码。"), QString(), LoginCaption);
+        return Outcome::warning(QStringLiteral("请键入用户编码。"), LoginCaption);
     if (n.isEmpty())
-        return ShellOutcome::warning(QStringLiteral("用户名称不能为空。"), QString(), LoginCaption);
+        return Outcome::warning(QStringLiteral("用户名称不能为空。"), LoginCaption);
     try {
         const SqlParams byCode{{QStringLiteral(":sCode"), c}};
         if (dm.rows(QStringLiteral("SELECT UserCode FROM ZlUserInfo WHERE UserCode=:sCode LIMIT 1"), byCode).isEmpty())
-            return ShellOutcome::warning(QStringLiteral("此用户编码不存在。"), QString(), LoginCaption);
+            return Outcome::warning(QStringLiteral("此用户编码不存在。"), LoginCaption);
         const auto active = dm.rows(
             QStringLiteral("SELECT UserPassWord FROM ZlUserInfo WHERE UserCode=:sCode AND UseState=1 LIMIT 1"), byCode);
         if (active.isEmpty()
             || !StoredSecretMatches(active.first().value(QStringLiteral("userpassword")).toString(),
                                     password.trimmed()))
-            return ShellOutcome::warning(QStringLiteral("登陆失败，用户名或密码错误，请重新输入您的密码。"),
-                                         QStringLiteral("edtPassWord"), LoginCaption);
+            return Outcome::warning(QStringLiteral("登陆失败，用户名或密码错误，请重新输入您的密码。"), LoginCaption)
+                .focusing(QStringLiteral("edtPassWord"));
     } catch (const DbError &e) {
-        return ShellOutcome::warning(e.message(), QString(), LoginCaption);
+        return Outcome::warning(e.message(), LoginCaption);
     }
     dm.vars().CurUserCode = c;
     dm.vars().CurUserName = n;
@@ -176,7 +153,7 @@ ShellOutcome Login(Tdm &dm, const QString &code, const QString &name, const QStr
     dm.vars().CurUserPwd = HashPassword(password.trimmed());
     dm.vars().LastLoginUser = c;
     IniFile::writeValue(dm.vars().SysSetPath(), QStringLiteral("SysSet"), QStringLiteral("LastLoginUser"), c);
-    return ShellOutcome::done();
+    return Outcome::done();
 }
 
 bool VerifyCurrentUserPassword(Tdm &dm, const QString &typed)
@@ -192,34 +169,33 @@ bool VerifyCurrentUserPassword(Tdm &dm, const QString &typed)
 
 // --- own password and recovery question ---------------------------------------
 
-ShellOutcome ChangeOwnPassword(Tdm &dm, const QString &oldPassword, const QString &newPassword,
-                               const QString &confirmation)
+Outcome ChangeOwnPassword(Tdm &dm, const QString &oldPassword, const QString &newPassword, const QString &confirmation)
 {
     const QString code = dm.vars().CurUserCode.trimmed();
     const QString errPrefix = QStringLiteral("修改失败，错误信息：");
     if (code.isEmpty())
-        return ShellOutcome::warning(QStringLiteral("当前用户不能为空。"));
+        return Outcome::warning(QStringLiteral("当前用户不能为空。"));
     try {
         const auto row = userRow(dm, code);
         if (!row)
-            return ShellOutcome::error(errPrefix + QStringLiteral("没有此用户信息。"));
+            return Outcome::error(errPrefix + QStringLiteral("没有此用户信息。"));
         if (!StoredSecretMatches(row->value(QStringLiteral("userpassword")).toString(), oldPassword.trimmed()))
-            return ShellOutcome::warning(QStringLiteral("旧密码不正确。"), QStringLiteral("edtOldPwd"));
+            return Outcome::warning(QStringLiteral("旧密码不正确。")).focusing(QStringLiteral("edtOldPwd"));
         if (newPassword.trimmed() != confirmation.trimmed())
-            return ShellOutcome::warning(QStringLiteral("两次输入的新密码不一致，请重新输入。"),
-                                         QStringLiteral("edtNewPwd2"));
+            return Outcome::warning(QStringLiteral("两次输入的新密码不一致，请重新输入。"))
+                .focusing(QStringLiteral("edtNewPwd2"));
         if (newPassword.trimmed().size() > MaxPasswordLength)
             return tooLongPassword(errPrefix);
         const int n = dm.execCount(
             QStringLiteral("UPDATE ZlUserInfo SET UserPassWord=:sPassWord WHERE UserCode=:sCode"),
             {{QStringLiteral(":sPassWord"), StoredSecretFor(newPassword.trimmed())}, {QStringLiteral(":sCode"), code}});
         if (n < 1)
-            return ShellOutcome::error(errPrefix + QStringLiteral("没有此用户信息。"));
+            return Outcome::error(errPrefix + QStringLiteral("没有此用户信息。"));
     } catch (const DbError &e) {
-        return ShellOutcome::error(errPrefix + e.message());
+        return Outcome::error(errPrefix + e.message());
     }
     dm.vars().CurUserPwd = HashPassword(newPassword.trimmed());
-    return ShellOutcome::tip(QStringLiteral("已成功修改当前用户密码，请您记住新密码。"));
+    return Outcome::done(QStringLiteral("已成功修改当前用户密码，请您记住新密码。"));
 }
 
 QString UserQuestion(Tdm &dm, const QString &code)
@@ -228,70 +204,69 @@ QString UserQuestion(Tdm &dm, const QString &code)
     return row ? str(*row, "userwenti") : QString();
 }
 
-ShellOutcome ChangeRecoveryQuestion(Tdm &dm, const QString &operatorText, const QString &password,
-                                    const QString &oldQuestion, const QString &oldAnswer, const QString &newQuestion,
-                                    const QString &newAnswer)
+Outcome ChangeRecoveryQuestion(Tdm &dm, const QString &operatorText, const QString &password,
+                               const QString &oldQuestion, const QString &oldAnswer, const QString &newQuestion,
+                               const QString &newAnswer)
 {
     if (operatorText.trimmed().isEmpty())
-        return ShellOutcome::warning(
-            QStringLiteral("当前的操作员为空，不能操作，请关闭该窗口或退出软件重新登陆再重试。"));
+        return Outcome::warning(QStringLiteral("当前的操作员为空，不能操作，请关闭该窗口或退出软件重新登陆再重试。"));
     const QString code = TextBefore(operatorText, QStringLiteral(")")).trimmed();
     try {
         const auto row = code.isEmpty() ? std::nullopt : userRow(dm, code);
         if (!row || !StoredSecretMatches(row->value(QStringLiteral("userpassword")).toString(), password.trimmed())
             || str(*row, "userwenti") != oldQuestion.trimmed()
             || !StoredSecretMatches(row->value(QStringLiteral("userdaan")).toString(), oldAnswer.trimmed()))
-            return ShellOutcome::warning(QStringLiteral("密码或密码提示问题错误，请重新输入。"));
+            return Outcome::warning(QStringLiteral("密码或密码提示问题错误，请重新输入。"));
         const QString answer = newAnswer.trimmed();
         const QString tooLong =
             TooLongFieldMessage(QStringLiteral("ZlUserInfo"),
                                 {{QStringLiteral("UserWenTi"), newQuestion.trimmed(), QStringLiteral("新的密码问题")}});
         if (!tooLong.isEmpty())
-            return ShellOutcome::warning(tooLong);
+            return Outcome::warning(tooLong);
         dm.execCount(QStringLiteral("UPDATE ZlUserInfo SET UserWenTi=:sWenTi, UserDaan=:sDaan WHERE UserCode=:sCode"),
                      {{QStringLiteral(":sWenTi"), newQuestion.trimmed()},
                       {QStringLiteral(":sDaan"), answer.isEmpty() ? QStringLiteral("") : StoredSecretFor(answer)},
                       {QStringLiteral(":sCode"), code}});
     } catch (const DbError &e) {
-        return ShellOutcome::error(e.message());
+        return Outcome::error(e.message());
     }
-    return ShellOutcome::tip(QStringLiteral("新的密码提示问题修改成功，请您记住新的内容。"));
+    return Outcome::done(QStringLiteral("新的密码提示问题修改成功，请您记住新的内容。"));
 }
 
 // --- password recovery ----------------------------------------------------------
 
-ShellOutcome CheckRecovery(Tdm &dm, const QString &code, const QString &question, const QString &answer)
+Outcome CheckRecovery(Tdm &dm, const QString &code, const QString &question, const QString &answer)
 {
     const QString c = code.trimmed();
     const QString q = question.trimmed();
     const QString a = answer.trimmed();
     if (c.isEmpty())
-        return ShellOutcome::warning(QStringLiteral("请输入用户编码。"), QStringLiteral("edtUserCode"));
+        return Outcome::warning(QStringLiteral("请输入用户编码。")).focusing(QStringLiteral("edtUserCode"));
     if (q.isEmpty())
-        return ShellOutcome::warning(QStringLiteral("请输入密码提示问题。"), QStringLiteral("edtWen"));
+        return Outcome::warning(QStringLiteral("请输入密码提示问题。")).focusing(QStringLiteral("edtWen"));
     if (a.isEmpty())
-        return ShellOutcome::warning(QStringLiteral("请输入密码提示答案。"), QStringLiteral("edtTi"));
+        return Outcome::warning(QStringLiteral("请输入密码提示答案。")).focusing(QStringLiteral("edtTi"));
     try {
         const auto row = userRowAnyCase(dm, c);
         if (!row || str(*row, "userwenti") != q
             || !StoredSecretMatches(row->value(QStringLiteral("userdaan")).toString(), a))
-            return ShellOutcome::warning(QStringLiteral("密码找回失败，请正确填入您的信息。"));
+            return Outcome::warning(QStringLiteral("密码找回失败，请正确填入您的信息。"));
     } catch (const DbError &e) {
-        return ShellOutcome::error(QStringLiteral("找回失败：") + e.message());
+        return Outcome::error(QStringLiteral("找回失败：") + e.message());
     }
-    return ShellOutcome::done();
+    return Outcome::done();
 }
 
-ShellOutcome RecoverPassword(Tdm &dm, const QString &code, const QString &question, const QString &answer,
-                             const QString &newPassword, const QString &confirmation)
+Outcome RecoverPassword(Tdm &dm, const QString &code, const QString &question, const QString &answer,
+                        const QString &newPassword, const QString &confirmation)
 {
-    ShellOutcome checked = CheckRecovery(dm, code, question, answer);
-    if (!checked.ok)
+    Outcome checked = CheckRecovery(dm, code, question, answer);
+    if (!checked.ok())
         return checked;
     const QString errPrefix = QStringLiteral("找回失败：");
     if (newPassword.trimmed() != confirmation.trimmed())
-        return ShellOutcome::warning(QStringLiteral("两次输入的新密码不一致，请重新输入。"),
-                                     QStringLiteral("edtNewPwd2"));
+        return Outcome::warning(QStringLiteral("两次输入的新密码不一致，请重新输入。"))
+            .focusing(QStringLiteral("edtNewPwd2"));
     if (newPassword.trimmed().size() > MaxPasswordLength)
         return tooLongPassword(errPrefix);
     try {
@@ -303,11 +278,11 @@ ShellOutcome RecoverPassword(Tdm &dm, const QString &code, const QString &questi
                          {{QStringLiteral(":sPassWord"), StoredSecretFor(newPassword.trimmed())},
                           {QStringLiteral(":sCode"), stored}});
         if (n < 1)
-            return ShellOutcome::error(errPrefix + QStringLiteral("没有此用户信息。"));
+            return Outcome::error(errPrefix + QStringLiteral("没有此用户信息。"));
     } catch (const DbError &e) {
-        return ShellOutcome::error(errPrefix + e.message());
+        return Outcome::error(errPrefix + e.message());
     }
-    return ShellOutcome::tip(QStringLiteral("恭喜您！密码已重新设置成功，请记住新密码。"));
+    return Outcome::done(QStringLiteral("恭喜您！密码已重新设置成功，请记住新密码。"));
 }
 
 // --- operators and rights -----------------------------------------------------------
@@ -333,64 +308,61 @@ QList<RightRow> LoadRights(Tdm &dm, const QString &code)
     return out;
 }
 
-ShellOutcome CheckModifyOperator(const Tdm &dm, bool listEmpty, const QString &chosenCode)
+Outcome CheckModifyOperator(const Tdm &dm, bool listEmpty, const QString &chosenCode)
 {
     if (listEmpty)
-        return ShellOutcome::warning(QStringLiteral("请选中列表中的用户。"));
+        return Outcome::warning(QStringLiteral("请选中列表中的用户。"));
     if (othersOnly(dm, chosenCode))
-        return ShellOutcome::warning(QStringLiteral("您不是系统管理员，不能修改其它操作员信息。"));
-    return ShellOutcome::done();
+        return Outcome::warning(QStringLiteral("您不是系统管理员，不能修改其它操作员信息。"));
+    return Outcome::done();
 }
 
-ShellOutcome CheckDeleteOperator(const Tdm &dm, bool listEmpty, const QString &chosenCode)
+Outcome CheckDeleteOperator(const Tdm &dm, bool listEmpty, const QString &chosenCode)
 {
     if (listEmpty)
-        return ShellOutcome::warning(QStringLiteral("请选择一个操作员。"));
+        return Outcome::warning(QStringLiteral("请选择一个操作员。"));
     if (!IsAdminLoggedIn(dm))
-        return ShellOutcome::warning(QStringLiteral("不是系统管理员，不能删除操作员，请用系统管理员登陆再操作。"));
+        return Outcome::warning(QStringLiteral("不是系统管理员，不能删除操作员，请用系统管理员登陆再操作。"));
     if (IsAdminCode(chosenCode))
-        return ShellOutcome::warning(QStringLiteral("系统内置的管理员帐号不能删除。"));
-    return ShellOutcome::done();
+        return Outcome::warning(QStringLiteral("系统内置的管理员帐号不能删除。"));
+    return Outcome::done();
 }
 
-ShellOutcome CheckSelectAllRights(const Tdm &dm, const QString &chosenCode)
+Outcome CheckSelectAllRights(const Tdm &dm, const QString &chosenCode)
 {
     if (othersOnly(dm, chosenCode))
-        return ShellOutcome::warning(QStringLiteral("您不是系统管理员，不能更改其它操作员信息，请联系管理员来操作。"));
+        return Outcome::warning(QStringLiteral("您不是系统管理员，不能更改其它操作员信息，请联系管理员来操作。"));
     if (IsAdminCode(chosenCode))
-        return ShellOutcome::warning(QStringLiteral("当前选中的为系统操作员，已捅有全权，不需再执行此操作。"));
-    return ShellOutcome::done();
+        return Outcome::warning(QStringLiteral("当前选中的为系统操作员，已捅有全权，不需再执行此操作。"));
+    return Outcome::done();
 }
 
-ShellOutcome CheckClearAllRights(const Tdm &dm, const QString &chosenCode)
+Outcome CheckClearAllRights(const Tdm &dm, const QString &chosenCode)
 {
     if (othersOnly(dm, chosenCode))
-        return ShellOutcome::warning(QStringLiteral("您不是系统管理员，不能更改其它操作员信息，请联系管理员来操作。"));
+        return Outcome::warning(QStringLiteral("您不是系统管理员，不能更改其它操作员信息，请联系管理员来操作。"));
     if (IsAdminCode(chosenCode))
-        return ShellOutcome::warning(QStringLiteral("系经内置的管理员帐号，不能修改权限。"));
-    return ShellOutcome::done();
+        return Outcome::warning(QStringLiteral("系经内置的管理员帐号，不能修改权限。"));
+    return Outcome::done();
 }
 
-ShellOutcome CheckSaveRights(const Tdm &dm, const QString &chosenCode)
+Outcome CheckSaveRights(const Tdm &dm, const QString &chosenCode)
 {
     if (IsAdminCode(chosenCode))
-        return ShellOutcome::warning(QStringLiteral("当前选中的为系统管理员，不能更改权限。"));
+        return Outcome::warning(QStringLiteral("当前选中的为系统管理员，不能更改权限。"));
     if (othersOnly(dm, chosenCode))
-        return ShellOutcome::warning(QStringLiteral("您不是系统管理员，不能保存其它操作员信息，请联系管理员来操作。"));
-    return ShellOutcome::done();
+        return Outcome::warning(QStringLiteral("您不是系统管理员，不能保存其它操作员信息，请联系管理员来操作。"));
+    return Outcome::done();
 }
 
-ShellOutcome DeleteOperator(Tdm &dm, const QString &code)
+Outcome DeleteOperator(Tdm &dm, const QString &code)
 {
-    ShellOutcome refused = CheckDeleteOperator(dm, code.trimmed().isEmpty(), code);
-    if (!refused.ok)
+    Outcome refused = CheckDeleteOperator(dm, code.trimmed().isEmpty(), code);
+    if (!refused.ok())
         return refused;
-    const ShellMessage failed{Prompter::Kind::Error, QStringLiteral("删除失败，请重试。"), CaptionError};
-    if (dm.inTransaction()) {
-        ShellOutcome o = ShellOutcome::warning(QStringLiteral("系统正忙。。。请稍后再试。"));
-        o.messages << failed;
-        return o;
-    }
+    const Outcome failed = Outcome::error(QStringLiteral("删除失败，请重试。"));
+    if (dm.inTransaction())
+        return Outcome::warning(QStringLiteral("系统正忙。。。请稍后再试。")).followedBy(failed);
     try {
         DbTransaction tr(dm);
         const SqlParams p{{QStringLiteral(":sUserCode"), code.trimmed()}};
@@ -398,17 +370,15 @@ ShellOutcome DeleteOperator(Tdm &dm, const QString &code)
         dm.execCount(QStringLiteral("DELETE FROM ZlUserModule WHERE UserCode=:sUserCode"), p);
         tr.commit();
     } catch (const DbError &) {
-        ShellOutcome o;
-        o.messages << failed;
-        return o;
+        return failed;
     }
-    return ShellOutcome::tip(QStringLiteral("已成功删除该操作员。"));
+    return Outcome::done(QStringLiteral("已成功删除该操作员。"));
 }
 
-ShellOutcome SaveRights(Tdm &dm, const QString &code, const QList<QPair<int, bool>> &grants)
+Outcome SaveRights(Tdm &dm, const QString &code, const QList<QPair<int, bool>> &grants)
 {
-    ShellOutcome refused = CheckSaveRights(dm, code);
-    if (!refused.ok)
+    Outcome refused = CheckSaveRights(dm, code);
+    if (!refused.ok())
         return refused;
     try {
         DbTransaction tr(dm);
@@ -420,9 +390,9 @@ ShellOutcome SaveRights(Tdm &dm, const QString &code, const QList<QPair<int, boo
                           {QStringLiteral(":sUserCode"), code.trimmed()}});
         tr.commit();
     } catch (const DbError &) {
-        return ShellOutcome::error(QStringLiteral("保存操作员权限失败，请重试。"));
+        return Outcome::error(QStringLiteral("保存操作员权限失败，请重试。"));
     }
-    return ShellOutcome::tip(QStringLiteral("操作员权限已分配成功，该操作员在下次登陆系统后设置方可生效。"));
+    return Outcome::done(QStringLiteral("操作员权限已分配成功，该操作员在下次登陆系统后设置方可生效。"));
 }
 
 // --- operator editor ------------------------------------------------------------------
@@ -448,28 +418,29 @@ std::optional<OperatorRow> LoadOperator(Tdm &dm, const QString &code)
                        str(*row, "usernote")};
 }
 
-ShellOutcome CheckOperatorInput(Tdm &dm, const OperatorInput &in, bool addMode)
+Outcome CheckOperatorInput(Tdm &dm, const OperatorInput &in, bool addMode)
 {
     const QString code = in.code.trimmed();
     const QString name = in.name.trimmed();
     const QString pwd = in.password.trimmed();
     if (code.isEmpty())
-        return ShellOutcome::warning(QStringLiteral("用户编码不能为空。"), QStringLiteral("edtCode"));
+        return Outcome::warning(QStringLiteral("用户编码不能为空。")).focusing(QStringLiteral("edtCode"));
     // The typing filter stops most bad characters; pasted text is caught here.
     if (addMode && !std::all_of(code.begin(), code.end(), IsUserCodeChar))
-        return ShellOutcome::warning(BadUserCodeText, QStringLiteral("edtCode"));
+        return Outcome::warning(BadUserCodeText).focusing(QStringLiteral("edtCode"));
     if (name.isEmpty())
-        return ShellOutcome::warning(QStringLiteral("用户名称不能为空。"), QStringLiteral("edtName"));
+        return Outcome::warning(QStringLiteral("用户名称不能为空。")).focusing(QStringLiteral("edtName"));
     if (addMode && in.question.trimmed().isEmpty())
-        return ShellOutcome::warning(QStringLiteral("请输入密码提示问题，用于找回密码。"), QStringLiteral("cbbWenTi"));
+        return Outcome::warning(QStringLiteral("请输入密码提示问题，用于找回密码。"))
+            .focusing(QStringLiteral("cbbWenTi"));
     if (addMode && in.answer.trimmed().isEmpty())
-        return ShellOutcome::warning(QStringLiteral("请输入密码提示问题的回答，用于找回客码。"),
-                                     QStringLiteral("edtDaan"));
+        return Outcome::warning(QStringLiteral("请输入密码提示问题的回答，用于找回客码。"))
+            .focusing(QStringLiteral("edtDaan"));
     if (pwd != in.password2.trimmed())
-        return ShellOutcome::warning(QStringLiteral("两次输入的用户密码不一致，请重新输入。"),
-                                     QStringLiteral("edtPassWord2"));
+        return Outcome::warning(QStringLiteral("两次输入的用户密码不一致，请重新输入。"))
+            .focusing(QStringLiteral("edtPassWord2"));
     if (!std::all_of(pwd.begin(), pwd.end(), IsUserPasswordChar))
-        return ShellOutcome::warning(BadPasswordCharText, QStringLiteral("edtPassWord"));
+        return Outcome::warning(BadPasswordCharText).focusing(QStringLiteral("edtPassWord"));
     // Every field fits its column (pasted text passes the boxes' limits).
     const QString tooLong =
         TooLongFieldMessage(QStringLiteral("ZlUserInfo"),
@@ -478,12 +449,12 @@ ShellOutcome CheckOperatorInput(Tdm &dm, const OperatorInput &in, bool addMode)
                              {QStringLiteral("UserWenTi"), in.question.trimmed(), QStringLiteral("密码提示问题")},
                              {QStringLiteral("UserNote"), in.note.trimmed(), QStringLiteral("备注")}});
     if (!tooLong.isEmpty())
-        return ShellOutcome::warning(tooLong);
+        return Outcome::warning(tooLong);
     const QString state = in.state.trimmed();
     if (state.isEmpty())
-        return ShellOutcome::warning(QStringLiteral("请选择该用户的状态。"), QStringLiteral("cbbState"));
+        return Outcome::warning(QStringLiteral("请选择该用户的状态。")).focusing(QStringLiteral("cbbState"));
     if (state == UserStateDisabled && IsAdminCode(code))
-        return ShellOutcome::warning(QStringLiteral("系统内置帐号，不能停用。"), QStringLiteral("cbbState"));
+        return Outcome::warning(QStringLiteral("系统内置帐号，不能停用。")).focusing(QStringLiteral("cbbState"));
     if (addMode) {
         try {
             // Codes are told apart without regard to case, as the login does.
@@ -491,22 +462,22 @@ ShellOutcome CheckOperatorInput(Tdm &dm, const OperatorInput &in, bool addMode)
                 dm.rows(QStringLiteral("SELECT UserCode FROM ZlUserInfo WHERE LOWER(UserCode)=LOWER(:sCode) LIMIT 1"),
                         {{QStringLiteral(":sCode"), code}});
             if (!same.isEmpty())
-                return ShellOutcome::warning(QStringLiteral("系统已存在相同的用户编码，请重新输入。"),
-                                             QStringLiteral("edtCode"));
+                return Outcome::warning(QStringLiteral("系统已存在相同的用户编码，请重新输入。"))
+                    .focusing(QStringLiteral("edtCode"));
         } catch (const DbError &) {
-            return ShellOutcome::error(QStringLiteral("添加用户失败，请关闭该窗口重试。"));
+            return Outcome::error(QStringLiteral("添加用户失败，请关闭该窗口重试。"));
         }
         if (IsAdminCode(code) || name == AdminUserName)
-            return ShellOutcome::warning(QStringLiteral("该用户为系统内置帐户，不能添加，请重新输入。"),
-                                         IsAdminCode(code) ? QStringLiteral("edtCode") : QStringLiteral("edtName"));
+            return Outcome::warning(QStringLiteral("该用户为系统内置帐户，不能添加，请重新输入。"))
+                .focusing(IsAdminCode(code) ? QStringLiteral("edtCode") : QStringLiteral("edtName"));
     }
-    return ShellOutcome::done();
+    return Outcome::done();
 }
 
-ShellOutcome AddOperator(Tdm &dm, const OperatorInput &in)
+Outcome AddOperator(Tdm &dm, const OperatorInput &in)
 {
-    ShellOutcome checked = CheckOperatorInput(dm, in, true);
-    if (!checked.ok)
+    Outcome checked = CheckOperatorInput(dm, in, true);
+    if (!checked.ok())
         return checked;
     const QString code = in.code.trimmed();
     try {
@@ -537,18 +508,18 @@ ShellOutcome AddOperator(Tdm &dm, const OperatorInput &in)
                  {QStringLiteral(":iCanPop"), 0}});
         tr.commit();
     } catch (const DbError &) {
-        return ShellOutcome::error(QStringLiteral("添加用户失败，请关闭该窗口重试。"));
+        return Outcome::error(QStringLiteral("添加用户失败，请关闭该窗口重试。"));
     }
-    return ShellOutcome::tip(QStringLiteral("添加用户成功，请返回用户帐户管理界面赋予该用户权限。"));
+    return Outcome::done(QStringLiteral("添加用户成功，请返回用户帐户管理界面赋予该用户权限。"));
 }
 
-ShellOutcome UpdateOperator(Tdm &dm, const OperatorInput &in)
+Outcome UpdateOperator(Tdm &dm, const OperatorInput &in)
 {
-    ShellOutcome refused = CheckModifyOperator(dm, false, in.code);
-    if (!refused.ok)
+    Outcome refused = CheckModifyOperator(dm, false, in.code);
+    if (!refused.ok())
         return refused;
-    ShellOutcome checked = CheckOperatorInput(dm, in, false);
-    if (!checked.ok)
+    Outcome checked = CheckOperatorInput(dm, in, false);
+    if (!checked.ok())
         return checked;
     const QString failed = QStringLiteral("修改用户失败，请关闭该窗口重试");
     try {
@@ -571,13 +542,13 @@ ShellOutcome UpdateOperator(Tdm &dm, const OperatorInput &in)
         sql += QStringLiteral(" WHERE UserCode=:sCode");
         p << qMakePair(QStringLiteral(":sCode"), QVariant(in.code.trimmed()));
         if (dm.execCount(sql, p) < 1)
-            return ShellOutcome::error(failed);
+            return Outcome::error(failed);
     } catch (const DbError &) {
-        return ShellOutcome::error(failed);
+        return Outcome::error(failed);
     }
     // The logged-in operator's own new password unlocks the lock screen.
     if (!in.password.trimmed().isEmpty()
         && in.code.trimmed().compare(dm.vars().CurUserCode.trimmed(), Qt::CaseInsensitive) == 0)
         dm.vars().CurUserPwd = HashPassword(in.password.trimmed());
-    return ShellOutcome::tip(QStringLiteral("修改用户成功，请您记住该用户的新信息。"));
+    return Outcome::done(QStringLiteral("修改用户成功，请您记住该用户的新信息。"));
 }

@@ -8,7 +8,7 @@
 // is checked with VerifyPassword, exactly. A stored empty text means "none
 // set" and matches only an empty entry (the built-in operator of an old
 // account set, a recovery answer never given).
-#include "foundation/prompter.h"
+#include "foundation/outcome.h"
 
 #include <QList>
 #include <QString>
@@ -27,34 +27,6 @@ inline const QString UserStateDisabled = QStringLiteral("停用");
 
 // The recovery questions offered in the dialogs (the user may type another).
 QStringList RecoveryQuestions();
-
-struct ShellMessage {
-    Prompter::Kind kind;
-    QString text;
-    QString caption;
-};
-
-// Result of an operation: whether it was carried out, the messages to show
-// in order, and the objectName of the control to focus (and select) after
-// them, if any.
-struct ShellOutcome {
-    bool ok = false;
-    QList<ShellMessage> messages;
-    QString field;
-
-    static ShellOutcome done()
-    {
-        ShellOutcome o;
-        o.ok = true;
-        return o;
-    }
-    static ShellOutcome tip(const QString &text, const QString &caption = CaptionTip);
-    static ShellOutcome warning(const QString &text, const QString &field = QString(),
-                                const QString &caption = CaptionWarning);
-    static ShellOutcome error(const QString &text, const QString &caption = CaptionError);
-    // The text of the last message, or empty.
-    QString text() const { return messages.isEmpty() ? QString() : messages.last().text; }
-};
 
 // True when a stored password or answer (hash, or empty for none) matches
 // the typed text exactly.
@@ -86,7 +58,7 @@ QString InitialLoginCode(const Tdm &dm);
 // Checks code, name and password. On success sets CurUserCode and
 // CurUserName, keeps a salted hash of the password in CurUserPwd (never
 // the password itself) and writes LastLoginUser to SysSet.ini. Messages carry the caption "提示".
-ShellOutcome Login(Tdm &dm, const QString &code, const QString &name, const QString &password);
+Outcome Login(Tdm &dm, const QString &code, const QString &name, const QString &password);
 
 // Whether the typed text (not trimmed) is the logged-in operator's
 // password: checked against the hash held since login (or the last own
@@ -101,25 +73,24 @@ inline constexpr int MaxPasswordLength = 20;
 
 // Changes the logged-in operator's password (CurUserCode) and renews the
 // hash the lock screen checks.
-ShellOutcome ChangeOwnPassword(Tdm &dm, const QString &oldPassword, const QString &newPassword,
-                               const QString &confirmation);
+Outcome ChangeOwnPassword(Tdm &dm, const QString &oldPassword, const QString &newPassword, const QString &confirmation);
 
 // Trimmed UserWenTi of an operator; empty when there is none. Throws DbError.
 QString UserQuestion(Tdm &dm, const QString &code);
 
 // operatorText is "code)name" as the dialog shows it.
-ShellOutcome ChangeRecoveryQuestion(Tdm &dm, const QString &operatorText, const QString &password,
-                                    const QString &oldQuestion, const QString &oldAnswer, const QString &newQuestion,
-                                    const QString &newAnswer);
+Outcome ChangeRecoveryQuestion(Tdm &dm, const QString &operatorText, const QString &password,
+                               const QString &oldQuestion, const QString &oldAnswer, const QString &newQuestion,
+                               const QString &newAnswer);
 
 // --- password recovery ------------------------------------------------------
 
 // Checks the three entries; ok when the code, question and answer match
 // (UseState is not looked at). The caller then asks for a new password.
-ShellOutcome CheckRecovery(Tdm &dm, const QString &code, const QString &question, const QString &answer);
+Outcome CheckRecovery(Tdm &dm, const QString &code, const QString &question, const QString &answer);
 // Checks the entries again and stores the new password.
-ShellOutcome RecoverPassword(Tdm &dm, const QString &code, const QString &question, const QString &answer,
-                             const QString &newPassword, const QString &confirmation);
+Outcome RecoverPassword(Tdm &dm, const QString &code, const QString &question, const QString &answer,
+                        const QString &newPassword, const QString &confirmation);
 
 // --- operators and rights -------------------------------------------------
 
@@ -146,19 +117,19 @@ QList<RightRow> LoadRights(Tdm &dm, const QString &code);
 
 // Refusals of the page's commands; chosenCode is the operator of the list's
 // current row (empty when the list is empty).
-ShellOutcome CheckModifyOperator(const Tdm &dm, bool listEmpty, const QString &chosenCode);
-ShellOutcome CheckDeleteOperator(const Tdm &dm, bool listEmpty, const QString &chosenCode);
-ShellOutcome CheckSelectAllRights(const Tdm &dm, const QString &chosenCode);
-ShellOutcome CheckClearAllRights(const Tdm &dm, const QString &chosenCode);
-ShellOutcome CheckSaveRights(const Tdm &dm, const QString &chosenCode);
+Outcome CheckModifyOperator(const Tdm &dm, bool listEmpty, const QString &chosenCode);
+Outcome CheckDeleteOperator(const Tdm &dm, bool listEmpty, const QString &chosenCode);
+Outcome CheckSelectAllRights(const Tdm &dm, const QString &chosenCode);
+Outcome CheckClearAllRights(const Tdm &dm, const QString &chosenCode);
+Outcome CheckSaveRights(const Tdm &dm, const QString &chosenCode);
 
 // Deletes the operator and his rights in one transaction. Refused while a
 // transaction runs on the connection.
-ShellOutcome DeleteOperator(Tdm &dm, const QString &code);
+Outcome DeleteOperator(Tdm &dm, const QString &code);
 
 // Stores the grant of every (MainKey, granted) pair for the operator, in
 // one transaction.
-ShellOutcome SaveRights(Tdm &dm, const QString &code, const QList<QPair<int, bool>> &grants);
+Outcome SaveRights(Tdm &dm, const QString &code, const QList<QPair<int, bool>> &grants);
 
 // --- operator editor ----------------------------------------------------------
 
@@ -187,10 +158,10 @@ std::optional<OperatorRow> LoadOperator(Tdm &dm, const QString &code);
 
 // The save checks in order; field names are the editor's objectNames
 // (edtCode, edtName, edtWenTi, edtDaan, edtPassWord, edtPassWord2, cbbState).
-ShellOutcome CheckOperatorInput(Tdm &dm, const OperatorInput &in, bool addMode);
+Outcome CheckOperatorInput(Tdm &dm, const OperatorInput &in, bool addMode);
 // Adds the operator with a copy of the module catalogue, nothing granted,
 // in one transaction. Runs the checks first.
-ShellOutcome AddOperator(Tdm &dm, const OperatorInput &in);
+Outcome AddOperator(Tdm &dm, const OperatorInput &in);
 // Changes name, state and note; password, question and answer only when
 // entered. Runs the checks first.
-ShellOutcome UpdateOperator(Tdm &dm, const OperatorInput &in);
+Outcome UpdateOperator(Tdm &dm, const OperatorInput &in);

@@ -14,17 +14,14 @@ namespace {
 const QString kServercfg = QStringLiteral("Servercfg");
 QAtomicInt g_testCounter;
 
-ServerSaveOutcome refuse(const QString &text, const QString &field)
+Outcome refuse(const QString &text, const QString &field)
 {
-    ServerSaveOutcome o;
-    o.message = text;
-    o.field = field;
-    return o;
+    return Outcome::warning(text).focusing(field);
 }
 
 } // namespace
 
-ServerSaveOutcome CheckServerDialogValues(const ServerDialogValues &v)
+Outcome CheckServerDialogValues(const ServerDialogValues &v)
 {
     if (v.LinkFlag == LinkWan) {
         if (v.WanUser.trimmed().isEmpty())
@@ -39,9 +36,7 @@ ServerSaveOutcome CheckServerDialogValues(const ServerDialogValues &v)
         if (v.LoginNetName.trimmed().isEmpty())
             return refuse(QStringLiteral("数据库用户名不能为空。默认为：sa"), QStringLiteral("edtName"));
     }
-    ServerSaveOutcome ok;
-    ok.ok = true;
-    return ok;
+    return Outcome::done();
 }
 
 namespace {
@@ -101,11 +96,11 @@ ServerDialogValues LoadServerDialogValues(const RuntimeVars &vars)
     return v;
 }
 
-ServerSaveOutcome SaveServerDialogValues(const RuntimeVars &vars, const ServerDialogValues &v)
+Outcome SaveServerDialogValues(const RuntimeVars &vars, const ServerDialogValues &v)
 {
-    ServerSaveOutcome o = CheckServerDialogValues(v);
-    if (!o.ok)
-        return o;
+    const Outcome checked = CheckServerDialogValues(v);
+    if (!checked.ok())
+        return checked;
     IniFile ini(vars.SysSetPath());
     if (v.LinkFlag == LinkWan) {
         ini.writeInteger(kServercfg, QStringLiteral("LinkFlag"), LinkWan);
@@ -118,18 +113,21 @@ ServerSaveOutcome SaveServerDialogValues(const RuntimeVars &vars, const ServerDi
     ini.writeString(kServercfg, QStringLiteral("ServerPort"), v.ServerPort.trimmed());
     ini.writeString(kServercfg, QStringLiteral("LoginNetName"), v.LoginNetName.trimmed());
     ini.writeString(kServercfg, QStringLiteral("PWD"), v.PWD.trimmed());
-    if (!ini.save()) {
-        o.ok = false;
-        o.isError = true;
-        o.message = QStringLiteral("写入配置文件失败：") + vars.SysSetPath();
-    }
-    return o;
+    if (!ini.save())
+        return Outcome::error(QStringLiteral("写入配置文件失败：") + vars.SysSetPath());
+    return Outcome::done(ServerSavedText);
 }
 
-ServerTestOutcome TestServerConnection(const ServerDialogValues &v, const QString &webUrl, const QString &dbName,
-                                       int timeoutSec)
+Outcome TestServerConnection(const ServerDialogValues &v, const QString &webUrl, const QString &dbName, int timeoutSec,
+                             ServerTestResult *result)
 {
-    ServerTestOutcome out;
+    const auto failed = [result](ServerTestResult why, const QString &text) {
+        if (result)
+            *result = why;
+        return Outcome::warning(text);
+    };
+    if (result)
+        *result = ServerTestResult::Ok;
     QString host = v.ServerIP.trimmed();
     if (v.LinkFlag == LinkWan) {
         ServerConfig cfg;
@@ -138,9 +136,7 @@ ServerTestOutcome TestServerConnection(const ServerDialogValues &v, const QStrin
         cfg.WanPsw = Base64Encode(v.WanPassword.trimmed());
         const AddressLookupResult r = LookupServerAddress(cfg, timeoutSec * 1000);
         if (!r.ok()) {
-            out.result = ServerTestResult::LookupFailed;
-            out.message = QStringLiteral("没有取得服务器地址：") + r.errorMessage;
-            return out;
+            return failed(ServerTestResult::LookupFailed, QStringLiteral("没有取得服务器地址：") + r.errorMessage);
         }
         host = r.address.trimmed();
     }
@@ -151,11 +147,10 @@ ServerTestOutcome TestServerConnection(const ServerDialogValues &v, const QStrin
         QTcpSocket socket;
         socket.connectToHost(host, quint16(port));
         if (!socket.waitForConnected(timeoutSec * 1000)) {
-            out.result = ServerTestResult::Unreachable;
-            out.message = QStringLiteral("连接测试失败：无法连接到服务器 %1，请检查服务器地址和端口号，"
+            return failed(ServerTestResult::Unreachable,
+                          QStringLiteral("连接测试失败：无法连接到服务器 %1，请检查服务器地址和端口号，"
                                          "并确认服务器已经启动。\n原因：%2")
-                              .arg(where, socket.errorString());
-            return out;
+                              .arg(where, socket.errorString()));
         }
         socket.abort();
     }
@@ -164,20 +159,15 @@ ServerTestOutcome TestServerConnection(const ServerDialogValues &v, const QStrin
     const QString password = v.PWD.trimmed();
     const QString target = dbName.trimmed();
     const QString reason = tryDatabase(host, port, user, password, target, timeoutSec);
-    if (reason.isEmpty()) {
-        out.message = QStringLiteral("连接测试成功：服务器 %1 上的账套“%2”可以正常登录。").arg(where, target);
-        return out;
-    }
+    if (reason.isEmpty())
+        return Outcome::done(QStringLiteral("连接测试成功：服务器 %1 上的账套“%2”可以正常登录。").arg(where, target));
     // Whether the login itself works shows on the server's own database.
     const QString loginReason = tryDatabase(host, port, user, password, QStringLiteral("postgres"), timeoutSec);
-    if (loginReason.isEmpty()) {
-        out.result = ServerTestResult::DatabaseMissing;
-        out.message = QStringLiteral("连接测试失败：服务器 %1 上没有账套数据库“%2”，或该用户无权打开它。\n原因：%3")
-                          .arg(where, target, reason);
-        return out;
-    }
-    out.result = ServerTestResult::LoginRefused;
-    out.message = QStringLiteral("连接测试失败：服务器 %1 拒绝了数据库用户“%2”的登录，请检查用户名和密码。\n原因：%3")
-                      .arg(where, user, reason);
-    return out;
+    if (loginReason.isEmpty())
+        return failed(ServerTestResult::DatabaseMissing,
+                      QStringLiteral("连接测试失败：服务器 %1 上没有账套数据库“%2”，或该用户无权打开它。\n原因：%3")
+                          .arg(where, target, reason));
+    return failed(ServerTestResult::LoginRefused,
+                  QStringLiteral("连接测试失败：服务器 %1 拒绝了数据库用户“%2”的登录，请检查用户名和密码。\n原因：%3")
+                      .arg(where, user, reason));
 }

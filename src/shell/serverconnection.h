@@ -3,6 +3,8 @@
 // server connection dialog shows and saves them, and a trial connection with
 // typed values that tells what failed. The password is passed around only in
 // memory: no message, log line or error text carries it.
+#include "foundation/outcome.h"
+
 #include <QString>
 
 struct RuntimeVars;
@@ -25,20 +27,16 @@ struct ServerDialogValues {
 // decoded from Base64.
 ServerDialogValues LoadServerDialogValues(const RuntimeVars &vars);
 
-struct ServerSaveOutcome {
-    bool ok = false;
-    QString message; // warning (bad input) or error (file) text
-    bool isError = false;
-    // Which box the warning is about: "edtIP", "edtPort", "edtName",
-    // "edtWanUser", "edtWanPSW".
-    QString field;
-};
-// The first check of the chosen link kind that the boxes fail (ok when none).
-ServerSaveOutcome CheckServerDialogValues(const ServerDialogValues &values);
+// The first check of the chosen link kind that the boxes fail: a warning
+// naming the box it is about ("edtIP", "edtPort", "edtName", "edtWanUser",
+// "edtWanPSW"); a silent done when none fails.
+Outcome CheckServerDialogValues(const ServerDialogValues &values);
+inline const QString ServerSavedText = QStringLiteral("服务器配置信息保存成功，请重新启动本软件。");
 // Checks the boxes of the chosen link kind and writes the keys of that kind
 // (values trimmed) to SysSet.ini; nothing is written when a check fails.
-ServerSaveOutcome SaveServerDialogValues(const RuntimeVars &vars, const ServerDialogValues &values);
-inline const QString ServerSavedText = QStringLiteral("服务器配置信息保存成功，请重新启动本软件。");
+// Done with ServerSavedText, or the check's warning, or an error when the
+// file cannot be written.
+Outcome SaveServerDialogValues(const RuntimeVars &vars, const ServerDialogValues &values);
 
 enum class ServerTestResult {
     Ok,
@@ -47,11 +45,9 @@ enum class ServerTestResult {
     LoginRefused,    // the server refused the user name or password
     DatabaseMissing, // logged in, but the account-set database does not exist
 };
-struct ServerTestOutcome {
-    ServerTestResult result = ServerTestResult::Ok;
-    QString message; // the text to show (Chinese, with the engine's reason)
-};
 // Tries to reach the server with the boxes' values and to open the
-// database dbName; nothing is saved. timeoutSec bounds each step.
-ServerTestOutcome TestServerConnection(const ServerDialogValues &values, const QString &webUrl, const QString &dbName,
-                                       int timeoutSec = 5);
+// database dbName; nothing is saved. timeoutSec bounds each step. Done with
+// a tip when the account set opens, else a warning with the engine's
+// reason; result, when given, receives which step failed.
+Outcome TestServerConnection(const ServerDialogValues &values, const QString &webUrl, const QString &dbName,
+                             int timeoutSec = 5, ServerTestResult *result = nullptr);

@@ -496,12 +496,12 @@ void TestAccountSets::compaction()
     QVERIFY(QDir(ts.home() + QStringLiteral("data")).entryList({QStringLiteral("*.compact")}).isEmpty());
 
     // A file that is not there: nothing to compact.
-    QCOMPARE(CompressDB(ts.dm(), ts.home() + QStringLiteral("data/none.db")).ok, false);
+    QCOMPARE(CompressDB(ts.dm(), ts.home() + QStringLiteral("data/none.db")).text(), QStringLiteral("系统维护失败。"));
     // A stale work file from an interrupted run does not stop compaction.
     QFile stale(file + QStringLiteral(".compact"));
     QVERIFY(stale.open(QIODevice::WriteOnly));
     stale.close();
-    QVERIFY(CompressDB(ts.dm(), file).ok);
+    QVERIFY(CompressDB(ts.dm(), file).ok());
     QCOMPARE(countRows(ts.dm(), QStringLiteral("ZlDW")), units);
 }
 

@@ -11,6 +11,7 @@
 #include "accountsets/accountsetmaintenance.h"
 #include "accountsets/datainit.h"
 #include "accountsets/sqlconsole.h"
+#include "accountsets/ui/accountsetcommands.h"
 #include "accountsets/ui/maintenancescreens.h"
 #include "accountsets/ui/tfrminitsys.h"
 #include "accountsets/ui/tfrmsql.h"
@@ -150,6 +151,7 @@ private slots:
     void cliBackupRestoreCompact();
     void cliRefusals();
     void cliRefusesASetInUse();
+    void compactionFailureSaysWhy();
     void backupWhileAnotherProgramApproves();
 };
 
@@ -352,8 +354,8 @@ void TestMaintenance::initKeepsTheLedgerClean()
         Tdm &dm = ts.dm();
         const Shop s = postedShop(dm);
         QCOMPARE(faults(dm), QStringList{});
-        const InitEntryOutcome o = EmptyInitEntry(dm, entry);
-        QVERIFY2(o.ok, qPrintable(entry.table + QLatin1Char(' ') + o.error));
+        const Outcome o = EmptyInitEntry(dm, entry);
+        QVERIFY2(o.ok(), qPrintable(entry.table + QLatin1Char(' ') + o.detail));
         QVERIFY2(faults(dm).isEmpty(),
                  qPrintable(entry.table + QLatin1Char('\n') + faults(dm).join(QLatin1Char('\n'))));
         const QStringList bills{QStringLiteral("SXCH"), QStringLiteral("KCPD"), QStringLiteral("CKDB"),
@@ -389,8 +391,8 @@ void TestMaintenance::initKeepsTheLedgerClean()
     Tdm &dm = ts.dm();
     postedShop(dm);
     for (const InitEntry &entry : entries) {
-        const InitEntryOutcome o = EmptyInitEntry(dm, entry);
-        QVERIFY2(o.ok, qPrintable(entry.table + QLatin1Char(' ') + o.error));
+        const Outcome o = EmptyInitEntry(dm, entry);
+        QVERIFY2(o.ok(), qPrintable(entry.table + QLatin1Char(' ') + o.detail));
         QVERIFY2(faults(dm).isEmpty(),
                  qPrintable(entry.table + QLatin1Char('\n') + faults(dm).join(QLatin1Char('\n'))));
     }
@@ -494,9 +496,10 @@ void TestMaintenance::consoleUpdateScripts()
     QCOMPARE(prompter.lastCaption(), QStringLiteral("系统警告"));
     QCOMPARE(count(dm, QStringLiteral("ZlDW WHERE DWName='三'")), 1);
     QCOMPARE(count(dm, QStringLiteral("ZlDW WHERE DWName IN ('四','五')")), 0);
-    const SqlScriptOutcome r = RunSqlScript(dm, QStringLiteral("DELETE FROM ZlDW WHERE DWName='三'\nbad sql\nx"));
-    QCOMPARE(r.done, 1);
-    QCOMPARE(r.failedLine, 1);
+    const Outcome r = RunSqlScript(dm, QStringLiteral("DELETE FROM ZlDW WHERE DWName='三'\nbad sql\nx"));
+    QVERIFY(!r.ok());
+    QVERIFY(r.text().startsWith(QStringLiteral("更新失败：")));
+    QCOMPARE(count(dm, QStringLiteral("ZlDW WHERE DWName='三'")), 0);
     QVERIFY(!dm.inTransaction());
 }
 
@@ -656,6 +659,44 @@ void TestMaintenance::cliRefusesASetInUse()
     r = kucunctl(ts.home(), ts.name(), {QStringLiteral("restore"), backup});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QString());
+    dm.reopen();
+    QCOMPARE(count(dm, QStringLiteral("SXCH_2")), 2);
+#endif
+}
+
+// A compaction the engine refuses (the work file's name is taken by a
+// folder) leaves the set as it was. The menu command shows the engine's
+// text and then "系统维护失败。"; kucunctl says both in one line.
+void TestMaintenance::compactionFailureSaysWhy()
+{
+#ifndef KUCUNCTL_PATH
+    QSKIP("kucunctl not built");
+#else
+    TestAccountSet ts(false);
+    Tdm &dm = ts.dm();
+    seedShop(dm);
+    const QString file = CurrentAccountSetFile(dm.vars());
+    QVERIFY(QDir().mkpath(file + QStringLiteral(".compact/taken")));
+
+    ScriptedPrompter prompter;
+    FakeHost host(dm);
+    prompter.answers << true;
+    RunCompactCommand(host);
+    QCOMPARE(prompter.messages.size(), 3); // the question, the engine's text, the failure
+    const ScriptedPrompter::Message why = prompter.messages.at(1);
+    QVERIFY(!why.text.isEmpty());
+    QCOMPARE(why.kind, Prompter::Kind::Error);
+    QCOMPARE(why.caption, CaptionError);
+    QCOMPARE(prompter.last(), QStringLiteral("系统维护失败。"));
+    QCOMPARE(prompter.messages.last().kind, Prompter::Kind::Error);
+    QVERIFY(dm.ADOCon().isOpen());
+    QCOMPARE(count(dm, QStringLiteral("SXCH_2")), 2);
+
+    dm.close();
+    const CliRun r = kucunctl(ts.home(), ts.name(), {QStringLiteral("compact")});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err, QStringLiteral("系统维护失败：") + why.text + QLatin1Char('\n'));
+    QCOMPARE(r.out, QString());
     dm.reopen();
     QCOMPARE(count(dm, QStringLiteral("SXCH_2")), 2);
 #endif

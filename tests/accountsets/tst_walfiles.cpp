@@ -216,13 +216,13 @@ void TestWalFiles::restoreAndCompactionWaitForOtherPrograms()
         QVERIFY(!RestoreAccountSet(dm, backup, &error));
         QVERIFY(error.isEmpty()); // refused before any copy: the "in use" message
         QCOMPARE(units(dm, QStringLiteral("最新%")), 20);
-        const CompressResult r = CompressDB(dm, file);
-        QVERIFY(!r.ok);
-        QVERIFY(r.inUse);
+        const Outcome r = CompressDB(dm, file);
+        QVERIFY(!r.ok());
+        QCOMPARE(r.text(), QStringLiteral("系统维护失败，可能数据文件已经被占用，请稍后再试。"));
         QCOMPARE(units(dm, QStringLiteral("最新%")), 20);
         QCOMPARE(units(*other, QStringLiteral("最新%")), 20);
     }
-    QVERIFY(CompressDB(dm, file).ok);
+    QVERIFY(CompressDB(dm, file).ok());
     QCOMPARE(units(dm, QStringLiteral("最新%")), 20);
     QVERIFY(RestoreAccountSet(dm, backup));
     QCOMPARE(units(dm, QStringLiteral("最新%")), 0);

@@ -1,6 +1,7 @@
 // Outcomes are shown as they are: the box of their kind, the message with
-// its detail, their caption or the kind's own; nothing when there is no
-// message. ShowOutcome returns whether the operation was carried out.
+// its detail, their caption or the kind's own, then the boxes that follow;
+// nothing when there is no message. ShowOutcome returns whether the
+// operation was carried out.
 #include "foundation/outcome.h"
 #include "foundation/ui/showoutcome.h"
 #include "scriptedprompter.h"
@@ -34,6 +35,10 @@ private slots:
         QTest::newRow("error with detail")
             << Outcome::error(QStringLiteral("数据备份失败："), QStringLiteral("disk I/O error")) << false << 1 << error
             << QStringLiteral("数据备份失败：disk I/O error") << CaptionError;
+        QTest::newRow("refusal, then the failure")
+            << Outcome::warning(QStringLiteral("系统正忙。。。请稍后再试。"))
+                   .followedBy(Outcome::error(QStringLiteral("删除失败，请重试。")))
+            << false << 2 << warning << QStringLiteral("删除失败，请重试。") << CaptionError;
         QTest::newRow("own caption") << Outcome::warning(QStringLiteral("提示：x"), QStringLiteral("提示")) << false
                                      << 1 << warning << QStringLiteral("提示：x") << QStringLiteral("提示");
     }

@@ -339,6 +339,65 @@ private slots:
         QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
     }
 
+    // A detail screen reads every ticked filter into its criteria (an
+    // unticked box adds nothing, whatever it holds), and criteria handed
+    // over set the boxes back, as a drill-down does.
+    void detailFiltersReadAndSetBack()
+    {
+        TestAccountSet ts(false);
+        TESTDB_REQUIRE(ts);
+        seed(ts.dm());
+        ScriptedPrompter prompter;
+        TfrmSXCHDetail from(ts.dm(), nullptr);
+        const auto put = [](QCheckBox *chk, TButtonEdit *box, const QString &text) {
+            chk->setChecked(true);
+            box->setText(text);
+        };
+        put(from.chkUnit, from.cbbUnit, QStringLiteral("K00001)华联"));
+        put(from.chkMan, from.cbbMan, QStringLiteral("张三"));
+        put(from.chkSpCode, from.cbbSpCode, QStringLiteral("S01"));
+        put(from.chkSpName, from.cbbSpName, QStringLiteral("扳手"));
+        put(from.chkKg, from.cbbkg, QStringLiteral("10mm"));
+        put(from.chkClass, from.cbbClass, QStringLiteral("2)扳手类"));
+        put(from.chkType, from.cbbInOutType, QStringLiteral("销售出库"));
+        QCOMPARE(from.cbbCK->count(), 2);
+        from.chkCK->setChecked(true);
+        from.cbbCK->setCurrentIndex(1);
+        from.rbAll->setChecked(true);
+        const ReportCriteria c = from.Criteria();
+        QCOMPARE(c.from, QDate(2026, 1, 1));
+        QCOMPARE(c.to, QDate(2026, 1, 31));
+        QCOMPARE(c.unitCode, QStringLiteral("K00001"));
+        QVERIFY(c.unitGiven);
+        QCOMPARE(QStringList({c.man, c.spCode, c.spName, c.spKg, c.inOutType}),
+                 QStringList({"张三", "S01", "扳手", "10mm", "销售出库"}));
+        QCOMPARE(c.classId, 2);
+        QCOMPARE(c.warehouseId, 2);
+        QVERIFY(c.state == BillStateFilter::All);
+
+        TfrmSXCHDetail to(ts.dm(), nullptr);
+        to.ApplyCriteria(c);
+        QVERIFY(to.chkUnit->isChecked() && to.chkClass->isChecked() && to.chkCK->isChecked());
+        QCOMPARE(QStringList({to.cbbUnit->text(), to.cbbMan->text(), to.cbbSpCode->text(), to.cbbSpName->text(),
+                              to.cbbkg->text(), to.cbbClass->text(), to.cbbInOutType->text(), to.cbbCK->currentText()}),
+                 QStringList({"K00001)", "张三", "S01", "扳手", "10mm", "2)扳手类", "销售出库", "2)副仓库"}));
+        QVERIFY(to.stateFilter() == BillStateFilter::All);
+
+        for (QCheckBox *chk : {from.chkUnit, from.chkMan, from.chkSpCode, from.chkSpName, from.chkKg, from.chkClass,
+                               from.chkType, from.chkCK})
+            chk->setChecked(false);
+        const ReportCriteria none = from.Criteria();
+        QVERIFY(!none.unitGiven);
+        QVERIFY((none.man + none.spCode + none.spName + none.spKg + none.inOutType).isEmpty());
+        QCOMPARE(none.classId, -1);
+        QCOMPARE(none.warehouseId, -1);
+        // Criteria without filters untick the boxes again.
+        to.ApplyCriteria(none);
+        QVERIFY(!to.chkUnit->isChecked() && !to.chkMan->isChecked() && !to.chkClass->isChecked()
+                && !to.chkCK->isChecked());
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
     void stocktakeAndTransferBills()
     {
         TestAccountSet ts(false);

@@ -27,8 +27,8 @@ void addOperator(Tdm &dm, const QString &code, const QString &name, const QStrin
                  const QString &answer = QStringLiteral("杭州"))
 {
     OperatorInput in{code, name, password, password, state, question, answer, QString()};
-    const ShellOutcome o = AddOperator(dm, in);
-    QVERIFY2(o.ok, qPrintable(o.text()));
+    const Outcome o = AddOperator(dm, in);
+    QVERIFY2(o.ok(), qPrintable(o.text()));
 }
 
 QString storedPassword(Tdm &dm, const QString &code)
@@ -159,16 +159,16 @@ void TestLogin::refusals()
     QFETCH(QString, password);
     QFETCH(QString, message);
     Tdm &dm = m_shared->dm();
-    const ShellOutcome o = Login(dm, code, name, password);
+    const Outcome o = Login(dm, code, name, password);
     if (message.isEmpty()) {
-        QVERIFY2(o.ok, qPrintable(o.text()));
+        QVERIFY2(o.ok(), qPrintable(o.text()));
         QCOMPARE(dm.vars().CurUserCode, QStringLiteral("u1"));
         return;
     }
-    QVERIFY(!o.ok);
+    QVERIFY(!o.ok());
     QCOMPARE(o.text(), message);
-    QCOMPARE(o.messages.first().caption, QStringLiteral("提示"));
-    QCOMPARE(o.messages.first().kind, Prompter::Kind::Warning);
+    QCOMPARE(o.shownCaption(), QStringLiteral("提示"));
+    QCOMPARE(o.kind, Outcome::Kind::Warning);
 }
 
 void TestLogin::disabledOperatorIsNotListedAndRefused()
@@ -272,7 +272,7 @@ void TestLogin::passwordChangeOnTheDialog()
     TESTDB_REQUIRE(ts);
     Tdm &dm = ts.dm();
     ScriptedPrompter prompter;
-    QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok);
+    QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok());
 
     DialogScript script;
     QStringList steps;
@@ -313,15 +313,15 @@ void TestLogin::passwordChangeLimits()
     TESTDB_REQUIRE(ts);
     Tdm &dm = ts.dm();
     ScriptedPrompter prompter;
-    QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok);
-    QVERIFY(ChangeOwnPassword(dm, QString(), QStringLiteral("abc1"), QStringLiteral("abc1")).ok);
+    QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok());
+    QVERIFY(ChangeOwnPassword(dm, QString(), QStringLiteral("abc1"), QStringLiteral("abc1")).ok());
     // A password the login field could not take is refused.
     const QString longPwd(21, QLatin1Char('x'));
     QCOMPARE(ChangeOwnPassword(dm, QStringLiteral("abc1"), longPwd, longPwd).text(),
              QStringLiteral("修改失败，错误信息：密码不能超过20个字符。"));
     // An empty new password is allowed.
-    QVERIFY(ChangeOwnPassword(dm, QStringLiteral("abc1"), QString(), QString()).ok);
-    QVERIFY(ChangeOwnPassword(dm, QString(), QStringLiteral("abc1"), QStringLiteral(" abc1 ")).ok);
+    QVERIFY(ChangeOwnPassword(dm, QStringLiteral("abc1"), QString(), QString()).ok());
+    QVERIFY(ChangeOwnPassword(dm, QString(), QStringLiteral("abc1"), QStringLiteral(" abc1 ")).ok());
 }
 
 // The lock screen wants the new password exactly.
@@ -332,8 +332,8 @@ void TestLogin::lockWantsTheNewPasswordExactly()
     TESTDB_REQUIRE(ts);
     Tdm &dm = ts.dm();
     ScriptedPrompter prompter;
-    QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok);
-    QVERIFY(ChangeOwnPassword(dm, QString(), QStringLiteral("abc1"), QStringLiteral("abc1")).ok);
+    QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok());
+    QVERIFY(ChangeOwnPassword(dm, QString(), QStringLiteral("abc1"), QStringLiteral("abc1")).ok());
     DialogScript script;
     QStringList lockSteps;
     script.on(QStringLiteral("frmLock"), [&](QDialog *d) {
@@ -410,7 +410,7 @@ void TestLogin::lockWorksWithoutTheDatabase()
     Tdm &dm = ts.dm();
     ScriptedPrompter prompter;
     addOperator(dm, QStringLiteral("u1"), QStringLiteral("甲"), QStringLiteral("pw1"));
-    QVERIFY(Login(dm, QStringLiteral("u1"), QStringLiteral("甲"), QStringLiteral("pw1")).ok);
+    QVERIFY(Login(dm, QStringLiteral("u1"), QStringLiteral("甲"), QStringLiteral("pw1")).ok());
     QVERIFY(!dm.vars().CurUserPwd.contains(QStringLiteral("pw1")));
     const auto unlockWith = [&](const QStringList &attempts) {
         DialogScript script;
@@ -435,7 +435,7 @@ void TestLogin::lockWorksWithoutTheDatabase()
 
     // After the own change the new password is the one, database or not.
     dm.reopen();
-    QVERIFY(ChangeOwnPassword(dm, QStringLiteral("pw1"), QStringLiteral("pw2"), QStringLiteral("pw2")).ok);
+    QVERIFY(ChangeOwnPassword(dm, QStringLiteral("pw1"), QStringLiteral("pw2"), QStringLiteral("pw2")).ok());
     dm.close();
     prompter.clear();
     QCOMPARE(unlockWith({QStringLiteral("pw1"), QStringLiteral("pw2")}), QStringLiteral("unlocked"));
@@ -471,7 +471,7 @@ void TestLogin::enterOnAButtonMovesOn()
     QFETCH(QString, next);
     TestAccountSet ts(false);
     Tdm &dm = ts.dm();
-    QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok);
+    QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok());
     ScriptedPrompter prompter;
     std::unique_ptr<QDialog> d;
     if (dialog == QLatin1String("recovery"))
@@ -556,8 +556,8 @@ void TestLogin::recoverySetsANewPassword()
     // No message ever shows a password.
     for (const auto &m : prompter.messages)
         QVERIFY(!m.text.contains(QStringLiteral("pw1")));
-    QVERIFY(!Login(dm, QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("pw1")).ok);
-    QVERIFY(Login(dm, QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("new.pw")).ok);
+    QVERIFY(!Login(dm, QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("pw1")).ok());
+    QVERIFY(Login(dm, QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("new.pw")).ok());
 }
 
 void TestLogin::recoveryIgnoresUseState()
@@ -568,20 +568,20 @@ void TestLogin::recoveryIgnoresUseState()
     addOperator(dm, QStringLiteral("u2"), QStringLiteral("李四"), QStringLiteral("pw2"), UserStateDisabled);
     const QString q = QStringLiteral("我的家乡在那里");
     // Question and answer are compared exactly (after trimming).
-    QVERIFY(!CheckRecovery(dm, QStringLiteral("u2"), q, QStringLiteral("杭州市")).ok);
-    QVERIFY(!CheckRecovery(dm, QStringLiteral("u2"), QStringLiteral("我的生日是多少"), QStringLiteral("杭州")).ok);
-    QVERIFY(CheckRecovery(dm, QStringLiteral("u2"), q, QStringLiteral(" 杭州 ")).ok);
+    QVERIFY(!CheckRecovery(dm, QStringLiteral("u2"), q, QStringLiteral("杭州市")).ok());
+    QVERIFY(!CheckRecovery(dm, QStringLiteral("u2"), QStringLiteral("我的生日是多少"), QStringLiteral("杭州")).ok());
+    QVERIFY(CheckRecovery(dm, QStringLiteral("u2"), q, QStringLiteral(" 杭州 ")).ok());
     QVERIFY(
         RecoverPassword(dm, QStringLiteral("u2"), q, QStringLiteral("杭州"), QStringLiteral("x1"), QStringLiteral("x1"))
-            .ok);
+            .ok());
     QVERIFY(VerifyPassword(storedPassword(dm, QStringLiteral("u2")), QStringLiteral("x1")));
     // A wrong answer never changes the password, whatever the caller passes.
-    const ShellOutcome o =
+    const Outcome o =
         RecoverPassword(dm, QStringLiteral("u2"), q, QStringLiteral("北京"), QStringLiteral("y"), QStringLiteral("y"));
     QCOMPARE(o.text(), QStringLiteral("密码找回失败，请正确填入您的信息。"));
     QVERIFY(VerifyPassword(storedPassword(dm, QStringLiteral("u2")), QStringLiteral("x1")));
     // The built-in operator has no answer: recovery never succeeds for it.
-    QVERIFY(!CheckRecovery(dm, QStringLiteral("admin"), QStringLiteral("x"), QStringLiteral("x")).ok);
+    QVERIFY(!CheckRecovery(dm, QStringLiteral("admin"), QStringLiteral("x"), QStringLiteral("x")).ok());
 }
 
 void TestLogin::recoveryQuestionChange()
@@ -590,7 +590,7 @@ void TestLogin::recoveryQuestionChange()
     TESTDB_REQUIRE(ts);
     Tdm &dm = ts.dm();
     addOperator(dm, QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("pw1"));
-    QVERIFY(Login(dm, QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("pw1")).ok);
+    QVERIFY(Login(dm, QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("pw1")).ok());
     ScriptedPrompter prompter;
     DialogScript script;
     QStringList steps;
@@ -614,15 +614,15 @@ void TestLogin::recoveryQuestionChange()
                           QStringLiteral("我的家乡在那里"), QStringLiteral("密码或密码提示问题错误，请重新输入。"),
                           QStringLiteral("1"), QStringLiteral("新的密码提示问题修改成功，请您记住新的内容。"),
                           CaptionTip, QStringLiteral("0")}));
-    QVERIFY(CheckRecovery(dm, QStringLiteral("u1"), QStringLiteral("我的生日是多少"), QStringLiteral("0101")).ok);
-    QVERIFY(!CheckRecovery(dm, QStringLiteral("u1"), QStringLiteral("我的家乡在那里"), QStringLiteral("杭州")).ok);
+    QVERIFY(CheckRecovery(dm, QStringLiteral("u1"), QStringLiteral("我的生日是多少"), QStringLiteral("0101")).ok());
+    QVERIFY(!CheckRecovery(dm, QStringLiteral("u1"), QStringLiteral("我的家乡在那里"), QStringLiteral("杭州")).ok());
 
     // The built-in operator starts with no question: empty old entries match.
-    QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok);
-    const ShellOutcome o = ChangeRecoveryQuestion(dm, QStringLiteral("admin)超级管理员"), QString(), QString(),
-                                                  QString(), QStringLiteral("我最爱的人是谁"), QStringLiteral("猫"));
-    QVERIFY2(o.ok, qPrintable(o.text()));
-    QVERIFY(CheckRecovery(dm, QStringLiteral("admin"), QStringLiteral("我最爱的人是谁"), QStringLiteral("猫")).ok);
+    QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok());
+    const Outcome o = ChangeRecoveryQuestion(dm, QStringLiteral("admin)超级管理员"), QString(), QString(), QString(),
+                                             QStringLiteral("我最爱的人是谁"), QStringLiteral("猫"));
+    QVERIFY2(o.ok(), qPrintable(o.text()));
+    QVERIFY(CheckRecovery(dm, QStringLiteral("admin"), QStringLiteral("我最爱的人是谁"), QStringLiteral("猫")).ok());
     QCOMPARE(ChangeRecoveryQuestion(dm, QString(), QString(), QString(), QString(), QString(), QString()).text(),
              QStringLiteral("当前的操作员为空，不能操作，请关闭该窗口或退出软件重新登陆再重试。"));
 }

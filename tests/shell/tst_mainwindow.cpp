@@ -472,7 +472,7 @@ void TestMainWindow::operatorWithoutRights()
                      QStringLiteral("我的家乡在那里"),
                      QStringLiteral("杭州"),
                      QString()};
-    QVERIFY(AddOperator(ts.dm(), in).ok);
+    QVERIFY(AddOperator(ts.dm(), in).ok());
     ts.dm().vars().CurUserCode = QStringLiteral("u01");
     ts.dm().vars().CurUserName = QStringLiteral("新员工");
     ts.dm().vars().FirstRun = true;
@@ -740,14 +740,21 @@ void TestMainWindow::autoBackupIntoMissingFolder()
     ts.dm().reopen();
     const QDateTime now = QDateTime::currentDateTime();
     QString target;
-    QCOMPARE(MakeAutoBackup(ts.dm(), now, &target), AutoBackupOutcome::Done);
+    const Outcome written = MakeAutoBackup(ts.dm(), now, &target);
+    QVERIFY(written.ok() && !written.hasMessage());
+    QVERIFY(QFileInfo::exists(target));
     ts.dm().reopen();
-    QCOMPARE(MakeAutoBackup(ts.dm(), now, &target), AutoBackupOutcome::CopyFailed);
+    const Outcome taken = MakeAutoBackup(ts.dm(), now, &target);
+    QCOMPARE(taken.kind, Outcome::Kind::Warning);
+    QCOMPARE(taken.text(), QStringLiteral("本次自动备份不成功，请手工备份。"));
     // Network mode never backs up automatically.
     RuntimeVars nv = v;
     nv.DBType = DBTypeNetwork;
     Tdm network(nv);
-    QCOMPARE(MakeAutoBackup(network, now), AutoBackupOutcome::NotNeeded);
+    QString none;
+    const Outcome skipped = MakeAutoBackup(network, now, &none);
+    QVERIFY(skipped.ok() && !skipped.hasMessage());
+    QVERIFY(none.isEmpty());
 }
 
 void TestMainWindow::restartAnsweredNo()

@@ -29,8 +29,8 @@ void addOperator(Tdm &dm, const QString &code, const QString &name, const QStrin
     OperatorInput in{
         code,     name, password, password, UserStateActive, QStringLiteral("我的家乡在那里"), QStringLiteral("杭州"),
         QString()};
-    const ShellOutcome o = AddOperator(dm, in);
-    QVERIFY2(o.ok, qPrintable(o.text()));
+    const Outcome o = AddOperator(dm, in);
+    QVERIFY2(o.ok(), qPrintable(o.text()));
 }
 
 int count(Tdm &dm, const QString &sql, const SqlParams &p = {})
@@ -618,13 +618,13 @@ void TestOperators::deleteOperator()
     QCOMPARE(page.treeCode(), AdminUserCode);
     // Rights are saved all or nothing: on a busy connection nothing changes.
     addOperator(dm, QStringLiteral("u2"), QStringLiteral("李四"), QStringLiteral("pw2"));
-    ShellOutcome busy;
+    Outcome busy;
     {
         DbTransaction open(dm);
         busy = SaveRights(dm, QStringLiteral("u2"), {{103, true}, {10301, true}});
     }
     QCOMPARE(busy.text(), QStringLiteral("保存操作员权限失败，请重试。"));
-    QCOMPARE(busy.messages.first().caption, CaptionError);
+    QCOMPARE(busy.shownCaption(), CaptionError);
     QCOMPARE(count(dm, QStringLiteral("SELECT COUNT(*) FROM ZlUserModule WHERE UserCode='u2' AND CanPop=1")), 0);
     // The logic refuses the built-in operator whoever calls it.
     QCOMPARE(DeleteOperator(dm, QStringLiteral("ADMIN")).text(), QStringLiteral("系统内置的管理员帐号不能删除。"));

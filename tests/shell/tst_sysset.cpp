@@ -554,8 +554,10 @@ void TestSysSet::serverTest()
     QVERIFY2(text.startsWith(start), qPrintable(text));
     QCOMPARE(prompter.messages[0].kind,
              result == int(ServerTestResult::Ok) ? Prompter::Kind::Tip : Prompter::Kind::Warning);
-    const ServerTestOutcome o = TestServerConnection(LoadServerDialogValues(h.vars), QString(), h.vars.CurDBName, 5);
-    QCOMPARE(int(o.result), result);
+    ServerTestResult why = ServerTestResult::Ok;
+    const Outcome o = TestServerConnection(LoadServerDialogValues(h.vars), QString(), h.vars.CurDBName, 5, &why);
+    QCOMPARE(int(why), result);
+    QCOMPARE(o.ok(), result == int(ServerTestResult::Ok));
     if (result == int(ServerTestResult::LoginRefused))
         QVERIFY(text.contains(QStringLiteral("拒绝了数据库用户")));
     if (result == int(ServerTestResult::DatabaseMissing))

@@ -78,33 +78,13 @@ void RunCompactCommand(ScreenHost &host)
         RunBackupCommand(host);
         return;
     }
-    CompressResult r;
-    QString raised;
+    Outcome r;
     {
         TfrmProgress busy(QStringLiteral("正在获取数据，请稍后....."), QStringLiteral("提示"), host.window());
-        try {
-            r = CompressDB(dm, CurrentAccountSetFile(dm.vars()));
-        } catch (const std::exception &e) {
-            const auto *db = dynamic_cast<const DbError *>(&e);
-            raised = db ? db->message() : QString::fromUtf8(e.what());
-        }
+        r = CompressDB(dm, CurrentAccountSetFile(dm.vars()));
     }
-    if (!raised.isEmpty()) {
-        ShowWarning(QStringLiteral("系统维护失败：") + raised);
-        return;
-    }
-    if (r.ok) {
-        ShowTip(QStringLiteral("系统维护成功，请重新启动本软件。"));
+    if (ShowOutcome(r))
         RunLedgerCheckOn(dm, host.window());
-        return;
-    }
-    if (r.inUse) {
-        ShowError(QStringLiteral("系统维护失败，可能数据文件已经被占用，请稍后再试。"));
-        return;
-    }
-    if (!r.error.isEmpty())
-        ShowError(r.error);
-    ShowError(QStringLiteral("系统维护失败。"));
 }
 
 void RegisterAccountSetScreens(ScreenRegistry &r)

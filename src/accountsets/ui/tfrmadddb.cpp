@@ -4,6 +4,7 @@
 #include "foundation/accountsetstore.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
+#include "foundation/ui/showoutcome.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -122,26 +123,6 @@ void TfrmAddDB::Save()
         return;
     }
 
-    bool copied = false;
-    try {
-        const CopyTemplateResult r = CopyTemplateAccountSet(vars, name);
-        if (r != CopyTemplateResult::Copied) {
-            ShowError(QStringLiteral("建立账套失败。"));
-        } else {
-            copied = true;
-            m_registry.add(name, password, mmNote->toPlainText());
-            ShowTip(QStringLiteral("建立账套成功。"));
-        }
-    } catch (const DbError &e) {
-        // A copy that could not be registered would block the name without
-        // being listed: take it away again.
-        if (copied) {
-            try {
-                DropAccountSet(vars, name);
-            } catch (...) {
-            }
-        }
-        ShowError(QStringLiteral("建立账套失败。") + e.message());
-    }
+    ShowOutcome(CreateAccountSet(m_registry, name, password, mmNote->toPlainText()));
     accept();
 }

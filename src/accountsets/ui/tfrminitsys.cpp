@@ -115,10 +115,10 @@ void TfrmInitSys::start()
             lvTable->topLevelItem(i)->setText(StateColumn, QString());
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         },
-        [this](int i, const InitEntryOutcome &o) {
+        [this](int i, const Outcome &o) {
             QTreeWidgetItem *item = lvTable->topLevelItem(i);
-            item->setText(StateColumn, o.ok ? InitDoneText : InitFailedText);
-            item->setToolTip(StateColumn, o.error);
+            item->setText(StateColumn, o.message);
+            item->setToolTip(StateColumn, o.detail);
         });
     QApplication::restoreOverrideCursor();
 }

@@ -5,6 +5,7 @@
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
 #include "foundation/ui/dialogs.h"
+#include "foundation/ui/showoutcome.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -277,25 +278,7 @@ void TfrmSelectDB::DeleteAccountSet()
         &ok);
     if (!ok)
         password.clear();
-    try {
-        if (!m_registry.passwordMatches(name, password)) {
-            ShowWarning(QStringLiteral("您提供的账套密码不正确，不能删除。"));
-            return;
-        }
-        // The registry row goes only after the file is gone.
-        switch (DeleteAccountSetFile(file)) {
-        case DeleteAccountSetResult::Deleted:
-            m_registry.remove(name);
-            ShowTip(QStringLiteral("该账套已删除。"));
-            break;
-        case DeleteAccountSetResult::InUse:
-            ShowError(QStringLiteral("删除账套失败，可能数据文件已经被占用，请稍后再试。"));
-            break;
-        case DeleteAccountSetResult::Failed: ShowError(QStringLiteral("删除账套失败。")); break;
-        }
-    } catch (const DbError &e) {
-        ShowError(QStringLiteral("删除账套发生错误:") + e.message());
-    }
+    ShowOutcome(::DeleteAccountSet(m_registry, name, password));
     LoadMultiDB();
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
 #include "foundation/ui/gridhelpers.h"
+#include "foundation/ui/showoutcome.h"
 #include "foundation/ui/tdbgrideh.h"
 
 #include <QApplication>
@@ -114,12 +115,9 @@ void TfrmSQL::execute()
             FitColumnsToData(DBGridMain);
         return;
     }
-    const SqlScriptOutcome r = RunSqlScript(m_dm, text);
+    const Outcome r = RunSqlScript(m_dm, text);
     QApplication::restoreOverrideCursor();
-    if (r.ok)
-        ShowTip(QStringLiteral("更新成功。"));
-    else
-        ShowWarning(QStringLiteral("更新失败：") + r.error);
+    ShowOutcome(r);
 }
 
 void TfrmSQL::loadFile()

@@ -67,8 +67,8 @@ int cmdBackup(const CliContext &ctx)
     auto dm = CliOpen(ctx);
     const Outcome o = BackupCurrentAccountSet(*dm, target);
     if (!o.ok())
-        return fail(o.text());
-    done(o.text(), target);
+        return fail(o.line());
+    done(o.line(), target);
     return 0;
 }
 
@@ -89,8 +89,8 @@ int cmdRestore(const CliContext &ctx)
     auto dm = CliOpen(ctx);
     const Outcome o = RestoreCurrentAccountSet(*dm, source);
     if (!o.ok())
-        return fail(o.text());
-    done(o.text(), CurrentAccountSetFile(vars));
+        return fail(o.line());
+    done(o.line(), CurrentAccountSetFile(vars));
     warnIfInconsistent(*dm);
     return 0;
 }
@@ -106,20 +106,10 @@ int cmdCompact(const CliContext &ctx)
     if (!refused.isEmpty())
         return fail(refused);
     auto dm = CliOpen(ctx);
-    CompressResult r;
-    try {
-        r = CompressDB(*dm, CurrentAccountSetFile(vars));
-    } catch (const DbError &e) {
-        return fail(QStringLiteral("系统维护失败：") + e.message());
-    }
-    if (!r.ok) {
-        if (r.inUse)
-            return fail(QStringLiteral("系统维护失败，可能数据文件已经被占用，请稍后再试。"));
-        if (!r.error.isEmpty())
-            return fail(QStringLiteral("系统维护失败：") + r.error);
-        return fail(QStringLiteral("系统维护失败。"));
-    }
-    done(QStringLiteral("系统维护成功，请重新启动本软件。"), CurrentAccountSetFile(vars));
+    const Outcome o = CompressDB(*dm, CurrentAccountSetFile(vars));
+    if (!o.ok())
+        return fail(o.line());
+    done(o.line(), CurrentAccountSetFile(vars));
     warnIfInconsistent(*dm);
     return 0;
 }

@@ -68,10 +68,10 @@ int postBill(const CliContext &ctx, bool approve)
     else
         o = approve ? posting.ConfirRecord(kind, code) : posting.CancelRecord(kind, code);
     if (o.ok()) {
-        out() << o.text() << "\n";
+        out() << o.line() << "\n";
         return 0;
     }
-    err() << o.text() << "\n";
+    err() << o.line() << "\n";
     return 1;
 }
 

@@ -1,8 +1,14 @@
 #include "tfrmbasequeryleftmanager.h"
 
+#include "foundation/helpers.h"
 #include "foundation/prompter.h"
+#include "foundation/tdm.h"
 #include "foundation/ui/listtoolbar.h"
 #include "foundation/ui/tbuttonedit.h"
+#include "masterdata/lookuplists.h"
+#include "masterdata/productclasses.h"
+#include "masterdata/ui/pickers.h"
+#include "masterdata/ui/tfrmeditspclass.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,11 +17,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfrmBaseQueryLeftManager::TfrmBaseQueryLeftManager(Tdm &dm, ScreenHost *host, QWidget *parent)
     : TfrmBaseQueryManager(dm, host, parent)
@@ -206,4 +215,212 @@ void TfrmBaseQueryLeftManager::setDateLabels(const QString &begin, const QString
 {
     lblDate1->setText(begin);
     lblDate2->setText(end);
+}
+
+namespace {
+// The number before ")" of a category or warehouse box.
+int idBefore(const QString &text)
+{
+    bool ok = false;
+    const int id = TextBefore(text, QStringLiteral(")")).trimmed().toInt(&ok);
+    return ok && id >= 0 ? id : TfrmBaseQueryLeftManager::UnusableFilterId;
+}
+
+QString boxText(const QCheckBox *check, const QWidget *box)
+{
+    if (auto *edit = qobject_cast<const QLineEdit *>(box))
+        return TfrmBaseQueryLeftManager::CheckedText(check, edit);
+    return TfrmBaseQueryLeftManager::CheckedText(check, qobject_cast<const QComboBox *>(box));
+}
+} // namespace
+
+void TfrmBaseQueryLeftManager::addShared(FilterRole role, QCheckBox *check, QWidget *box)
+{
+    m_shared.push_back({role, check, box});
+}
+
+TButtonEdit *TfrmBaseQueryLeftManager::addPartnerFilter(const QString &label, QCheckBox **check)
+{
+    QCheckBox *chk = nullptr;
+    TButtonEdit *box = addPickFilter(
+        "chkUnit", label, "cbbUnit", [this] { return PickPartner(this->dm(), this); }, &chk);
+    addShared(FilterRole::Partner, chk, box);
+    if (check)
+        *check = chk;
+    return box;
+}
+
+TButtonEdit *TfrmBaseQueryLeftManager::addHandlerFilter(const QString &label, QCheckBox **check)
+{
+    QCheckBox *chk = nullptr;
+    TButtonEdit *box = addPickFilter(
+        "chkMan", label, "cbbMan", [this] { return PickEmployee(this->dm(), this); }, &chk);
+    addShared(FilterRole::Handler, chk, box);
+    if (check)
+        *check = chk;
+    return box;
+}
+
+TButtonEdit *TfrmBaseQueryLeftManager::addProductFilter(FilterRole role, const char *checkName, const QString &label,
+                                                        const char *boxName, QCheckBox **check)
+{
+    // The product picker without a warehouse; the box takes the chosen
+    // product's code, name or specification.
+    const QString field = role == FilterRole::ProductName   ? QStringLiteral("SpName")
+                          : role == FilterRole::ProductSpec ? QStringLiteral("SpKg")
+                                                            : QString();
+    QCheckBox *chk = nullptr;
+    TButtonEdit *box = addPickFilter(
+        checkName, label, boxName,
+        [this, field] {
+            const QStringList codes = PickProducts(this->dm(), this);
+            if (codes.isEmpty())
+                return QString();
+            return field.isEmpty() ? codes.first() : this->dm().GetSpField(codes.first(), field);
+        },
+        &chk);
+    addShared(role, chk, box);
+    if (check)
+        *check = chk;
+    return box;
+}
+
+TButtonEdit *TfrmBaseQueryLeftManager::addCategoryFilter(QCheckBox **check)
+{
+    QCheckBox *chk = nullptr;
+    TButtonEdit *box = addPickFilter(
+        "chkClass", QStringLiteral("商品类别"), "cbbClass",
+        [this] {
+            TfrmEditSpClass dlg(this->dm(), this);
+            return dlg.Execute();
+        },
+        &chk);
+    addShared(FilterRole::Category, chk, box);
+    if (check)
+        *check = chk;
+    return box;
+}
+
+TButtonEdit *TfrmBaseQueryLeftManager::addInOutTypeFilter(const QString &label, const char *boxName, QCheckBox **check)
+{
+    QCheckBox *chk = nullptr;
+    TButtonEdit *box = addPickFilter(
+        "chkType", label, boxName, [this] { return PickLookupName(this->dm(), this, LookupInOutTypes); }, &chk);
+    addShared(FilterRole::InOutType, chk, box);
+    if (check)
+        *check = chk;
+    return box;
+}
+
+QComboBox *TfrmBaseQueryLeftManager::addWarehouseFilter(const QString &label, QCheckBox **check)
+{
+    QCheckBox *chk = nullptr;
+    QComboBox *box = addComboFilter("chkCK", label, "cbbCK", {}, &chk);
+    addShared(FilterRole::Warehouse, chk, box);
+    if (check)
+        *check = chk;
+    fillWarehouseFilters();
+    return box;
+}
+
+void TfrmBaseQueryLeftManager::fillWarehouseFilters()
+{
+    if (std::none_of(m_shared.cbegin(), m_shared.cend(),
+                     [](const SharedFilter &f) { return f.role == FilterRole::Warehouse; }))
+        return;
+    QStringList warehouses;
+    try {
+        warehouses = WarehouseChoices(dm());
+    } catch (const DbError &) {
+        // The lists stay empty; the report's build tells of the database's trouble.
+    }
+    for (const SharedFilter &f : m_shared) {
+        if (f.role != FilterRole::Warehouse)
+            continue;
+        auto *box = static_cast<QComboBox *>(f.box);
+        const QString current = box->currentText();
+        box->clear();
+        box->addItems(warehouses);
+        const int i = box->findText(current);
+        if (i >= 0)
+            box->setCurrentIndex(i);
+    }
+}
+
+void TfrmBaseQueryLeftManager::FormShow()
+{
+    fillWarehouseFilters();
+    TfrmBaseQueryManager::FormShow();
+}
+
+ReportCriteria TfrmBaseQueryLeftManager::PanelCriteria() const
+{
+    ReportCriteria c;
+    c.from = beginDate();
+    c.to = endDate();
+    c.state = stateFilter();
+    for (const SharedFilter &f : m_shared) {
+        const QString text = boxText(f.check, f.box);
+        switch (f.role) {
+        case FilterRole::Partner:
+            if (!text.isEmpty()) {
+                c.unitCode = TextBefore(text, QStringLiteral(")"));
+                c.unitGiven = true;
+            }
+            break;
+        case FilterRole::Handler: c.man = text; break;
+        case FilterRole::ProductCode: c.spCode = text; break;
+        case FilterRole::ProductName: c.spName = text; break;
+        case FilterRole::ProductSpec: c.spKg = text; break;
+        case FilterRole::InOutType: c.inOutType = text; break;
+        case FilterRole::Category:
+            if (!text.isEmpty())
+                c.classId = idBefore(text);
+            break;
+        case FilterRole::Warehouse:
+            if (!text.isEmpty())
+                c.warehouseId = idBefore(text);
+            break;
+        }
+    }
+    return c;
+}
+
+void TfrmBaseQueryLeftManager::ApplyPanelCriteria(const ReportCriteria &c)
+{
+    setPeriod(c.from, c.to);
+    setStateFilter(c.state);
+    for (const SharedFilter &f : m_shared) {
+        if (f.role == FilterRole::Warehouse) {
+            auto *box = static_cast<QComboBox *>(f.box);
+            f.check->setChecked(c.warehouseId >= 0);
+            for (int i = 0; c.warehouseId >= 0 && i < box->count(); ++i) {
+                if (idBefore(box->itemText(i)) == c.warehouseId)
+                    box->setCurrentIndex(i);
+            }
+            continue;
+        }
+        QString text;
+        switch (f.role) {
+        case FilterRole::Partner: text = c.unitCode.isEmpty() ? QString() : c.unitCode + QStringLiteral(")"); break;
+        case FilterRole::Handler: text = c.man; break;
+        case FilterRole::ProductCode: text = c.spCode; break;
+        case FilterRole::ProductName: text = c.spName; break;
+        case FilterRole::ProductSpec: text = c.spKg; break;
+        case FilterRole::InOutType: text = c.inOutType; break;
+        case FilterRole::Category:
+            if (c.classId >= 0) {
+                try {
+                    text = ProductClassText(dm(), c.classId);
+                } catch (const DbError &) {
+                }
+                if (text.isEmpty())
+                    text = QString::number(c.classId) + QStringLiteral(")");
+            }
+            break;
+        case FilterRole::Warehouse: break;
+        }
+        f.check->setChecked(!text.isEmpty());
+        static_cast<QLineEdit *>(f.box)->setText(text);
+    }
 }

@@ -12,8 +12,6 @@ class TfrmCKDBDetail : public TfrmReportBase {
 public:
     explicit TfrmCKDBDetail(Tdm &dm, ScreenHost *host, QWidget *parent = nullptr);
 
-    ReportCriteria Criteria() const override;
-    void ApplyCriteria(const ReportCriteria &c) override;
     void ViewRecord() override;
 
     QCheckBox *chkMan, *chkSpCode, *chkSpName, *chkKg;

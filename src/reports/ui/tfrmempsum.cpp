@@ -1,8 +1,6 @@
 #include "tfrmempsum.h"
 
 #include "foundation/ui/tbuttonedit.h"
-#include "masterdata/lookuplists.h"
-#include "masterdata/ui/pickers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,11 +9,8 @@ TfrmEmpSum::TfrmEmpSum(Tdm &dm, ScreenHost *host, QWidget *parent)
     : TfrmStatisticBase(dm, host, ReportId::ByHandler, parent)
 {
     setModuleName(QStringLiteral("mmempsum"));
-    cbbMan = addPickFilter(
-        "chkMan", QStringLiteral("经手人"), "cbbMan", [this] { return PickEmployee(this->dm(), this); }, &chkMan);
-    cbbType = addPickFilter(
-        "chkType", QStringLiteral("出入类型"), "cbbType",
-        [this] { return PickLookupName(this->dm(), this, LookupInOutTypes); }, &chkType);
+    cbbMan = addHandlerFilter(QStringLiteral("经手人"), &chkMan);
+    cbbType = addInOutTypeFilter(QStringLiteral("出入类型"), "cbbType", &chkType);
     ComboBox1 = addChoice(QStringLiteral("出入库报表"), "ComboBox1",
                           {QStringLiteral("统计出库报表"), QStringLiteral("统计入库报表")});
     addStateChoice(BillStateFilter::All, true);
@@ -24,8 +19,6 @@ TfrmEmpSum::TfrmEmpSum(Tdm &dm, ScreenHost *host, QWidget *parent)
 ReportCriteria TfrmEmpSum::Criteria() const
 {
     ReportCriteria c = TfrmStatisticBase::Criteria();
-    c.man = CheckedText(chkMan, cbbMan);
-    c.inOutType = CheckedText(chkType, cbbType);
     c.billType = ComboBox1->currentIndex() == 1 ? 2 : 1;
     return c;
 }
@@ -33,10 +26,6 @@ ReportCriteria TfrmEmpSum::Criteria() const
 void TfrmEmpSum::ApplyCriteria(const ReportCriteria &c)
 {
     TfrmStatisticBase::ApplyCriteria(c);
-    chkMan->setChecked(!c.man.isEmpty());
-    cbbMan->setText(c.man);
-    chkType->setChecked(!c.inOutType.isEmpty());
-    cbbType->setText(c.inOutType);
     ComboBox1->setCurrentIndex(c.billType == 2 ? 1 : 0);
 }
 

@@ -13,8 +13,6 @@ class TfrmKCPDDetail : public TfrmReportBase {
 public:
     explicit TfrmKCPDDetail(Tdm &dm, ScreenHost *host, QWidget *parent = nullptr);
 
-    ReportCriteria Criteria() const override;
-    void ApplyCriteria(const ReportCriteria &c) override;
     void ViewRecord() override;
 
     QCheckBox *chkMan, *chkSpCode, *chkSpName, *chkKg, *chkClass, *chkCK;
@@ -23,8 +21,4 @@ public:
 
 protected:
     TBillType printKind() const override { return btPDDetail; }
-    void FormShow() override;
-
-private:
-    void fillWarehouses();
 };

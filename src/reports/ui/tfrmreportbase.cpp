@@ -15,17 +15,12 @@ TfrmReportBase::TfrmReportBase(Tdm &dm, ScreenHost *host, ReportId id, QWidget *
 
 ReportCriteria TfrmReportBase::Criteria() const
 {
-    ReportCriteria c;
-    c.from = beginDate();
-    c.to = endDate();
-    c.state = stateFilter();
-    return c;
+    return PanelCriteria();
 }
 
 void TfrmReportBase::ApplyCriteria(const ReportCriteria &c)
 {
-    setPeriod(c.from, c.to);
-    setStateFilter(c.state);
+    ApplyPanelCriteria(c);
 }
 
 void TfrmReportBase::RefreshRecord()

@@ -11,10 +11,11 @@ public:
     TfrmReportBase(Tdm &dm, ScreenHost *host, ReportId id, QWidget *parent = nullptr);
 
     ReportId reportId() const { return m_id; }
-    // The criteria of the panel as they stand.
+    // The criteria of the panel as they stand. The base reads the period,
+    // the state and the shared filters (PanelCriteria).
     virtual ReportCriteria Criteria() const;
     // Sets the panel from criteria (period, filters, state); the caller
-    // rebuilds. The base sets the period and the state.
+    // rebuilds. The base sets the period, the state and the shared filters.
     virtual void ApplyCriteria(const ReportCriteria &c);
 
     void RefreshRecord() override;

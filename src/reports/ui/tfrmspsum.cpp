@@ -2,7 +2,6 @@
 
 #include "foundation/tdm.h"
 #include "foundation/ui/tbuttonedit.h"
-#include "masterdata/ui/pickers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,17 +10,11 @@ TfrmSpSum::TfrmSpSum(Tdm &dm, ScreenHost *host, QWidget *parent)
     : TfrmStatisticBase(dm, host, ReportId::ByProduct, parent)
 {
     setModuleName(QStringLiteral("mmspsum"));
-    const auto product = [this](const char *field) {
-        return [this, field] {
-            const QStringList codes = PickProducts(this->dm(), this);
-            if (codes.isEmpty())
-                return QString();
-            return field ? this->dm().GetSpField(codes.first(), QString::fromLatin1(field)) : codes.first();
-        };
-    };
-    cbbSpCode = addPickFilter("chkSpCode", QStringLiteral("货品编码"), "cbbSpCode", product(nullptr), &chkSpCode);
-    cbbSpName = addPickFilter("chkSpName", QStringLiteral("货品名称"), "cbbSpName", product("SpName"), &chkSpName);
-    cbbkg = addPickFilter("chkKg", QStringLiteral("货品规格"), "cbbkg", product("SpKg"), &chkKg);
+    cbbSpCode =
+        addProductFilter(FilterRole::ProductCode, "chkSpCode", QStringLiteral("货品编码"), "cbbSpCode", &chkSpCode);
+    cbbSpName =
+        addProductFilter(FilterRole::ProductName, "chkSpName", QStringLiteral("货品名称"), "cbbSpName", &chkSpName);
+    cbbkg = addProductFilter(FilterRole::ProductSpec, "chkKg", QStringLiteral("货品规格"), "cbbkg", &chkKg);
     cbbType = addChoice(QStringLiteral("出入库报表"), "cbbType",
                         {QStringLiteral("统计出库报表"), QStringLiteral("统计入库报表")});
     addStateChoice(BillStateFilter::Approved);
@@ -30,9 +23,6 @@ TfrmSpSum::TfrmSpSum(Tdm &dm, ScreenHost *host, QWidget *parent)
 ReportCriteria TfrmSpSum::Criteria() const
 {
     ReportCriteria c = TfrmStatisticBase::Criteria();
-    c.spCode = CheckedText(chkSpCode, cbbSpCode);
-    c.spName = CheckedText(chkSpName, cbbSpName);
-    c.spKg = CheckedText(chkKg, cbbkg);
     c.billType = cbbType->currentIndex() == 1 ? 2 : 1;
     return c;
 }
@@ -40,13 +30,6 @@ ReportCriteria TfrmSpSum::Criteria() const
 void TfrmSpSum::ApplyCriteria(const ReportCriteria &c)
 {
     TfrmStatisticBase::ApplyCriteria(c);
-    const auto put = [](QCheckBox *chk, TButtonEdit *box, const QString &text) {
-        chk->setChecked(!text.isEmpty());
-        box->setText(text);
-    };
-    put(chkSpCode, cbbSpCode, c.spCode);
-    put(chkSpName, cbbSpName, c.spName);
-    put(chkKg, cbbkg, c.spKg);
     cbbType->setCurrentIndex(c.billType == 2 ? 1 : 0);
 }
 

@@ -13,8 +13,6 @@ class TfrmSxchDetailBase : public TfrmReportBase {
 public:
     TfrmSxchDetailBase(Tdm &dm, ScreenHost *host, ReportId id, QWidget *parent = nullptr);
 
-    ReportCriteria Criteria() const override;
-    void ApplyCriteria(const ReportCriteria &c) override;
     void ViewRecord() override;
     void PrintRecord() override;
 
@@ -25,8 +23,4 @@ public:
 protected:
     bool isReceipt() const { return reportId() == ReportId::ReceiptDetail; }
     TBillType printKind() const override { return isReceipt() ? btSTDetail : btSXDetail; }
-    void FormShow() override;
-
-private:
-    void fillWarehouses();
 };

@@ -1,11 +1,9 @@
 #include "tfrmysgetcount.h"
 #include "billviewers.h"
 
-#include "foundation/helpers.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
 #include "foundation/ui/tbuttonedit.h"
-#include "masterdata/ui/pickers.h"
 
 #include <QCheckBox>
 
@@ -13,21 +11,8 @@ TfrmYsGetCount::TfrmYsGetCount(Tdm &dm, ScreenHost *host, QWidget *parent)
     : TfrmReportBase(dm, host, ReportId::Statement, parent)
 {
     setModuleName(QStringLiteral("mmYs"));
-    cbbUnit = addPickFilter(
-        "chkUnit", QStringLiteral("客户名称"), "cbbUnit", [this] { return PickPartner(this->dm(), this); }, &chkUnit);
-    cbbMan = addPickFilter(
-        "chkMan", QStringLiteral("经手人"), "cbbMan", [this] { return PickEmployee(this->dm(), this); }, &chkMan);
-}
-
-ReportCriteria TfrmYsGetCount::Criteria() const
-{
-    ReportCriteria c = TfrmReportBase::Criteria();
-    if (!CheckedText(chkUnit, cbbUnit).isEmpty()) {
-        c.unitCode = TextBefore(cbbUnit->text().trimmed(), QStringLiteral(")"));
-        c.unitGiven = true;
-    }
-    c.man = CheckedText(chkMan, cbbMan);
-    return c;
+    cbbUnit = addPartnerFilter(QStringLiteral("客户名称"), &chkUnit);
+    cbbMan = addHandlerFilter(QStringLiteral("经手人"), &chkMan);
 }
 
 void TfrmYsGetCount::ViewRecord()

@@ -12,7 +12,6 @@ class TfrmYsGetCount : public TfrmReportBase {
 public:
     explicit TfrmYsGetCount(Tdm &dm, ScreenHost *host, QWidget *parent = nullptr);
 
-    ReportCriteria Criteria() const override;
     void ViewRecord() override;
 
     QCheckBox *chkUnit, *chkMan;

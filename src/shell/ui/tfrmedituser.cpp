@@ -1,7 +1,9 @@
 #include "tfrmedituser.h"
 #include "foundation/ui/formhelpers.h"
+#include "dialogparts.h"
 #include "entermovesfocus.h"
-#include "showoutcome.h"
+#include "foundation/ui/showoutcome.h"
+#include "shell/operators.h"
 
 #include "foundation/tdm.h"
 #include "foundation/ui/dialogs.h"
@@ -30,10 +32,7 @@ TfrmEditUser::TfrmEditUser(Tdm &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     edtPassWord->setObjectName(QStringLiteral("edtPassWord"));
     edtPassWord2 = new QLineEdit(this);
     edtPassWord2->setObjectName(QStringLiteral("edtPassWord2"));
-    for (QLineEdit *e : {edtPassWord, edtPassWord2}) {
-        e->setMaxLength(MaxPasswordLength);
-        e->setEchoMode(QLineEdit::Password);
-    }
+    MakePasswordBoxes({edtPassWord, edtPassWord2});
     cbbState = new QComboBox(this);
     cbbState->setObjectName(QStringLiteral("cbbState"));
     cbbState->addItems({UserStateActive, UserStateDisabled});

@@ -1,6 +1,8 @@
 #include "tfrmgetpassword.h"
+#include "dialogparts.h"
 #include "entermovesfocus.h"
-#include "showoutcome.h"
+#include "foundation/ui/showoutcome.h"
+#include "shell/operators.h"
 #include "tfrmnewpassword.h"
 
 #include "foundation/tdm.h"
@@ -23,14 +25,7 @@ TfrmGetPassWord::TfrmGetPassWord(Tdm &dm, QWidget *parent) : QDialog(parent), m_
     edtUserCode = new QLineEdit(this);
     edtUserCode->setObjectName(QStringLiteral("edtUserCode"));
     edtUserCode->setMaxLength(10);
-    edtWen = new QComboBox(this);
-    edtWen->setObjectName(QStringLiteral("edtWen"));
-    edtWen->setEditable(true);
-    edtWen->setInsertPolicy(QComboBox::NoInsert);
-    edtWen->addItems(RecoveryQuestions());
-    edtWen->setCurrentIndex(-1);
-    edtWen->setEditText(QString());
-    edtWen->lineEdit()->setMaxLength(50);
+    edtWen = NewRecoveryQuestionBox(this, QStringLiteral("edtWen"));
     edtWen->setMinimumWidth(220);
     edtTi = new QLineEdit(this);
     edtTi->setObjectName(QStringLiteral("edtTi"));
@@ -45,13 +40,7 @@ TfrmGetPassWord::TfrmGetPassWord(Tdm &dm, QWidget *parent) : QDialog(parent), m_
     form->addRow(QStringLiteral("用户编码"), edtUserCode);
     form->addRow(QStringLiteral("密码提示问题"), edtWen);
     form->addRow(QStringLiteral("密码提示答案"), edtTi);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnClose);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    LayOutDialog(this, {}, form, {btnOK, btnClose});
 
     // Enter in the code goes to the answer, Enter in the answer submits;
     // elsewhere Enter moves to the next control.

@@ -1,6 +1,7 @@
 #include "tfrmlock.h"
 #include "entermovesfocus.h"
-#include "showoutcome.h"
+#include "foundation/ui/showoutcome.h"
+#include "shell/operators.h"
 
 #include "foundation/tdm.h"
 

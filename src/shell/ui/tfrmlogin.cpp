@@ -1,5 +1,6 @@
 #include "tfrmlogin.h"
-#include "showoutcome.h"
+#include "foundation/ui/showoutcome.h"
+#include "shell/operators.h"
 #include "tfrmgetpassword.h"
 
 #include "foundation/tdm.h"

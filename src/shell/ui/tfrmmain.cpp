@@ -12,6 +12,7 @@
 #include "foundation/tdm.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/rights.h"
+#include "foundation/ui/showoutcome.h"
 #include "shell/helpchapters.h"
 #include "shell/startup.h"
 #include "shell/ui/shellscreens.h"
@@ -464,17 +465,12 @@ void TfrmMain::AutoBackupOnClose()
     const RuntimeVars &v = m_dm.vars();
     if (!v.AutoBackup || v.IsNetworkMode())
         return;
-    AutoBackupOutcome outcome;
+    Outcome outcome;
     {
         TfrmProgress progress(QStringLiteral("正在自动备份当前账套数据，请稍候..."), QStringLiteral("自动备份"), this);
         outcome = MakeAutoBackup(m_dm, QDateTime::currentDateTime());
     }
-    if (outcome == AutoBackupOutcome::DirMissing)
-        ShowTip(
-            QStringLiteral("指定的自动备份目录不存在，本次备份不成功，请在系统管理-系统全局参数设置处重新指定目录。"),
-            CaptionTip);
-    else if (outcome == AutoBackupOutcome::CopyFailed)
-        ShowWarning(QStringLiteral("本次自动备份不成功，请手工备份。"), CaptionWarning);
+    ShowOutcome(outcome);
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)

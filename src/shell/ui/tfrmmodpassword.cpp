@@ -1,6 +1,8 @@
 #include "tfrmmodpassword.h"
+#include "dialogparts.h"
 #include "entermovesfocus.h"
-#include "showoutcome.h"
+#include "foundation/ui/showoutcome.h"
+#include "shell/operators.h"
 
 #include "foundation/tdm.h"
 
@@ -30,11 +32,7 @@ TfrmModPassWord::TfrmModPassWord(Tdm &dm, QWidget *parent) : QDialog(parent), m_
     edtNewPwd->setObjectName(QStringLiteral("edtNewPwd"));
     edtNewPwd2 = new QLineEdit(this);
     edtNewPwd2->setObjectName(QStringLiteral("edtNewPwd2"));
-    for (QLineEdit *e : {edtOldPwd, edtNewPwd, edtNewPwd2}) {
-        // The login accepts at most this many characters.
-        e->setMaxLength(MaxPasswordLength);
-        e->setEchoMode(QLineEdit::Password);
-    }
+    MakePasswordBoxes({edtOldPwd, edtNewPwd, edtNewPwd2});
     btnSave = new QPushButton(QStringLiteral("保存(&S)"), this);
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnClose = new QPushButton(QStringLiteral("关闭(&C)"), this);
@@ -48,13 +46,7 @@ TfrmModPassWord::TfrmModPassWord(Tdm &dm, QWidget *parent) : QDialog(parent), m_
     form->addRow(QStringLiteral("旧密码"), edtOldPwd);
     form->addRow(QStringLiteral("新密码"), edtNewPwd);
     form->addRow(QStringLiteral("确认新密码"), edtNewPwd2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnClose);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    LayOutDialog(this, {}, form, {btnSave, btnClose});
 
     EnterMovesFocus::install(this);
     connect(btnSave, &QPushButton::clicked, this, &TfrmModPassWord::save);

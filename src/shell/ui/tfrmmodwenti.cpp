@@ -1,6 +1,8 @@
 #include "tfrmmodwenti.h"
+#include "dialogparts.h"
 #include "entermovesfocus.h"
-#include "showoutcome.h"
+#include "foundation/ui/showoutcome.h"
+#include "shell/operators.h"
 
 #include "foundation/helpers.h"
 #include "foundation/tdm.h"
@@ -25,20 +27,12 @@ TfrmModWenTi::TfrmModWenTi(Tdm &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     edtUser->setFocusPolicy(Qt::NoFocus);
     edtPassWord = new QLineEdit(this);
     edtPassWord->setObjectName(QStringLiteral("edtPassWord"));
-    edtPassWord->setEchoMode(QLineEdit::Password);
-    edtPassWord->setMaxLength(MaxPasswordLength);
+    MakePasswordBoxes({edtPassWord});
     edtOldWenTi = new QLineEdit(this);
     edtOldWenTi->setObjectName(QStringLiteral("edtOldWenTi"));
     edtOldDaan = new QLineEdit(this);
     edtOldDaan->setObjectName(QStringLiteral("edtOldDaan"));
-    cbbNewWenTi = new QComboBox(this);
-    cbbNewWenTi->setObjectName(QStringLiteral("cbbNewWenTi"));
-    cbbNewWenTi->setEditable(true);
-    cbbNewWenTi->setInsertPolicy(QComboBox::NoInsert);
-    cbbNewWenTi->addItems(RecoveryQuestions());
-    cbbNewWenTi->setCurrentIndex(-1);
-    cbbNewWenTi->setEditText(QString());
-    cbbNewWenTi->lineEdit()->setMaxLength(50);
+    cbbNewWenTi = NewRecoveryQuestionBox(this, QStringLiteral("cbbNewWenTi"));
     edtNewDaan = new QLineEdit(this);
     edtNewDaan->setObjectName(QStringLiteral("edtNewDaan"));
     for (QLineEdit *e : {edtOldWenTi, edtOldDaan, edtNewDaan})
@@ -55,13 +49,7 @@ TfrmModWenTi::TfrmModWenTi(Tdm &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     form->addRow(QStringLiteral("旧的密码答案"), edtOldDaan);
     form->addRow(QStringLiteral("新的密码问题"), cbbNewWenTi);
     form->addRow(QStringLiteral("新的密码答案"), edtNewDaan);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnClose);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    LayOutDialog(this, {}, form, {btnOK, btnClose});
     setMinimumWidth(380);
 
     try {

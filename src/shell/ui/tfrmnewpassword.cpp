@@ -1,6 +1,8 @@
 #include "tfrmnewpassword.h"
+#include "dialogparts.h"
 #include "entermovesfocus.h"
-#include "showoutcome.h"
+#include "foundation/ui/showoutcome.h"
+#include "shell/operators.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -23,10 +25,7 @@ TfrmNewPassWord::TfrmNewPassWord(Tdm &dm, const QString &code, const QString &qu
     edtNewPwd->setObjectName(QStringLiteral("edtNewPwd"));
     edtNewPwd2 = new QLineEdit(this);
     edtNewPwd2->setObjectName(QStringLiteral("edtNewPwd2"));
-    for (QLineEdit *e : {edtNewPwd, edtNewPwd2}) {
-        e->setMaxLength(MaxPasswordLength);
-        e->setEchoMode(QLineEdit::Password);
-    }
+    MakePasswordBoxes({edtNewPwd, edtNewPwd2});
     btnSave = new QPushButton(QStringLiteral("保存(&S)"), this);
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnClose = new QPushButton(QStringLiteral("关闭(&C)"), this);
@@ -35,14 +34,7 @@ TfrmNewPassWord::TfrmNewPassWord(Tdm &dm, const QString &code, const QString &qu
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("新密码"), edtNewPwd);
     form->addRow(QStringLiteral("确认新密码"), edtNewPwd2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnClose);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    LayOutDialog(this, {label}, form, {btnSave, btnClose});
 
     EnterMovesFocus::install(this);
     connect(btnSave, &QPushButton::clicked, this, &TfrmNewPassWord::save);

@@ -1,5 +1,6 @@
 #include "tfrmoperman.h"
-#include "showoutcome.h"
+#include "foundation/ui/showoutcome.h"
+#include "shell/operators.h"
 #include "tfrmedituser.h"
 
 #include "accountsets/ui/tfrmprogress.h"
@@ -248,7 +249,7 @@ void TfrmOperMan::SaveRights()
     QList<QPair<int, bool>> grants;
     for (QTreeWidgetItemIterator it(tvModule); *it; ++it)
         grants << qMakePair((*it)->data(0, MainKeyRole).toInt(), (*it)->checkState(0) == Qt::Checked);
-    ShellOutcome result;
+    Outcome result;
     {
         WaitCursor wait;
         result = ::SaveRights(m_host.dm(), code, grants);

@@ -3,6 +3,7 @@
 
 #include "foundation/inifile.h"
 #include "foundation/prompter.h"
+#include "foundation/ui/showoutcome.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -154,14 +155,11 @@ ServerDialogValues TfrmServerCfg::collect() const
     return v;
 }
 
-void TfrmServerCfg::warnAbout(const ServerSaveOutcome &o)
+void TfrmServerCfg::focusBox(const QString &field)
 {
-    if (o.isError) {
-        ShowError(o.message);
+    if (field.isEmpty())
         return;
-    }
-    ShowWarning(o.message);
-    if (auto *box = findChild<QLineEdit *>(o.field)) {
+    if (auto *box = findChild<QLineEdit *>(field)) {
         // The port and user boxes sit in the longer window.
         if (box->parentWidget() == pnlMore && pnlMore->isHidden())
             pnlMore->setVisible(true);
@@ -171,25 +169,24 @@ void TfrmServerCfg::warnAbout(const ServerSaveOutcome &o)
 
 void TfrmServerCfg::save()
 {
-    const ServerSaveOutcome o = SaveServerDialogValues(m_vars, collect());
-    if (!o.ok) {
-        warnAbout(o);
+    const Outcome o = SaveServerDialogValues(m_vars, collect());
+    if (!ShowOutcome(o)) {
+        focusBox(o.field);
         return;
     }
-    ShowTip(ServerSavedText);
     accept();
 }
 
 void TfrmServerCfg::testConnection()
 {
     const ServerDialogValues v = collect();
-    const ServerSaveOutcome check = CheckServerDialogValues(v);
-    if (!check.ok) {
-        warnAbout(check);
+    const Outcome check = CheckServerDialogValues(v);
+    if (!ShowOutcome(check)) {
+        focusBox(check.field);
         return;
     }
     const ServerConfig cfg = LoadServerConfig(IniFile(m_vars.SysSetPath()));
-    ServerTestOutcome r;
+    Outcome r;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         btnTest->setEnabled(false);
@@ -197,8 +194,5 @@ void TfrmServerCfg::testConnection()
         btnTest->setEnabled(true);
         QApplication::restoreOverrideCursor();
     }
-    if (r.result == ServerTestResult::Ok)
-        ShowTip(r.message);
-    else
-        ShowWarning(r.message);
+    ShowOutcome(r);
 }

@@ -31,7 +31,9 @@ private:
     void testConnection();
     ServerDialogValues collect() const;
     // Shows a refused check and focuses its box.
-    void warnAbout(const ServerSaveOutcome &o);
+    // Puts the focus on the box a refusal is about (opening the longer
+    // window when the box sits there).
+    void focusBox(const QString &field);
 
     RuntimeVars m_vars;
     QRadioButton *btnLan, *btnWan;

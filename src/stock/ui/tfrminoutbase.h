@@ -27,8 +27,6 @@ public:
     QComboBox *cbbCK = nullptr;
 
 protected:
-    void FormShow() override;
     // Report columns of titles: quantity and money columns get their masks.
     static QList<ReportColumn> ColumnsOf(const QStringList &titles, const QStringList &qty, const QStringList &money);
-    void fillWarehouses();
 };
