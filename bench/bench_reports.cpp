@@ -7,6 +7,7 @@
 //
 //   bench_reports [lines] [runs] [sqlite|postgres] [part of a report name]
 #include "foundation/griddataset.h"
+#include "foundation/memorysettings.h"
 #include "foundation/tdm.h"
 #include "movementgen.h"
 #include "reports/reportqueries.h"
@@ -148,6 +149,7 @@ void runEngine(bool network, int lines, int runs, const QString &onlyReport)
 
 int main(int argc, char **argv)
 {
+    KeepFreedMemoryForLists(); // as kucun and kucunctl do
     QCoreApplication app(argc, argv);
     const int lines = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
     const int runs = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;

@@ -1,5 +1,6 @@
 // kucun: the desktop program.
 #include "allscreens.h"
+#include "foundation/memorysettings.h"
 #include "foundation/ui/screenhost.h"
 #include "foundation/ui/qtprompter.h"
 #include "shell/ui/startupflow.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char **argv)
 {
+    KeepFreedMemoryForLists();
     // Shows any failure that reaches the event loop instead of ending.
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kucun"));

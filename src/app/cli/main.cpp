@@ -2,6 +2,7 @@
 #include "cli.h"
 #include "foundation/apppath.h"
 #include "foundation/inifile.h"
+#include "foundation/memorysettings.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -157,6 +158,7 @@ static bool commandNeedsGui(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    KeepFreedMemoryForLists();
     std::unique_ptr<QCoreApplication> application;
     if (commandNeedsGui(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
