@@ -198,10 +198,12 @@ Outcome ChangeOwnPassword(Tdm &dm, const QString &oldPassword, const QString &ne
     return Outcome::done(QStringLiteral("已成功修改当前用户密码，请您记住新密码。"));
 }
 
-QString UserQuestion(Tdm &dm, const QString &code)
+std::optional<QString> UserQuestion(Tdm &dm, const QString &code)
 {
     const auto row = userRowAnyCase(dm, code);
-    return row ? str(*row, "userwenti") : QString();
+    if (!row)
+        return std::nullopt;
+    return str(*row, "userwenti");
 }
 
 Outcome ChangeRecoveryQuestion(Tdm &dm, const QString &operatorText, const QString &password,

@@ -75,8 +75,9 @@ inline constexpr int MaxPasswordLength = 20;
 // hash the lock screen checks.
 Outcome ChangeOwnPassword(Tdm &dm, const QString &oldPassword, const QString &newPassword, const QString &confirmation);
 
-// Trimmed UserWenTi of an operator; empty when there is none. Throws DbError.
-QString UserQuestion(Tdm &dm, const QString &code);
+// Trimmed UserWenTi of the operator a code names, whatever the case of the
+// code; nothing when there is no such operator. Throws DbError.
+std::optional<QString> UserQuestion(Tdm &dm, const QString &code);
 
 // operatorText is "code)name" as the dialog shows it.
 Outcome ChangeRecoveryQuestion(Tdm &dm, const QString &operatorText, const QString &password,

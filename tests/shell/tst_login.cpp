@@ -13,12 +13,15 @@
 #include "shell/ui/tfrmgetpassword.h"
 #include "shell/ui/tfrmlock.h"
 #include "shell/ui/tfrmmodpassword.h"
+#include "shell/ui/tfrmmain.h"
 #include "shell/ui/tfrmmodwenti.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 // Adds an operator through the editor's logic; checks that it was added.
@@ -66,6 +69,7 @@ private slots:
     void lockWantsTheNewPasswordExactly_data() { testdb::addEngines(); }
     void lockWantsTheNewPasswordExactly();
     void lockCannotBeClosedAndQuitAsks();
+    void lockHidesTheMainWindowsContent();
     void lockWorksWithoutTheDatabase_data() { testdb::addEngines(); }
     void lockWorksWithoutTheDatabase();
     void enterOnAButtonMovesOn_data();
@@ -73,6 +77,7 @@ private slots:
     void recoverySetsANewPassword_data() { testdb::addEngines(); }
     void recoverySetsANewPassword();
     void recoveryIgnoresUseState();
+    void recoveryFindsTheQuestionInAnyCase();
     void recoveryQuestionChange();
 
 private:
@@ -343,21 +348,22 @@ void TestLogin::lockWantsTheNewPasswordExactly()
             click(d, "btnUnLock");
             lockSteps << QString::number(d->isVisible()) << pwd->selectedText();
         }
-        typeInto(pwd, QStringLiteral("abc1"));
-        // Enter moves to the unlock button and on from there: it never
-        // presses a button. The click unlocks.
+        // Enter in the password box unlocks, as the button does: a wrong
+        // password is refused and selected, the right one unlocks.
+        typeInto(pwd, QStringLiteral("abc"));
         pwd->setFocus();
         QTest::keyClick(pwd, Qt::Key_Return);
-        lockSteps << QApplication::focusWidget()->objectName();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        lockSteps << QApplication::focusWidget()->objectName() << QString::number(d->isVisible());
-        click(d, "btnUnLock");
+        lockSteps << QString::number(d->isVisible()) << pwd->selectedText();
+        typeInto(pwd, QStringLiteral("abc1"));
+        pwd->setFocus();
+        QTest::keyClick(pwd, Qt::Key_Return);
+        lockSteps << QString::number(d->isVisible());
         return int(QDialog::Rejected);
     });
     QVERIFY(RunLock(dm, nullptr));
-    QCOMPARE(lockSteps, QStringList({"1", "", "1", "abc1 ", "1", "ABC1", "btnUnLock", "btnExit", "1"}));
+    QCOMPARE(lockSteps, QStringList({"1", "", "1", "abc1 ", "1", "ABC1", "1", "abc", "0"}));
     const QString bad = QStringLiteral("当前用户密码错误，不能解锁，请输入正确的密码！");
-    QCOMPARE(prompter.texts(), QStringList({bad, bad, bad}));
+    QCOMPARE(prompter.texts(), QStringList({bad, bad, bad, bad}));
     QCOMPARE(prompter.lastCaption(), CaptionWarning);
 }
 
@@ -398,6 +404,37 @@ void TestLogin::lockCannotBeClosedAndQuitAsks()
     });
     screens.find(QStringLiteral("mmLock"))(host);
     QVERIFY(!dm.ADOCon().isValid());
+}
+
+// While locked, the pages (the data) and the menus of the main window are
+// out of sight; unlocking brings them back.
+void TestLogin::lockHidesTheMainWindowsContent()
+{
+    TestAccountSet ts(false);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    ScriptedPrompter prompter;
+    QVERIFY(Login(dm, QStringLiteral("admin"), AdminUserName, QString()).ok());
+    ScreenRegistry screens;
+    RegisterShellAccountScreens(screens);
+    TfrmMain w(dm, screens);
+    w.OpenHomePage();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    DialogScript script;
+    QStringList seen;
+    script.on(QStringLiteral("frmLock"), [&](QDialog *d) {
+        seen << QString::number(w.centralWidget()->isVisible()) << QString::number(w.menuBar()->isVisible());
+        auto *pwd = child<QLineEdit>(d, "edtPassWord");
+        pwd->setFocus();
+        QTest::keyClick(pwd, Qt::Key_Return);
+        return int(QDialog::Rejected);
+    });
+    w.RunMenuItem(QStringLiteral("mmLock"));
+    QCOMPARE(seen, QStringList({"0", "0"}));
+    QVERIFY(w.centralWidget()->isVisible());
+    QVERIFY(w.menuBar()->isVisible());
+    QVERIFY(w.pageControl()->currentWidget()->isVisible());
 }
 
 // The connection is gone (a dropped server, a closed file): the lock screen
@@ -582,6 +619,35 @@ void TestLogin::recoveryIgnoresUseState()
     QVERIFY(VerifyPassword(storedPassword(dm, QStringLiteral("u2")), QStringLiteral("x1")));
     // The built-in operator has no answer: recovery never succeeds for it.
     QVERIFY(!CheckRecovery(dm, QStringLiteral("admin"), QStringLiteral("x"), QStringLiteral("x")).ok());
+}
+
+// Leaving the code box fills the question for the operator the code names,
+// whatever the case it is typed in (as submitting finds it).
+void TestLogin::recoveryFindsTheQuestionInAnyCase()
+{
+    TestAccountSet ts(false);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    addOperator(dm, QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("pw1"));
+    ScriptedPrompter prompter;
+    TfrmGetPassWord d(dm);
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    auto *code = child<QLineEdit>(&d, "edtUserCode");
+    auto *question = child<QComboBox>(&d, "edtWen");
+    auto *answer = child<QLineEdit>(&d, "edtTi");
+    const auto leaveCode = [&](const QString &typed) {
+        question->setEditText(QString());
+        code->setFocus();
+        typeInto(code, typed);
+        answer->setFocus();
+        return question->currentText();
+    };
+    QCOMPARE(leaveCode(QStringLiteral("U1")), QStringLiteral("我的家乡在那里"));
+    QCOMPARE(leaveCode(QStringLiteral("u1")), QStringLiteral("我的家乡在那里"));
+    QCOMPARE(leaveCode(QStringLiteral("x9")), QString());
+    QVERIFY(prompter.messages.isEmpty());
 }
 
 void TestLogin::recoveryQuestionChange()

@@ -11,6 +11,9 @@
 #include "foundation/ui/screenhost.h"
 
 #include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
 
 bool RunLogin(Tdm &dm, QWidget *parent)
 {
@@ -19,8 +22,40 @@ bool RunLogin(Tdm &dm, QWidget *parent)
     return dlg.CanLogin();
 }
 
+namespace {
+// While the program is locked the pages of the main window (and its menus)
+// are out of sight, so that nobody reads the data around the lock box.
+class ContentHidden {
+public:
+    explicit ContentHidden(QWidget *window)
+    {
+        auto *main = qobject_cast<QMainWindow *>(window);
+        if (!main)
+            return;
+        for (QWidget *w : {main->centralWidget(), static_cast<QWidget *>(main->menuBar())}) {
+            if (w && w->isVisibleTo(main)) {
+                m_hidden << w;
+                w->hide();
+            }
+        }
+    }
+    ~ContentHidden()
+    {
+        for (const QPointer<QWidget> &w : m_hidden)
+            if (w)
+                w->show();
+    }
+    ContentHidden(const ContentHidden &) = delete;
+    ContentHidden &operator=(const ContentHidden &) = delete;
+
+private:
+    QList<QPointer<QWidget>> m_hidden;
+};
+} // namespace
+
 bool RunLock(Tdm &dm, QWidget *parent)
 {
+    const ContentHidden hidden(parent);
     TfrmLock dlg(dm, parent);
     ExecDialog(&dlg);
     // Only the right password unlocks; anything else ends the program.

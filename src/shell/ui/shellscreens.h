@@ -11,7 +11,8 @@ class Tdm;
 bool RunLogin(Tdm &dm, QWidget *parent);
 // The lock screen; true when unlocked, false when the user chose to quit
 // the program (the caller then closes the connection and ends the program
-// at once: no exit question, no automatic backup).
+// at once: no exit question, no automatic backup). While it shows, the
+// pages and menus of a main window given as parent are hidden.
 bool RunLock(Tdm &dm, QWidget *parent);
 // Changing the logged-in operator's own password.
 void RunModPassword(Tdm &dm, QWidget *parent);

@@ -59,8 +59,9 @@ void TfrmGetPassWord::fillQuestion()
     if (code.isEmpty())
         return;
     try {
-        if (FindUserByCode(m_dm, code))
-            edtWen->setEditText(UserQuestion(m_dm, code));
+        // The code is found whatever its case, as submitting finds it.
+        if (const auto question = UserQuestion(m_dm, code))
+            edtWen->setEditText(*question);
     } catch (const DbError &e) {
         ShowError(e.message(), CaptionError);
     }

@@ -38,7 +38,9 @@ TfrmLock::TfrmLock(Tdm &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     layout->addLayout(buttons);
     setMinimumWidth(320);
 
-    EnterMovesFocus::install(this);
+    // Enter in the password unlocks; elsewhere it moves to the next control.
+    EnterMovesFocus::install(this, {edtPassWord});
+    connect(edtPassWord, &QLineEdit::returnPressed, this, &TfrmLock::unlock);
     connect(btnUnLock, &QPushButton::clicked, this, &TfrmLock::unlock);
     connect(btnExit, &QPushButton::clicked, this, &TfrmLock::quit);
     edtPassWord->setFocus();
