@@ -1,8 +1,10 @@
 // kucun: the desktop program.
 #include "allscreens.h"
+#include "cli/cli.h"
 #include "foundation/memorysettings.h"
 #include "foundation/ui/screenhost.h"
 #include "foundation/ui/qtprompter.h"
+#include "shell/startup.h"
 #include "shell/ui/startupflow.h"
 #include "shell/ui/tapplication.h"
 
@@ -12,6 +14,7 @@
 int main(int argc, char **argv)
 {
     KeepFreedMemoryForLists();
+    UseChineseSystemLocaleForQt();
     // Shows any failure that reaches the event loop instead of ending.
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kucun"));
@@ -23,7 +26,7 @@ int main(int argc, char **argv)
     if (i >= 0 && i + 1 < args.size())
         home = args[i + 1];
 
-    QtPrompter prompter;
+    QtPrompter prompter(ProgramTitle);
     PrompterScope scope(&prompter);
 
     // Menu commands of every subsystem, asked by the main window.
@@ -33,7 +36,9 @@ int main(int argc, char **argv)
     // The dialogs before the main window must not end the program when they
     // close; the main window's closing does.
     app.setQuitOnLastWindowClosed(false);
-    StartupResult started = RunStartup({home}, screens);
+    // The first start also makes the demonstration set the manual uses.
+    StartupOptions options{home, [](const RuntimeVars &vars) { CreateDemoAccountSet(vars, vars.CurDBName); }};
+    StartupResult started = RunStartup(options, screens);
     if (!started.running())
         return started.outcome == StartupResult::Outcome::ConnectFailed ? 1 : 0;
 

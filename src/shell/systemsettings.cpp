@@ -163,6 +163,7 @@ SystemParams LoadSystemParams(const RuntimeVars &vars)
     p.SavedPopPrint = b("SavedPopPrint", false);
     p.SaveAndSh = b("SaveAndSh", false);
     p.IME = ini.readString(kSysSet, QStringLiteral("IME"));
+    p.MultiDB = ini.readInteger(kSysSet, QStringLiteral("MultiDB"), DBTypeLocal) == DBTypeNetwork;
     return p;
 }
 
@@ -183,6 +184,8 @@ Outcome SaveSystemParams(RuntimeVars &vars, const SystemParams &in)
     if (p.FontSize < MinGridFontSize || p.FontSize > MaxGridFontSize)
         p.FontSize = 8;
     IniFile ini(vars.SysSetPath());
+    const bool multiChanged =
+        (ini.readInteger(kSysSet, QStringLiteral("MultiDB"), DBTypeLocal) == DBTypeNetwork) != p.MultiDB;
     auto b = [&](const char *key, bool v) { ini.writeBool(kSysSet, QString::fromLatin1(key), v); };
     b("OutIfTip", p.OutIfTip);
     b("NotOutStock", p.NotOutStock);
@@ -201,6 +204,7 @@ Outcome SaveSystemParams(RuntimeVars &vars, const SystemParams &in)
     b("SavedPopPrint", p.SavedPopPrint);
     b("SaveAndSh", p.SaveAndSh);
     ini.writeString(kSysSet, QStringLiteral("IME"), p.IME);
+    ini.writeInteger(kSysSet, QStringLiteral("MultiDB"), p.MultiDB ? DBTypeNetwork : DBTypeLocal);
     if (!ini.save())
         return Outcome::error(kWriteFailed, vars.SysSetPath());
 
@@ -221,5 +225,9 @@ Outcome SaveSystemParams(RuntimeVars &vars, const SystemParams &in)
     vars.SavedPopPrint = p.SavedPopPrint;
     vars.SaveAndSh = p.SaveAndSh;
     vars.IME = p.IME.trimmed();
+    // The chooser is shown or not at start: the running program keeps its
+    // MultiDB until then.
+    if (multiChanged)
+        return Outcome::done(kSaved + QStringLiteral("。") + MultiDBNextStartText);
     return Outcome::done(kSaved);
 }

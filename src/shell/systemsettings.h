@@ -61,6 +61,9 @@ struct SystemParams {
     bool SavedPopPrint = false;
     bool SaveAndSh = false;
     QString IME;
+    // MultiDB: the account-set chooser at start ("启用多账套"). Written as
+    // 929 or 326; unlike the others it takes effect at the next start.
+    bool MultiDB = false;
 };
 inline constexpr int MinGridFontSize = 8;
 inline constexpr int MaxGridFontSize = 22;
@@ -68,5 +71,8 @@ inline constexpr int MaxGridFontSize = 22;
 SystemParams LoadSystemParams(const RuntimeVars &vars);
 // The font size typed or chosen: the number, or 8 when it is not a number.
 int FontSizeFromText(const QString &text);
-// Writes every key of the page (AutoDir trimmed) and sets the runtime values.
+// Writes every key of the page (AutoDir trimmed) and sets the runtime values
+// (MultiDB only in the file). When MultiDB changed, the message says that it
+// takes effect at the next start.
 Outcome SaveSystemParams(RuntimeVars &vars, const SystemParams &p);
+inline const QString MultiDBNextStartText = QStringLiteral("“启用多账套”在下次启动软件时生效。");

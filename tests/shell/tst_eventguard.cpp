@@ -1,6 +1,6 @@
 // The desktop program's application object: a failure that no screen
 // caught reaches the event loop, is shown as an error, and the program goes
-// on. Also the program's name on its windows.
+// on. Also the windows' titles and Qt's own texts in Chinese.
 #include <QtTest>
 
 #include "scriptedprompter.h"
@@ -51,10 +51,27 @@ private slots:
         QCOMPARE(prompter.messages.size(), 1);
     }
 
-    void windowsCarryTheProgramName()
+    // No display name: the desktop would append it to every window title,
+    // and the main window's own title already names the program.
+    void windowTitlesAreTheirOwn()
     {
         SetupApplication(*qApp);
-        QCOMPARE(QGuiApplication::applicationDisplayName(), ProgramTitle);
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    }
+
+    // Qt's own dialogs speak Chinese, also the words Qt 6 asks for under a
+    // context its Chinese translation lacks (the file dialog's "Folder").
+    void qtDialogsSpeakChinese()
+    {
+        SetupApplication(*qApp);
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("查找范围："));
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+                 QStringLiteral("文件夹"));
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Drive"), QStringLiteral("驱动器"));
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File",
+                                             "%1 is a file name suffix, for example txt"),
+                 QStringLiteral("%1 文件"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "foundation/gbk.h"
 #include "foundation/inifile.h"
 #include "shell/serverconnection.h"
+#include "shell/startup.h"
 #include "shell/systemsettings.h"
 #include "shell/ui/shellscreens.h"
 #include "shell/ui/startupflow.h"
@@ -20,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,6 +76,7 @@ private slots:
     void decimalsReachOpenScreens();
     void systemPage();
     void systemPageAutoBackupFolder();
+    void multipleAccountSetsAtNextStart();
 
     void serverDialogFirstOpen();
     void serverDialogLookupChoice();
@@ -324,6 +327,45 @@ void TestSysSet::systemPage()
     // The file stays readable by its owner only.
     QCOMPARE(QFile(v.SysSetPath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
              QFileDevice::Permissions());
+}
+
+// "启用多账套" shows and writes MultiDB (929 on, 326 off); the running
+// program keeps its value, the next start reads the new one, and the
+// message says so.
+void TestSysSet::multipleAccountSetsAtNextStart()
+{
+    TestAccountSet ts(false);
+    Tdm &dm = ts.dm();
+    RuntimeVars &v = dm.vars();
+    IniFile::writeValue(v.SysSetPath(), kSysSet, QStringLiteral("MultiDB"), QStringLiteral("929"));
+    ScriptedPrompter prompter;
+    TfrmSysSet dlg(dm);
+    dlg.pages()->setCurrentIndex(TfrmSysSet::PageSystem);
+    auto *multi = child<QCheckBox>(&dlg, "btnMultiDB");
+    QCOMPARE(multi->text(), QStringLiteral("启用多账套"));
+    QVERIFY(multi->isChecked());
+    QVERIFY(multi->isEnabled());
+    QCOMPARE(child<QLabel>(&dlg, "lblMultiDB")->text(), QStringLiteral("（下次启动软件时生效）"));
+
+    const int running = v.MultiDB;
+    multi->setChecked(false);
+    click(&dlg, "btnSave");
+    QCOMPARE(ini(v, kSysSet, QStringLiteral("MultiDB")), QStringLiteral("326"));
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("保存成功。") + MultiDBNextStartText});
+    QCOMPARE(v.MultiDB, running);
+    QVERIFY(!ReadStartupSettings(v.AppPath).showChooser());
+
+    // Saved again unchanged: the plain message.
+    prompter.clear();
+    click(&dlg, "btnSave");
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("保存成功")});
+
+    // Turning to the page again reads the file.
+    IniFile::writeValue(v.SysSetPath(), kSysSet, QStringLiteral("MultiDB"), QStringLiteral("929"));
+    dlg.pages()->setCurrentIndex(TfrmSysSet::PageCompany);
+    dlg.pages()->setCurrentIndex(TfrmSysSet::PageSystem);
+    QVERIFY(multi->isChecked());
+    QVERIFY(ReadStartupSettings(v.AppPath).showChooser());
 }
 
 void TestSysSet::systemPageAutoBackupFolder()

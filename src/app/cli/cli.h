@@ -82,3 +82,8 @@ void CliPrintTable(const QStringList &titles, const QList<QVariantList> &rows);
 // Approves a demonstration bill through the posting of receipts and issues.
 #include <functional>
 std::function<void(const QString &billCode)> DemoApprover(Tdm &dm);
+// Creates the demonstration account set `name` (local file or server
+// database) and fills it with the demonstration data of today, approved as
+// the lists approve; it is not registered. A failure drops the half-made
+// set and throws. The desktop program uses it too, on its first start.
+void CreateDemoAccountSet(const RuntimeVars &vars, const QString &name);

@@ -5,10 +5,8 @@
 #include "foundation/apppath.h"
 #include "foundation/inifile.h"
 #include "foundation/passwords.h"
-#include "accountsets/demodata.h"
 #include "printing/reporttemplates.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -39,23 +37,10 @@ static int cmdInit(const CliContext &ctx)
     };
     for (const auto &s : sets) {
         if (!AccountSetExists(vars, s.name)) {
-            CreateEmptyAccountSet(vars, s.name);
-            if (s.demo) {
-                try {
-                    RuntimeVars dv = vars;
-                    dv.CurDBName = s.name;
-                    dv.CurUserCode = QStringLiteral("admin");
-                    dv.CurUserName = QStringLiteral("超级管理员");
-                    Tdm dm(dv);
-                    dm.DataModuleCreate();
-                    dm.vars().CurUserCode = dv.CurUserCode;
-                    dm.vars().CurUserName = dv.CurUserName;
-                    BuildDemoData(dm, QDate::currentDate(), DemoApprover(dm));
-                } catch (...) {
-                    DropAccountSet(vars, s.name);
-                    throw;
-                }
-            }
+            if (s.demo)
+                CreateDemoAccountSet(vars, s.name);
+            else
+                CreateEmptyAccountSet(vars, s.name);
             created << QStringLiteral("account set\t") + s.name;
         }
         if (RegisterAccountSet(vars, s.name, s.note, QString()))

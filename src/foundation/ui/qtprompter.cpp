@@ -14,7 +14,7 @@ QWidget *owner()
 
 void QtPrompter::message(Kind, const QString &text, const QString &caption)
 {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner());
+    QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? m_programTitle : caption, text, QMessageBox::Ok, owner());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }

@@ -1,9 +1,11 @@
 #include "startupflow.h"
 
 #include "accountsets/accountsetmaintenance.h"
+#include "accountsets/accountsetregistry.h"
 #include "accountsets/firststart.h"
 #include "accountsets/ui/tfrmprogress.h"
 #include "accountsets/ui/tfrmselectdb.h"
+#include "foundation/accountsetstore.h"
 #include "foundation/apppath.h"
 #include "foundation/prompter.h"
 #include "shell/startup.h"
@@ -24,6 +26,25 @@
 
 namespace {
 ServerDialogFn g_serverDialog;
+
+// Qt 6 asks for the file dialog's words for folders, drives and files under
+// a new context that its Chinese translation does not have yet; the same
+// words stand translated under the file dialog's context, where they were.
+class MovedQtTexts : public QTranslator {
+public:
+    MovedQtTexts(const QTranslator &qt, QObject *parent) : QTranslator(parent), m_qt(qt) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *disambiguation, int n) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        const QString text = m_qt.translate("QFileDialog", source, disambiguation, n);
+        return text.isEmpty() ? m_qt.translate("QFileDialog", source, nullptr, n) : text;
+    }
+
+private:
+    const QTranslator &m_qt;
+};
 
 // Date and time boxes show the program's formats unless a screen chose its
 // own: a box still on the locale's format is switched when first polished.
@@ -69,16 +90,58 @@ void SetupApplication(QApplication &app)
     font.setPointSize(10);
     app.setFont(font);
     SetProcessFormats();
-    // Window titles and message boxes name the program, not its file.
-    app.setApplicationDisplayName(ProgramTitle);
+    // No application display name: the desktop would append it to every
+    // window title (the main window's title already names the program).
     app.installEventFilter(new DateFormatFilter(&app));
     // Qt's own texts (standard buttons, the print and file dialogs) in Chinese.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto *qtTexts = new QTranslator(&app);
     if (qtTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         app.installTranslator(qtTexts);
+        app.installTranslator(new MovedQtTexts(*qtTexts, &app));
+    }
 }
+
+void UseChineseSystemLocaleForQt()
+{
+    // Qt takes the time formats from LC_ALL, else LC_TIME, else LANG.
+    const char *var = qEnvironmentVariableIsEmpty("LC_ALL") ? "LC_TIME" : "LC_ALL";
+    QByteArray effective = qgetenv(var);
+    if (effective.isEmpty())
+        effective = qgetenv("LANG");
+    if (effective.startsWith("zh"))
+        return;
+    const bool had = qEnvironmentVariableIsSet(var);
+    const QByteArray before = qgetenv(var);
+    qputenv(var, "zh_CN.UTF-8");
+    // Qt reads the system locale now and keeps it.
+    (void)QLocale::system();
+    if (had)
+        qputenv(var, before);
+    else
+        qunsetenv(var);
+}
+
+namespace {
+// The demonstration set of the manual, made once on a fresh home so that a
+// new user can try everything on it (choosing it needs "启用多账套"). A
+// failure is told; the program starts on the default set all the same.
+void CreateDemoSet(const RuntimeVars &vars, const std::function<void(const RuntimeVars &)> &create)
+{
+    RuntimeVars demo = vars;
+    demo.CurDBName = DemoAccountSetName;
+    try {
+        TfrmProgress progress(QStringLiteral("第一次启动，正在建立演示账套 %1，请稍候...").arg(DemoAccountSetName),
+                              QStringLiteral("建立演示账套"));
+        if (!AccountSetExists(demo, DemoAccountSetName))
+            create(demo);
+        RegisterAccountSet(demo, DemoAccountSetName, QStringLiteral("演示账套"), QString());
+    } catch (const DbError &e) {
+        ShowError(QStringLiteral("建立演示账套失败：") + e.message());
+    }
+}
+} // namespace
 
 ServerConnectionDialogScope::ServerConnectionDialogScope(ServerDialogFn dialog)
     : ScopedOverride(g_serverDialog, std::move(dialog))
@@ -106,13 +169,16 @@ StartupResult RunStartup(const StartupOptions &options, const ScreenRegistry &sc
 
     // A home without any account set (the first start, or the user's data
     // folder when the program folder is not writable) gets its default set.
+    bool firstStart = false;
     try {
-        PrepareFirstStart(vars, DefaultAccountSetName);
+        firstStart = PrepareFirstStart(vars, DefaultAccountSetName);
     } catch (const DbError &e) {
         ShowError(e.message());
         result.outcome = StartupResult::Outcome::ConnectFailed;
         return result;
     }
+    if (firstStart && options.createDemo)
+        CreateDemoSet(vars, options.createDemo);
 
     if (settings.showChooser()) {
         // The chooser fails on the registry database: that is what a trial

@@ -13,6 +13,10 @@ class QApplication;
 
 struct StartupOptions {
     QString home; // --home DIR; empty: the program folder or the user's data folder
+    // Fills a new demonstration account set (named in vars.CurDBName) on the
+    // first start of a home; none: the first start makes the default set
+    // only. Throws DbError.
+    std::function<void(const RuntimeVars &vars)> createDemo;
 };
 
 struct StartupResult {
@@ -32,6 +36,11 @@ struct StartupResult {
 // Process-wide look of the program: style, the CJK screen font and the
 // text formats.
 void SetupApplication(QApplication &app);
+// Before the application object exists: the dates Qt's own dialogs show
+// (the file dialog's 修改日期) follow the system locale, which Qt reads once;
+// when the environment's is not Chinese, Qt reads it as Chinese. The C
+// library and child processes keep the environment as it is.
+void UseChineseSystemLocaleForQt();
 
 // The main window runs the menu commands of screens, which must outlive it.
 StartupResult RunStartup(const StartupOptions &options, const ScreenRegistry &screens);

@@ -178,6 +178,8 @@ void TfrmSysSet::buildSystemPage(QWidget *page)
     btnEmpAutoCode = checkBox(page, "btnEmpAutoCode", QStringLiteral("职员档案自动编码"));
     btnSavedPopPrint = checkBox(page, "btnSavedPopPrint", QStringLiteral("单据保存成功后弹出打印窗口"));
     btnSaveAndSh = checkBox(page, "btnSaveAndSh", QStringLiteral("单据保存成功后自动执行审核过程"));
+    btnMultiDB = checkBox(page, "btnMultiDB", QStringLiteral("启用多账套"));
+    btnMultiDB->setToolTip(QStringLiteral("启动时先打开“账套文件管理”，可以选择演示账套 qzSale 或建立新的账套"));
     auto *ime = new TImeComboBox(page);
     ime->beforePopup = [this] { fillInputMethods(); };
     cbbIME = ime;
@@ -205,6 +207,15 @@ void TfrmSysSet::buildSystemPage(QWidget *page)
     grid->addWidget(btnEmpAutoCode, row, 0);
     grid->addWidget(btnSavedPopPrint, row++, 1);
     grid->addWidget(btnSaveAndSh, row++, 0, 1, 2);
+    auto *multi = new QHBoxLayout;
+    multi->addWidget(btnMultiDB);
+    auto *multiNote = new QLabel(m_dm.vars().IsNetworkMode() ? QStringLiteral("（网络版启动时总是先选择账套）")
+                                                             : QStringLiteral("（下次启动软件时生效）"),
+                                 page);
+    multiNote->setObjectName(QStringLiteral("lblMultiDB"));
+    multi->addWidget(multiNote);
+    multi->addStretch();
+    grid->addLayout(multi, row++, 0, 1, 2);
     auto *font = new QHBoxLayout;
     font->addWidget(new QLabel(QStringLiteral("设置表格中的字体为"), page));
     font->addWidget(cbbFontSize);
@@ -325,6 +336,9 @@ void TfrmSysSet::loadSystem()
     btnEmpAutoCode->setChecked(p.AutoEmpCode);
     btnSavedPopPrint->setChecked(p.SavedPopPrint);
     btnSaveAndSh->setChecked(p.SaveAndSh);
+    m_multiDB = p.MultiDB;
+    btnMultiDB->setChecked(p.MultiDB || m_dm.vars().IsNetworkMode());
+    btnMultiDB->setEnabled(!m_dm.vars().IsNetworkMode());
     cbbIME->clear();
     cbbIME->addItem(p.IME);
     cbbIME->setCurrentIndex(0);
@@ -402,7 +416,10 @@ void TfrmSysSet::saveSystem()
     p.SavedPopPrint = btnSavedPopPrint->isChecked();
     p.SaveAndSh = btnSaveAndSh->isChecked();
     p.IME = cbbIME->currentText();
+    p.MultiDB = m_dm.vars().IsNetworkMode() ? m_multiDB : btnMultiDB->isChecked();
     const Outcome o = SaveSystemParams(m_dm.vars(), p);
+    if (o.ok())
+        m_multiDB = p.MultiDB;
     if (o.ok())
         cbbFontSize->setCurrentText(QString::number(p.FontSize));
     ShowOutcome(o);
