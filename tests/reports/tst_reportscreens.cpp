@@ -28,6 +28,9 @@
 #include "reports/ui/tfrmysgetcount.h"
 #include "reports/ui/treportchart.h"
 
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -39,6 +42,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QValueAxis>
 
 using namespace reptest;
 
@@ -165,14 +169,24 @@ private slots:
         TESTDB_REQUIRE(t.ts);
         TfrmDaySale &frm = *t.frm;
         QCOMPARE(frm.dataSet()->recordCount(), 5);
-        QCOMPARE(frm.chtReport->labels(), (QStringList{"2026-01-01", "2026-01-15", "2026-01-31"}));
+        // A point for every day of the period: zero where there are no bills.
+        const QStringList days = frm.chtReport->labels();
+        QCOMPARE(days.size(), 31);
+        QCOMPARE(days.first(), QStringLiteral("2026-01-01"));
+        QCOMPARE(days.last(), QStringLiteral("2026-01-31"));
+        QCOMPARE(frm.chtReport->values().value(0), 35.0);
+        QCOMPARE(frm.chtReport->values().value(1), 0.0);
+        QCOMPARE(frm.chtReport->values().value(14), 10.0);
+        QCOMPARE(frm.chtReport->values().value(30), 20.0);
 
         // Receipts, approved only.
         t.receiptsApproved();
         QCOMPARE(texts(frm.dataSet(), QStringLiteral("商品编码")), (QStringList{"S01", "S02"}));
         const int money = frm.dataSet()->columnOfTitle(QStringLiteral("总金额"));
         QCOMPARE(frm.DBGrid->footerText(money), QStringLiteral("280.00"));
-        QCOMPARE(frm.chtReport->values(), QList<double>{280.0});
+        QList<double> received(31, 0.0);
+        received[9] = 280.0;
+        QCOMPARE(frm.chtReport->values(), received);
 
         // An unticked box adds nothing, whatever it holds.
         frm.cbbMan->setText(QStringLiteral("无此人"));
@@ -183,6 +197,65 @@ private slots:
         QCOMPARE(frm.dataSet()->recordCount(), 0);
         QCOMPARE(frm.DBGrid->footerText(money), QStringLiteral("0.00"));
         QVERIFY(frm.chtReport->labels().isEmpty());
+        QCOMPARE(frm.chtReport->message(), TReportChart::emptyMessage());
+        QVERIFY(frm.chtReport->chartView()->chart()->series().isEmpty());
+    }
+
+    // The daily chart's ticks stand on whole days (Mondays for a month,
+    // first days of months for half a year), its value ticks are round.
+    void dailyChartTicks()
+    {
+        DaySale t;
+        TESTDB_REQUIRE(t.ts);
+        TfrmDaySale &frm = *t.frm;
+        const auto ticks = [&frm] {
+            QStringList out;
+            const auto axes = frm.chtReport->chartView()->chart()->axes(Qt::Horizontal);
+            auto *x = axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis *>(axes.first());
+            if (!x)
+                return out;
+            for (const QString &label : x->categoriesLabels())
+                out << label + QLatin1Char('@') + QString::number(x->endValue(label));
+            return out;
+        };
+        // January: the Mondays, issues up to 35 on a scale to 40 in tens.
+        QCOMPARE(ticks(), (QStringList{"01-05@4", "01-12@11", "01-19@18", "01-26@25"}));
+        auto *y = qobject_cast<QValueAxis *>(frm.chtReport->chartView()->chart()->axes(Qt::Vertical).first());
+        QCOMPARE(QList<double>({y->min(), y->max(), double(y->tickCount())}), QList<double>({0, 40, 5}));
+        QCOMPARE(y->labelFormat(), QStringLiteral("%.0f"));
+        // Six days: every day.
+        frm.setPeriod(QDate(2026, 1, 10), QDate(2026, 1, 15));
+        QTest::mouseClick(frm.btnCount, Qt::LeftButton);
+        QCOMPARE(ticks(), (QStringList{"01-10@0", "01-11@1", "01-12@2", "01-13@3", "01-14@4", "01-15@5"}));
+        QCOMPARE(frm.chtReport->values(), (QList<double>{0, 0, 0, 0, 0, 10}));
+        // Half a year: the first day of each month.
+        frm.setPeriod(QDate(2026, 1, 1), QDate(2026, 6, 30));
+        QTest::mouseClick(frm.btnCount, Qt::LeftButton);
+        QCOMPARE(ticks(), (QStringList{"01-01@0", "02-01@31", "03-01@59", "04-01@90", "05-01@120", "06-01@151"}));
+        QCOMPARE(frm.chtReport->labels().size(), 181);
+    }
+
+    void roundValueTicks_data()
+    {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<QList<double>>("expected"); // lo, hi, step, count, decimals
+        QTest::newRow("tens") << 0.0 << 35.0 << QList<double>{0, 40, 10, 5, 0};
+        QTest::newRow("fifties") << 0.0 << 50.0 << QList<double>{0, 50, 10, 6, 0};
+        QTest::newRow("hundreds") << 0.0 << 1234.0 << QList<double>{0, 1500, 500, 4, 0};
+        QTest::newRow("fractions") << 0.0 << 0.5 << QList<double>{0, 0.5, 0.1, 6, 1};
+        QTest::newRow("negative") << -20.0 << 50.0 << QList<double>{-20, 60, 20, 5, 0};
+        QTest::newRow("all zero") << 0.0 << 0.0 << QList<double>{0, 1, 0.2, 6, 1};
+    }
+    void roundValueTicks()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(QList<double>, expected);
+        const TValueTicks t = RoundValueTicks(low, high);
+        const QList<double> got{t.lo, t.hi, t.step, double(t.count), double(t.decimals)};
+        for (int i = 0; i < got.size(); ++i)
+            QVERIFY2(qFuzzyCompare(1 + got[i], 1 + expected[i]), qPrintable(QString::number(i)));
     }
 
     void emptyReportRefusesExportAndPrint()
@@ -284,7 +357,43 @@ private slots:
         QStringList months = texts(frm.dataSet(), QStringLiteral("月份"));
         months.removeDuplicates();
         QCOMPARE(months, (QStringList{"2025-12", "2026-01", "2027-01"}));
-        QCOMPARE(frm.chtReport->labels(), months);
+        // The chart shows every month of the three years, zero where there
+        // were no bills, with a label every three months.
+        const QStringList shown = frm.chtReport->labels();
+        QCOMPARE(shown.size(), 36);
+        QCOMPARE(shown.first(), QStringLiteral("2025-01"));
+        QCOMPARE(shown.last(), QStringLiteral("2027-12"));
+        QCOMPARE(frm.chtReport->values().value(shown.indexOf(QStringLiteral("2026-06"))), 0.0);
+        QVERIFY(frm.chtReport->values().value(shown.indexOf(QStringLiteral("2025-12"))) > 0);
+        auto *x = qobject_cast<QCategoryAxis *>(frm.chtReport->chartView()->chart()->axes(Qt::Horizontal).first());
+        QCOMPARE(x->categoriesLabels().size(), 12);
+        QCOMPARE(x->categoriesLabels().value(1), QStringLiteral("2025<br>4"));
+        QCOMPARE(x->endValue(QStringLiteral("2025<br>4")), 3.0);
+        QCOMPARE(x->titleText(), QStringLiteral("月份"));
+        // A period without bills: an empty chart that says so.
+        frm.setPeriod(QDate(2030, 1, 1), QDate(2030, 12, 31));
+        QTest::mouseClick(frm.btnRefresh, Qt::LeftButton);
+        QCOMPARE(frm.dataSet()->recordCount(), 0);
+        QVERIFY(frm.chtReport->chartView()->chart()->series().isEmpty());
+        QVERIFY(frm.chtReport->chartView()->chart()->axes().isEmpty());
+        QCOMPARE(frm.chtReport->message(), TReportChart::emptyMessage());
+    }
+
+    // The yearly chart has every year of the period.
+    void yearlyChartHasEveryYear()
+    {
+        TestAccountSet ts(false);
+        TESTDB_REQUIRE(ts);
+        seed(ts.dm());
+        ScriptedPrompter prompter;
+        TfrmYearSale frm(ts.dm(), nullptr);
+        frm.show();
+        frm.setPeriod(QDate(2024, 1, 1), QDate(2027, 12, 31));
+        QTest::mouseClick(frm.btnRefresh, Qt::LeftButton);
+        QCOMPARE(frm.chtReport->labels(), (QStringList{"2024", "2025", "2026", "2027"}));
+        QCOMPARE(frm.chtReport->values().value(0), 0.0);
+        QCOMPARE(frm.chtReport->values().value(3), 50.0);
+        QVERIFY(frm.chtReport->message().isEmpty());
     }
 
     void drillDownToBills_data() { testdb::addEngines(); }
@@ -294,6 +403,7 @@ private slots:
         TestAccountSet ts(network);
         TESTDB_REQUIRE(ts);
         seed(ts.dm());
+        ts.dm().exec(QStringLiteral("INSERT INTO ZlCustom (CusCode, CusName) VALUES ('K00001', '华联商厦')"));
         ScriptedPrompter prompter;
         FakeHost host(ts.dm());
         screens.find(QStringLiteral("mmkhsum"))(host);
@@ -305,7 +415,8 @@ private slots:
         auto *detail = qobject_cast<TfrmSXCHDetail *>(host.pages.value(QStringLiteral("mmSXCHDetail")));
         QVERIFY(detail);
         QVERIFY(detail->chkUnit->isChecked());
-        QCOMPARE(detail->cbbUnit->text(), QStringLiteral("K00001)"));
+        // The partner box reads as the partner picker fills it.
+        QCOMPARE(detail->cbbUnit->text(), QStringLiteral("K00001)华联商厦"));
         QVERIFY(detail->stateFilter() == BillStateFilter::Approved);
         QCOMPARE(texts(detail->dataSet(), QStringLiteral("BillCode")),
                  (QStringList{"CK.20260101-00001", "CK.20260115-00001"}));

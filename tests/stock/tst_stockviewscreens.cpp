@@ -19,7 +19,10 @@
 #include "foundation/ui/tfrmrowsview.h"
 #include "masterdata/ui/tfrmbasemanager.h"
 #include "stock/ui/registerstockscreens.h"
+#include "reports/ui/tfrmckdbdetail.h"
+#include "reports/ui/tfrmkcpddetail.h"
 #include "stock/ui/tcellcolourdelegate.h"
+#include "stock/ui/tfrmstockbillinput.h"
 #include "stock/ui/tfrminoutdetail.h"
 #include "stock/ui/tfrminoutsum.h"
 #include "stock/ui/tfrmviewstock.h"
@@ -28,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,6 +147,8 @@ private slots:
     void movementDetailPrinting();
     void inOutSummary_data() { testdb::addEngines(); }
     void inOutSummary();
+    void detailReportsViewStocktakeAndTransfer_data() { testdb::addEngines(); }
+    void detailReportsViewStocktakeAndTransfer();
 };
 
 // The filled set with a receipt posted by the program (it leaves a journal
@@ -619,6 +625,37 @@ void TestStockViewScreens::movementDetailPrinting()
     QCOMPARE(p.last(), QStringLiteral("没有数据可打印。"));
 }
 
+// "查看" on the stocktake and transfer details opens the bill read-only in
+// its editor, registered as the program registers it at start.
+void TestStockViewScreens::detailReportsViewStocktakeAndTransfer()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    fillMonth(dm);
+    ScriptedPrompter p;
+    ScreenRegistry screens;
+    RegisterStockScreens(screens);
+    QStringList opened;
+    DialogScope scope([&](QDialog *d) {
+        auto *editor = qobject_cast<TfrmStockBillInput *>(d);
+        opened << d->windowTitle() << (editor ? editor->storedBillCode() : QString())
+               << QString::number(editor && editor->FOpt == otView && editor->btnSave->isHidden());
+        return int(QDialog::Rejected);
+    });
+    TfrmKCPDDetail take(dm, nullptr);
+    take.show();
+    take.DBGrid->setCurrentRow(0);
+    QTest::mouseClick(take.btnView, Qt::LeftButton);
+    TfrmCKDBDetail move(dm, nullptr);
+    move.show();
+    move.DBGrid->setCurrentRow(0);
+    emit move.DBGrid->rowActivated(0);
+    QCOMPARE(opened, QStringList({"浏览商品盘点单", "PD.1", "1", "查看仓库调拨单", "DB.1", "1"}));
+    QVERIFY2(p.messages.isEmpty(), qPrintable(p.texts().join(QLatin1Char('|'))));
+}
+
 void TestStockViewScreens::inOutSummary()
 {
     QFETCH(bool, network);
@@ -632,6 +669,12 @@ void TestStockViewScreens::inOutSummary()
     QVERIFY(QTest::qWaitForWindowExposed(&sum));
     QVERIFY(!sum.btnView->isVisible());
     QVERIFY(!sum.btnPrint->isVisible());
+    // The product filters name goods as the summary's columns do.
+    QStringList labels;
+    for (const QLabel *l : sum.tsQuery->findChildren<QLabel *>())
+        labels << l->text();
+    QVERIFY(labels.contains(QStringLiteral("商品编码")) && labels.contains(QStringLiteral("商品名称")));
+    QVERIFY(!labels.contains(QStringLiteral("货品编码")) && !labels.contains(QStringLiteral("货品名称")));
     // Only approved bills of the month: S00001 in w1 (issue 4, transfer out
     // 5), S00001 in w2 (transfer in 5), S00002 in w1 (stocktake -2).
     QCOMPARE(sum.dataSet()->recordCount(), 3);

@@ -6,6 +6,7 @@
 #include "foundation/ui/listtoolbar.h"
 #include "foundation/ui/tbuttonedit.h"
 #include "masterdata/lookuplists.h"
+#include "masterdata/partners.h"
 #include "masterdata/productclasses.h"
 #include "masterdata/ui/pickers.h"
 #include "masterdata/ui/tfrmeditspclass.h"
@@ -226,6 +227,20 @@ int idBefore(const QString &text)
     return ok && id >= 0 ? id : TfrmBaseQueryLeftManager::UnusableFilterId;
 }
 
+// The partner box as the partner picker fills it: code, ")" and name (the
+// code alone with ")" when the partner is gone).
+QString partnerText(Tdm &dm, const QString &code)
+{
+    QString name;
+    try {
+        if (const auto partner = LoadPartner(dm, code))
+            name = partner->CusName.trimmed();
+    } catch (const DbError &) {
+        // The filter still works on the code.
+    }
+    return code + QStringLiteral(")") + name;
+}
+
 QString boxText(const QCheckBox *check, const QWidget *box)
 {
     if (auto *edit = qobject_cast<const QLineEdit *>(box))
@@ -402,7 +417,10 @@ void TfrmBaseQueryLeftManager::ApplyPanelCriteria(const ReportCriteria &c)
         }
         QString text;
         switch (f.role) {
-        case FilterRole::Partner: text = c.unitCode.isEmpty() ? QString() : c.unitCode + QStringLiteral(")"); break;
+        case FilterRole::Partner:
+            if (!c.unitCode.isEmpty())
+                text = partnerText(dm(), c.unitCode);
+            break;
         case FilterRole::Handler: text = c.man; break;
         case FilterRole::ProductCode: text = c.spCode; break;
         case FilterRole::ProductName: text = c.spName; break;

@@ -48,5 +48,8 @@ QString TfrmPeriodSaleBase::printInOutType() const
 
 void TfrmPeriodSaleBase::FillChart()
 {
-    FillTimeSeries(QStringLiteral("总金额"), reportId() == ReportId::Daily);
+    const ReportId id = reportId();
+    FillTimeSeries(QStringLiteral("总金额"), id == ReportId::Daily     ? TReportChart::TimeUnit::Day
+                                             : id == ReportId::Monthly ? TReportChart::TimeUnit::Month
+                                                                       : TReportChart::TimeUnit::Year);
 }

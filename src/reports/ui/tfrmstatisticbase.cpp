@@ -99,7 +99,7 @@ void TfrmStatisticBase::AfterOpen()
     FillChart();
 }
 
-void TfrmStatisticBase::FillTimeSeries(const QString &valueField, bool daily)
+void TfrmStatisticBase::FillTimeSeries(const QString &valueField, TReportChart::TimeUnit unit)
 {
     TGridDataSet *ds = dataSet();
     QMap<QString, double> sums;
@@ -108,8 +108,9 @@ void TfrmStatisticBase::FillTimeSeries(const QString &valueField, bool daily)
         for (int r = 0; r < ds->recordCount(); ++r)
             sums[ds->text(r, unitField).trimmed()] += Money::fromVariant(ds->value(r, valueField)).toDouble();
     }
-    chtReport->setTimeSeries(windowTitle() + QStringLiteral("（") + valueField + QStringLiteral("）"), sums.keys(),
-                             sums.values(), daily);
+    const ReportCriteria c = Criteria();
+    chtReport->setTimeSeries(windowTitle() + QStringLiteral("（") + valueField + QStringLiteral("）"), unit, c.from,
+                             c.to, sums);
 }
 
 void TfrmStatisticBase::FillBars(const QStringList &labelFields, const QString &valueField, int count)

@@ -4,10 +4,10 @@
 // it. The chart follows every build; the toolbar button "图表" and the
 // chart's context menu hide and show it.
 #include "tfrmreportbase.h"
+#include "treportchart.h"
 
 class QAction;
 class QMenu;
-class TReportChart;
 
 class TfrmStatisticBase : public TfrmReportBase {
     Q_OBJECT
@@ -34,9 +34,10 @@ protected:
     void AfterOpen() override;
     // Fills the chart from the rows of the result set.
     virtual void FillChart() = 0;
-    // Time series of the first column (a period) summing the column
-    // valueField over the rows of each period.
-    void FillTimeSeries(const QString &valueField, bool daily);
+    // Time series over every day, month or year of the built period: the
+    // column valueField summed over the rows of each (the first column names
+    // the period), zero where there are none.
+    void FillTimeSeries(const QString &valueField, TReportChart::TimeUnit unit);
     // Bars of the largest groups by valueField; label: the fields joined.
     void FillBars(const QStringList &labelFields, const QString &valueField, int count = 10);
 };

@@ -18,13 +18,14 @@ QList<ReportColumn> TfrmInOutBase::ColumnsOf(const QStringList &titles, const QS
     return cols;
 }
 
-TfrmInOutBase::TfrmInOutBase(Tdm &dm, ScreenHost *host, const QString &warehouseLabel, QWidget *parent)
+TfrmInOutBase::TfrmInOutBase(Tdm &dm, ScreenHost *host, const QString &productWord, const QString &warehouseLabel,
+                             QWidget *parent)
     : TfrmBaseQueryLeftManager(dm, host, parent)
 {
-    cbbSpCode =
-        addProductFilter(FilterRole::ProductCode, "chkSpCode", QStringLiteral("货品编码"), "cbbSpCode", &chkSpCode);
-    cbbSpName =
-        addProductFilter(FilterRole::ProductName, "chkSpName", QStringLiteral("货品名称"), "cbbSpName", &chkSpName);
+    cbbSpCode = addProductFilter(FilterRole::ProductCode, "chkSpCode", productWord + QStringLiteral("编码"),
+                                 "cbbSpCode", &chkSpCode);
+    cbbSpName = addProductFilter(FilterRole::ProductName, "chkSpName", productWord + QStringLiteral("名称"),
+                                 "cbbSpName", &chkSpName);
     cbbSpKg = addProductFilter(FilterRole::ProductSpec, "chkSpKg", QStringLiteral("规格型号"), "cbbSpKg", &chkSpKg);
     cbbCK = addWarehouseFilter(warehouseLabel, &chkCK);
     const QDate today = QDate::currentDate();

@@ -12,7 +12,10 @@ class TButtonEdit;
 class TfrmInOutBase : public TfrmBaseQueryLeftManager {
     Q_OBJECT
 public:
-    TfrmInOutBase(Tdm &dm, ScreenHost *host, const QString &warehouseLabel, QWidget *parent = nullptr);
+    // productWord names the goods in the labels of the product filters:
+    // "货品" on the detail ("货品编码", …), "商品" on the summary.
+    TfrmInOutBase(Tdm &dm, ScreenHost *host, const QString &productWord, const QString &warehouseLabel,
+                  QWidget *parent = nullptr);
 
     // The period and the ticked, non-empty filters.
     InOutFilter Filter() const;

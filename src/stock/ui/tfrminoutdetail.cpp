@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 TfrmInOutDetail::TfrmInOutDetail(Tdm &dm, ScreenHost *host, QWidget *parent)
-    : TfrmInOutBase(dm, host, QStringLiteral("仓库过滤"), parent)
+    : TfrmInOutBase(dm, host, QStringLiteral("货品"), QStringLiteral("仓库过滤"), parent)
 {
     setObjectName(QStringLiteral("TfrmInOutDetail"));
     setWindowTitle(QStringLiteral("货品出入库明细表"));

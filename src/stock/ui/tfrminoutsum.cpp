@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 TfrmInOutSum::TfrmInOutSum(Tdm &dm, ScreenHost *host, QWidget *parent)
-    : TfrmInOutBase(dm, host, QStringLiteral("所属仓库"), parent)
+    : TfrmInOutBase(dm, host, QStringLiteral("商品"), QStringLiteral("所属仓库"), parent)
 {
     setObjectName(QStringLiteral("TfrmInOutSum"));
     setWindowTitle(QStringLiteral("商品进出存汇总表"));

@@ -11,9 +11,6 @@
 #include "documents/ui/billprinting.h"
 #include "stock/stockbills.h"
 
-#include <QFile>
-#include <QHash>
-
 #include <memory>
 
 TfrmStockBillList::TfrmStockBillList(Tdm &dm, ScreenHost *host, BillKind kind, QWidget *parent)
@@ -69,27 +66,6 @@ TfrmStockBillList::~TfrmStockBillList() = default;
 QString TfrmStockBillList::moduleName() const
 {
     return m_kind == BillTransfer ? QStringLiteral("mmCKDB") : QStringLiteral("mmKCPD");
-}
-
-void TfrmStockBillList::FormShow()
-{
-    TfrmBaseDataLeftManager::FormShow();
-    if (QFile::exists(GridLayoutFile(dm().vars().AppPath, screenName())))
-        return;
-    // Without a stored layout the columns get widths that fit their content.
-    const QHash<QString, int> widths = {
-        {QStringLiteral("billcode"), 150},  {QStringLiteral("ddate"), 86},     {QStringLiteral("pdman"), 70},
-        {QStringLiteral("dbman"), 70},      {QStringLiteral("pdnote"), 140},   {QStringLiteral("dbnote"), 140},
-        {QStringLiteral("pdremark"), 140},  {QStringLiteral("issh"), 64},      {QStringLiteral("operman"), 80},
-        {QStringLiteral("inputdate"), 140}, {QStringLiteral("lastdate"), 140}, {QStringLiteral("shman"), 80},
-        {QStringLiteral("inckname"), 90},   {QStringLiteral("outckname"), 90}, {QStringLiteral("billmoney"), 90},
-        {QStringLiteral("billqty"), 80}};
-    TGridDataSet *ds = DBGridMain->dataSet();
-    for (int c = 0; c < ds->columnCount(); ++c) {
-        const int w = widths.value(ds->columnField(c).toLower(), 0);
-        if (w > 0)
-            DBGridMain->setColumnWidth(c, w);
-    }
 }
 
 // --- loading ---------------------------------------------------------------------------------

@@ -41,7 +41,6 @@ public:
     virtual TfrmStockBillInput *createEditor() = 0;
 
 protected:
-    void FormShow() override;
     QString moduleName() const override;
 
 private:
