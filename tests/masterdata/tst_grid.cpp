@@ -107,6 +107,7 @@ private slots:
     void footerSumsAndLeadText();
     void layoutSavedAndRestored();
     void columnsFitTheDataUntilTheUserSetsWidths();
+    void everyLoadFitsTitlesAndData();
     void exportWritesRowsAsShown();
     void exportNamesAndSheetNames_data();
     void exportNamesAndSheetNames();
@@ -281,6 +282,36 @@ void TestGrid::columnsFitTheDataUntilTheUserSetsWidths()
     open(ds, grid, longer);
     QCOMPARE(grid.columnWidth(0), 120);
     QVERIFY(UserSizedColumns(&grid));
+}
+
+// Each load fits the columns to their titles (never cut, whatever the data)
+// and data (a long text up to a cap), without any layout call, until the
+// user sets widths.
+void TestGrid::everyLoadFitsTitlesAndData()
+{
+    const QString title = QStringLiteral("调拨入库金额合计");
+    const QString note = QString(60, QChar(0x5907)); // a very long note
+    TGridDataSet ds;
+    ds.setColumns({{QStringLiteral("a"), title}, {QStringLiteral("b"), QStringLiteral("备注")}});
+    const QStringList fields{QStringLiteral("a"), QStringLiteral("b")};
+    ds.loadRows(fields, {{1, QVariant()}});
+    TDBGridEh grid;
+    grid.setDataSet(&ds);
+    grid.resize(900, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QHeaderView *h = grid.horizontalHeader();
+    QVERIFY(grid.columnWidth(0) >= h->sectionSizeHint(0));
+    QVERIFY(grid.columnWidth(0) >= grid.fontMetrics().horizontalAdvance(title));
+    ds.loadRows(fields, {{QStringLiteral("12345678901234567890123456789012"), note}});
+    QVERIFY(grid.columnWidth(0)
+            >= grid.fontMetrics().horizontalAdvance(QStringLiteral("12345678901234567890123456789012")));
+    QCOMPARE(grid.columnWidth(1), int(TDBGridEh::MaxFittedWidth));
+    // Widths the user set stay through the next load.
+    grid.setUserSizedColumns(true);
+    grid.setColumnWidth(0, 70);
+    ds.loadRows(fields, {{1, QVariant()}});
+    QCOMPARE(grid.columnWidth(0), 70);
 }
 
 void TestGrid::exportWritesRowsAsShown()

@@ -19,6 +19,7 @@
 #include "testdb.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
@@ -200,6 +201,33 @@ private slots:
         man->hidePopup();
         QVERIFY(!man->isEditable());
         QVERIFY(sp.messages.isEmpty());
+    }
+
+    // Without a program for spreadsheets the template is still within
+    // reach: the message names where it is and offers its folder.
+    void templateWithoutSpreadsheetProgram()
+    {
+        TestAccountSet ts(false);
+        TESTDB_REQUIRE(ts);
+        ScriptedPrompter sp;
+        opener.emplace([this](const QString &f) {
+            opened << f;
+            return false;
+        });
+        TfrmZlCustom page(ts.dm(), nullptr);
+        page.show();
+        DialogScope scope([&](QDialog *d) {
+            if (auto *dlg = qobject_cast<TfrmExcelToCustom *>(d))
+                dlg->btnTemplate->click(); // answered No: the folder is not opened
+            return int(QDialog::Rejected);
+        });
+        page.btnPrint->click();
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(sp.messages.size(), 1);
+        QCOMPARE(sp.lastCaption(), CaptionQuestion);
+        QVERIFY(sp.last().startsWith(QStringLiteral("没有找到可以打开电子表格的程序。导入模板保存在：")));
+        QVERIFY(sp.last().contains(QDir::toNativeSeparators(opened.first())));
+        QVERIFY(sp.last().endsWith(QStringLiteral("是否打开模板所在的文件夹？")));
     }
 
     // Partners and employees from their list pages; the template opens.

@@ -11,9 +11,6 @@
 #include "foundation/ui/tdbgrideh.h"
 #include "masterdata/ui/tfrmprocess.h"
 
-#include <QFile>
-#include <QHash>
-
 #include <memory>
 
 TfrmSxchListBase::TfrmSxchListBase(Tdm &dm, ScreenHost *host, int billType, QWidget *parent)
@@ -81,40 +78,6 @@ TfrmSxchListBase::TfrmSxchListBase(Tdm &dm, ScreenHost *host, int billType, QWid
 
 TfrmSxchListBase::~TfrmSxchListBase() = default;
 
-namespace {
-// Widths by field for a grid shown without a stored layout.
-void applyWidths(TDBGridEh *grid, const QHash<QString, int> &widths)
-{
-    TGridDataSet *ds = grid->dataSet();
-    for (int c = 0; c < ds->columnCount(); ++c) {
-        const int w = widths.value(ds->columnField(c).toLower(), 0);
-        if (w > 0)
-            grid->setColumnWidth(c, w);
-    }
-}
-} // namespace
-
-void TfrmSxchListBase::FormShow()
-{
-    TfrmBaseDataLeftManager::FormShow();
-    if (QFile::exists(GridLayoutFile(dm().vars().AppPath, screenName())))
-        return;
-    applyWidths(DBGridMain, {{QStringLiteral("billcode"), 150},
-                             {QStringLiteral("ddate"), 86},
-                             {QStringLiteral("sxman"), 70},
-                             {QStringLiteral("unitcode"), 80},
-                             {QStringLiteral("theunit"), 190},
-                             {QStringLiteral("billmoney"), 90},
-                             {QStringLiteral("sxnote"), 120},
-                             {QStringLiteral("issh"), 64},
-                             {QStringLiteral("operman"), 80},
-                             {QStringLiteral("inputdate"), 140},
-                             {QStringLiteral("lastdate"), 140},
-                             {QStringLiteral("shman"), 80},
-                             {QStringLiteral("inouttype"), 80},
-                             {QStringLiteral("billqty"), 80}});
-}
-
 // --- loading ---------------------------------------------------------------------------------
 
 void TfrmSxchListBase::FillComboBoxField()
@@ -149,18 +112,6 @@ void TfrmSxchListBase::LoadLines()
         return;
     }
     linesDataSet()->open(dm(), SxchLinesSql(), {{QStringLiteral(":sCode"), code}});
-    if (!m_lineWidthsSet) {
-        m_lineWidthsSet = true;
-        applyWidths(DBGridEh1, {{QStringLiteral("spcode"), 90},
-                                {QStringLiteral("spname"), 190},
-                                {QStringLiteral("spkg"), 110},
-                                {QStringLiteral("spdw"), 50},
-                                {QStringLiteral("spprice"), 80},
-                                {QStringLiteral("spqty"), 70},
-                                {QStringLiteral("spmoney"), 90},
-                                {QStringLiteral("spnote"), 140},
-                                {QStringLiteral("sh"), 50}});
-    }
     linesDataSet()->setFieldMask(QStringLiteral("SpQty"), dm().vars().CountSet);
     linesDataSet()->setFieldMask(QStringLiteral("SpPrice"), dm().vars().PriceSet);
     linesDataSet()->setFieldMask(QStringLiteral("SpMoney"), dm().vars().MoneySet);

@@ -43,9 +43,6 @@ public:
     virtual TfrmSxchBillBase *createEditor();
 
 protected:
-    // Rights and the stored layout; without a stored layout the columns get
-    // widths that fit their usual content.
-    void FormShow() override;
     QString moduleName() const override { return isReceipt() ? QStringLiteral("mmSXTH") : QStringLiteral("mmSXCH"); }
 
 private:
@@ -56,5 +53,4 @@ private:
     void runEditor(F &&call);
 
     int m_billType;
-    bool m_lineWidthsSet = false;
 };

@@ -14,59 +14,17 @@
 
 namespace {
 const QString kSection = QStringLiteral("DBGridParams");
-const char *const kUserWidths = "kucunUserWidths";
-
-// Marks a grid's widths as the user's when a divider of its titles is
-// dragged or double-clicked (programmatic resizing does not count).
-class UserWidthWatcher : public QObject {
-public:
-    explicit UserWidthWatcher(TDBGridEh *grid) : QObject(grid), m_grid(grid)
-    {
-        QHeaderView *h = grid->horizontalHeader();
-        h->viewport()->installEventFilter(this);
-        connect(h, &QHeaderView::sectionResized, this, [this] {
-            if (m_pressed)
-                m_grid->setProperty(kUserWidths, true);
-        });
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: m_pressed = true; break;
-        case QEvent::MouseButtonRelease:
-            // A double click on a divider resizes after the release.
-            QMetaObject::invokeMethod(
-                this, [this] { m_pressed = false; }, Qt::QueuedConnection);
-            break;
-        default: break;
-        }
-        return false;
-    }
-
-private:
-    TDBGridEh *m_grid;
-    bool m_pressed = false;
-};
-
-void watchUserWidths(TDBGridEh *grid)
-{
-    if (!grid->findChild<UserWidthWatcher *>(QString(), Qt::FindDirectChildrenOnly))
-        new UserWidthWatcher(grid);
-}
 } // namespace
 
 bool UserSizedColumns(const TDBGridEh *grid)
 {
-    return grid && grid->property(kUserWidths).toBool();
+    return grid && grid->userSizedColumns();
 }
 
 void SetUserSizedColumns(TDBGridEh *grid, bool on)
 {
     if (grid)
-        grid->setProperty(kUserWidths, on);
+        grid->setUserSizedColumns(on);
 }
 
 void DBGridEhSum(TDBGridEh *grid, const QString &titles, FooterKind kind)
@@ -144,10 +102,9 @@ void GetDBGridCol(const QString &appPath, const QString &name, TDBGridEh *grid)
     TGridDataSet *ds = grid->dataSet();
     const QString file = GridLayoutFile(appPath, name);
     QHeaderView *h = grid->horizontalHeader();
-    watchUserWidths(grid);
     if (!QFile::exists(file)) {
         SetUserSizedColumns(grid, false);
-        FitColumnsToData(grid);
+        grid->fitColumns();
         return;
     }
     const IniFile ini(file);
@@ -189,7 +146,7 @@ void GetDBGridCol(const QString &appPath, const QString &name, TDBGridEh *grid)
             h->moveSection(from, target);
     }
     if (!userWidths)
-        FitColumnsToData(grid);
+        grid->fitColumns();
 }
 
 // --- spreadsheet export ------------------------------------------------------------------

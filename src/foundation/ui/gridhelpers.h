@@ -18,14 +18,15 @@ QString GridLayoutFile(const QString &appPath, const QString &name);
 // "DBGridParams"), only when its data set is open. Errors are ignored.
 void SaveDBGridCol(Tdm &dm, const QString &name, TDBGridEh *grid);
 void SaveDBGridCol(const QString &appPath, const QString &name, TDBGridEh *grid);
-// Restores the layout when the data set is open: from the file when it
-// exists, otherwise every column gets width 100.
+// Restores the layout when the data set is open: order, visibility and (when
+// the user had set them) widths from the file; otherwise the columns fit
+// their titles and data (TDBGridEh::fitColumns).
 void GetDBGridCol(Tdm &dm, const QString &name, TDBGridEh *grid);
 void GetDBGridCol(const QString &appPath, const QString &name, TDBGridEh *grid);
 // Column widths: until the user sets widths himself (drags or double-clicks
-// a divider of the titles), the layout restore fits every column to its
-// data (FitColumnsToData), so names and dates are not cut off; from then on
-// the saved widths stay.
+// a divider of the titles), every load fits the columns to their titles and
+// data (TDBGridEh::fitColumns), so names and dates are not cut off; from
+// then on the saved widths stay.
 bool UserSizedColumns(const TDBGridEh *grid);
 void SetUserSizedColumns(TDBGridEh *grid, bool on);
 

@@ -1,6 +1,7 @@
 #include "tdbgrideh.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
+#include <algorithm>
 
 // The footer row under the rows, aligned with the columns.
 class TGridFooter : public QWidget {
@@ -53,6 +55,43 @@ protected:
 private:
     TDBGridEh *m_grid;
 };
+
+namespace {
+// Marks a grid's widths as the user's when a divider of its titles is
+// dragged or double-clicked (programmatic resizing does not count).
+class UserWidthWatcher : public QObject {
+public:
+    explicit UserWidthWatcher(TDBGridEh *grid) : QObject(grid), m_grid(grid)
+    {
+        QHeaderView *h = grid->horizontalHeader();
+        h->viewport()->installEventFilter(this);
+        connect(h, &QHeaderView::sectionResized, this, [this] {
+            if (m_pressed)
+                m_grid->setUserSizedColumns(true);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: m_pressed = true; break;
+        case QEvent::MouseButtonRelease:
+            // A double click on a divider resizes after the release.
+            QMetaObject::invokeMethod(
+                this, [this] { m_pressed = false; }, Qt::QueuedConnection);
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    TDBGridEh *m_grid;
+    bool m_pressed = false;
+};
+} // namespace
 
 TDBGridEh::TDBGridEh(QWidget *parent) : QTableView(parent)
 {
@@ -99,6 +138,7 @@ TDBGridEh::TDBGridEh(QWidget *parent) : QTableView(parent)
     vh->hide();
 
     m_footer = new TGridFooter(this);
+    new UserWidthWatcher(this);
     setFontSize(9);
 
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
@@ -128,6 +168,13 @@ void TDBGridEh::setDataSet(TGridDataSet *dataSet)
         connect(dataSet, &QAbstractItemModel::rowsInserted, this, &TDBGridEh::invalidateFooter);
         connect(dataSet, &QAbstractItemModel::rowsRemoved, this, &TDBGridEh::invalidateFooter);
         connect(dataSet, &QAbstractItemModel::dataChanged, this, &TDBGridEh::invalidateFooter);
+        // A change of every cell (a new display mask) may widen the texts.
+        connect(dataSet, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                    if (!m_userSized && topLeft.row() == 0 && topLeft.column() == 0 && m_ds
+                        && bottomRight.row() == m_ds->rowCount() - 1 && bottomRight.column() == m_ds->columnCount() - 1)
+                        fitColumns();
+                });
         connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex &cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); });
         onModelReset();
@@ -144,6 +191,21 @@ void TDBGridEh::onModelReset()
     invalidateFooter();
     if (m_ds->recordCount() > 0 && !currentIndex().isValid())
         setCurrentRow(0);
+    if (!m_userSized)
+        fitColumns();
+}
+
+void TDBGridEh::fitColumns()
+{
+    if (!m_ds)
+        return;
+    QHeaderView *h = horizontalHeader();
+    for (int c = 0; c < m_ds->columnCount(); ++c) {
+        // The title in full, the data up to the cap.
+        const int title = h->sectionSizeHint(c);
+        const int data = std::min(sizeHintForColumn(c), int(MaxFittedWidth));
+        setColumnWidth(c, std::max({title, data, h->minimumSectionSize()}));
+    }
 }
 
 void TDBGridEh::applyColumnVisibility()
@@ -207,6 +269,8 @@ void TDBGridEh::setFontSize(int pointSize)
     verticalHeader()->setDefaultSectionSize(h);
     horizontalHeader()->setMinimumHeight(h + 2);
     updateGeometries();
+    if (m_ds && !m_userSized)
+        fitColumns();
 }
 
 // --- columns ------------------------------------------------------------------------

@@ -43,6 +43,15 @@ public:
     int columnByTitle(const QString &title) const;
     bool isColumnVisible(int column) const { return !isColumnHidden(column); }
     void setColumnVisible(int column, bool visible) { setColumnHidden(column, !visible); }
+    // Column widths fit the titles and the data (the first 1000 rows, a
+    // long text up to MaxFittedWidth) each time the set loads or the font
+    // changes, until the user sets a width himself: dragging or
+    // double-clicking a divider of the titles, or a layout restored with his
+    // widths. From then on widths stay as they are.
+    void fitColumns();
+    bool userSizedColumns() const { return m_userSized; }
+    void setUserSizedColumns(bool on) { m_userSized = on; }
+    static constexpr int MaxFittedWidth = 360;
     // Logical columns in their shown order (hidden ones included).
     QList<int> columnsInOrder() const;
     // Shown columns only, in their shown order.
@@ -113,6 +122,7 @@ private:
     QList<TGridColumn> m_appliedColumns;
     bool m_footerVisible = true;
     bool m_titleSort = true;
+    bool m_userSized = false;
     int m_fontSize = 9;
     friend class TGridFooter;
 };

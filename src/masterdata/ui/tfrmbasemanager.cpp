@@ -8,14 +8,15 @@
 #include "foundation/ui/gridhelpers.h"
 #include "foundation/ui/screenhost.h"
 
-#include <QDesktopServices>
+#include "foundation/ui/desktopopen.h"
+
+#include <QDir>
 #include <QFile>
-#include <QUrl>
 
 namespace {
-std::function<void(const QString &)> &fileOpener()
+std::function<bool(const QString &)> &fileOpener()
 {
-    static std::function<void(const QString &)> opener;
+    static std::function<bool(const QString &)> opener;
     return opener;
 }
 } // namespace
@@ -31,17 +32,23 @@ TfrmBaseManager::~TfrmBaseManager()
     SaveGridLayout();
 }
 
-TfrmBaseManager::FileOpenerScope::FileOpenerScope(std::function<void(const QString &)> opener)
+TfrmBaseManager::FileOpenerScope::FileOpenerScope(std::function<bool(const QString &)> opener, int)
     : ScopedOverride(fileOpener(), std::move(opener))
 {
 }
 
-void TfrmBaseManager::openFile(const QString &file)
+bool TfrmBaseManager::openFile(const QString &file)
 {
     if (fileOpener())
-        fileOpener()(file);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+        return fileOpener()(file);
+    return OpenWithDesktop(file);
+}
+
+void TfrmBaseManager::openFileOrTell(const QString &file)
+{
+    if (!openFile(file))
+        ShowTip(QStringLiteral("没有找到可以打开该文件的程序。文件保存在：\n") + QDir::toNativeSeparators(file),
+                CaptionTip);
 }
 
 void TfrmBaseManager::ToExcel(TDBGridEh *grid, const QString &sheetName)
@@ -70,7 +77,7 @@ void TfrmBaseManager::ToExcel(TDBGridEh *grid, const QString &sheetName)
         return;
     }
     if (AskYesNo(QStringLiteral("文件已经成功导出，是否现在打开该文件？"), CaptionQuestion))
-        openFile(file);
+        openFileOrTell(file);
 }
 
 void TfrmBaseManager::SetColumns(TDBGridEh *grid)

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <type_traits>
 #include <QWidget>
 
 class ScreenHost;
@@ -43,12 +44,33 @@ public:
     void RestoreGridLayout();
     void SaveGridLayout();
 
-    // Opens a file with the desktop's program for it.
-    static void openFile(const QString &file);
+    // Opens a file with the desktop's program for it; false when there is
+    // no such program (see OpenWithDesktop).
+    static bool openFile(const QString &file);
+    // The same, telling the user where the file is when it cannot be opened.
+    static void openFileOrTell(const QString &file);
     // While it lives, files are handed to the given function instead (tests).
-    class FileOpenerScope : ScopedOverride<std::function<void(const QString &)>> {
+    // An opener that returns nothing counts as one that opened the file.
+    class FileOpenerScope : ScopedOverride<std::function<bool(const QString &)>> {
     public:
-        explicit FileOpenerScope(std::function<void(const QString &)> opener);
+        template <typename F>
+        explicit FileOpenerScope(F opener) : FileOpenerScope(adapt(std::move(opener)), 0)
+        {
+        }
+
+    private:
+        FileOpenerScope(std::function<bool(const QString &)> opener, int);
+        template <typename F>
+        static std::function<bool(const QString &)> adapt(F f)
+        {
+            if constexpr (std::is_void_v<std::invoke_result_t<F &, const QString &>>)
+                return [f = std::move(f)](const QString &file) mutable {
+                    f(file);
+                    return true;
+                };
+            else
+                return std::function<bool(const QString &)>(std::move(f));
+        }
     };
 
 protected:

@@ -8,10 +8,12 @@
 #include "foundation/helpers.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
+#include "foundation/ui/desktopopen.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/gridhelpers.h"
 #include "foundation/ui/tdbgrideh.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -406,7 +408,7 @@ void TfrmExcelImport::ExportProblems()
         return;
     }
     if (AskYesNo(QStringLiteral("文件已经成功导出，是否现在打开该文件？"), CaptionQuestion))
-        TfrmBaseManager::openFile(file);
+        TfrmBaseManager::openFileOrTell(file);
 }
 
 void TfrmExcelImport::OpenTemplate()
@@ -418,7 +420,17 @@ void TfrmExcelImport::OpenTemplate()
         ShowError(e.message(), CaptionError);
         return;
     }
-    TfrmBaseManager::openFile(path);
+    if (TfrmBaseManager::openFile(path))
+        return;
+    // Without a spreadsheet program the user still gets the template: where
+    // it is, and its folder on request.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (AskYesNo(QStringLiteral("没有找到可以打开电子表格的程序。导入模板保存在：\n") + QDir::toNativeSeparators(path)
+                     + QStringLiteral("\n可以用 WPS 表格、LibreOffice 或 Excel 打开并填写。是否打开模板所在的文件夹？"),
+                 CaptionQuestion)
+        && !OpenFolderWithDesktop(folder))
+        ShowTip(QStringLiteral("无法打开文件夹，请在文件管理器中打开：\n") + QDir::toNativeSeparators(folder),
+                CaptionTip);
 }
 
 void TfrmExcelImport::ShowHelp()
