@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -93,12 +94,28 @@ void chooseWholeYear(QWidget *page)
     }
 }
 
+// The monthly and yearly statistics show half a year and three years.
+void chooseLongerPeriod(QWidget *page)
+{
+    const QList<QPair<const char *, QString>> choices{{"cbbMonth", QStringLiteral("近6月")},
+                                                      {"cbbYear", QStringLiteral("近3年")}};
+    for (const auto &c : choices) {
+        auto *box = page->findChild<QComboBox *>(QString::fromLatin1(c.first));
+        const int i = box ? box->findText(c.second) : -1;
+        if (i < 0)
+            continue;
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseChineseSystemLocaleForQt();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kucun"));
     SetupApplication(app);
@@ -151,6 +168,10 @@ int main(int argc, char **argv)
     // Modal dialogs are shown, taken and closed.
     QString dialogImage;
     DialogScope dialogs([&](QDialog *d) {
+        // The settings are shown on their page of system parameters.
+        if (auto *pages = d->findChild<QTabWidget *>(QStringLiteral("PageControl"));
+            pages && dialogImage == QLatin1String("settings"))
+            pages->setCurrentIndex(pages->count() - 1);
         d->show();
         settle();
         if (!dialogImage.isEmpty())
@@ -166,8 +187,10 @@ int main(int argc, char **argv)
         dialogImage.clear();
     }
 
+    // The size of a small screen: the manual shows the pictures at about
+    // four fifths, where their text still reads.
     TfrmMain w(dm, screens);
-    w.resize(1280, 800);
+    w.resize(1024, 700);
     w.OpenHomePage();
     w.show();
     settle(500);
@@ -220,6 +243,7 @@ int main(int argc, char **argv)
             continue;
         }
         chooseWholeYear(page);
+        chooseLongerPeriod(page);
         // Commands without a picture of their own fill the page (a query);
         // the page is taken after them.
         for (const PageCommand &c : s.commands) {

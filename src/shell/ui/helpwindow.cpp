@@ -2,11 +2,19 @@
 
 #include "shell/helpchapters.h"
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -26,8 +34,9 @@ HelpWindow::HelpWindow(QWidget *parent)
 
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("tbPage"));
-    m_browser->setOpenExternalLinks(true);
-    m_browser->setOpenLinks(true);
+    // Links are followed here: pictures open at full size.
+    m_browser->setOpenLinks(false);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) { followLink(url); });
 
     auto *btnBack = new QPushButton(QStringLiteral("后退"), this);
     btnBack->setObjectName(QStringLiteral("btnBack"));
@@ -51,7 +60,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     split->addWidget(m_contents);
     split->addWidget(m_browser);
     split->setStretchFactor(1, 1);
-    split->setSizes({200, 760});
+    split->setSizes({200, 980});
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnBack);
@@ -61,7 +70,77 @@ HelpWindow::HelpWindow(QWidget *parent)
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(split, 1);
     lay->addLayout(buttons);
-    resize(1000, 700);
+    resize(1180, 760);
+}
+
+namespace {
+// A picture of the manual at its own size, scrolled when the screen is
+// smaller.
+class PictureWindow : public QDialog {
+public:
+    PictureWindow(const QString &file, const QString &title, QWidget *parent)
+        : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
+    {
+        setObjectName(QStringLiteral("frmPicture"));
+        setWindowTitle(title);
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto *picture = new QLabel(this);
+        picture->setObjectName(QStringLiteral("lblPicture"));
+        picture->setPixmap(QPixmap(file));
+        auto *scroll = new QScrollArea(this);
+        scroll->setWidget(picture);
+        scroll->setAlignment(Qt::AlignCenter);
+        auto *close = new QPushButton(QStringLiteral("关闭"), this);
+        close->setObjectName(QStringLiteral("btnClose"));
+        connect(close, &QPushButton::clicked, this, &QDialog::close);
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(close);
+        auto *lay = new QVBoxLayout(this);
+        lay->addWidget(scroll, 1);
+        lay->addLayout(buttons);
+        QSize want = picture->sizeHint() + QSize(40, 70);
+        if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+            want = want.boundedTo(screen->availableGeometry().size());
+        resize(want);
+    }
+};
+} // namespace
+
+// The caption of a picture: the alt text of the picture the page links to
+// it, else the file's name.
+static QString pictureCaption(const QUrl &page, const QUrl &link)
+{
+    QFile f(page.toLocalFile());
+    if (f.open(QIODevice::ReadOnly)) {
+        const QString html = QString::fromUtf8(f.readAll());
+        // The link as the page writes it ends in the picture's file name
+        // (the viewer may hand it over resolved).
+        const QRegularExpression re(
+            QStringLiteral("<a\\s[^>]*href=\"(?:[^\"]*/)?%1\"[^>]*>\\s*<img[^>]*\\salt=\"([^\"]*)\"")
+                .arg(QRegularExpression::escape(QFileInfo(link.path()).fileName())));
+        const QRegularExpressionMatch m = re.match(html);
+        if (m.hasMatch() && !m.captured(1).trimmed().isEmpty())
+            return m.captured(1).trimmed();
+    }
+    return QFileInfo(link.path()).fileName();
+}
+
+QDialog *HelpWindow::followLink(const QUrl &url)
+{
+    const QUrl target = m_browser->source().resolved(url);
+    if (!target.isLocalFile()) {
+        QDesktopServices::openUrl(target);
+        return nullptr;
+    }
+    const QString file = target.toLocalFile();
+    if (QImageReader::imageFormat(file).isEmpty()) {
+        showUrl(target);
+        return nullptr;
+    }
+    auto *window = new PictureWindow(file, pictureCaption(m_browser->source(), url), this);
+    window->show();
+    return window;
 }
 
 void HelpWindow::fillContents(const QUrl &url)
