@@ -190,8 +190,8 @@ void TestMainWindow::firstStartWithoutSysSet()
     QCOMPARE(w.homePage()->tiles().size(), 30);
 }
 
-// Nothing but an empty folder: the program makes data/, the registry and
-// 默认账套 itself and starts into the login.
+// Nothing but an empty folder: the program makes data/, the registry,
+// 默认账套 and the demonstration set itself and starts into the login.
 void TestMainWindow::firstStartOnAnEmptyHome()
 {
     QTemporaryDir dir;
@@ -199,7 +199,12 @@ void TestMainWindow::firstStartOnAnEmptyHome()
     ScriptedPrompter prompter;
     DialogScript script;
     script.on(QStringLiteral("frmLogin"), login());
-    StartupResult r = RunStartup({home}, m_screens);
+    QStringList demos;
+    StartupOptions options{home, [&demos](const RuntimeVars &vars) {
+                               demos << vars.CurDBName;
+                               CreateEmptyAccountSet(vars, vars.CurDBName);
+                           }};
+    StartupResult r = RunStartup(options, m_screens);
     QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
     QVERIFY(r.running());
     QCOMPARE(script.opened, QStringList{QStringLiteral("frmLogin")});
@@ -208,15 +213,21 @@ void TestMainWindow::firstStartOnAnEmptyHome()
     AccountSetRegistry registry(r.dm->vars());
     registry.open();
     QVERIFY(registry.contains(QStringLiteral("默认账套")));
+    // The demonstration set is made and registered, to be chosen once
+    // 启用多账套 is on.
+    QCOMPARE(demos, QStringList{QStringLiteral("qzSale")});
+    QVERIFY(registry.contains(QStringLiteral("qzSale")));
+    QVERIFY(QFileInfo(home + QStringLiteral("data/qzSale.db")).isFile());
     registry.close();
     r.mainWindow.reset();
     r.dm.reset();
 
-    // The second start finds the set and creates nothing more.
+    // The second start finds the sets and creates nothing more.
     const QDateTime made = QFileInfo(home + QStringLiteral("data/默认账套.db")).lastModified();
-    StartupResult again = RunStartup({home}, m_screens);
+    StartupResult again = RunStartup(options, m_screens);
     QCOMPARE(int(again.outcome), int(StartupResult::Outcome::LoginCancelled));
     QCOMPARE(QFileInfo(home + QStringLiteral("data/默认账套.db")).lastModified(), made);
+    QCOMPARE(demos.size(), 1);
     QVERIFY(prompter.messages.isEmpty());
 }
 
