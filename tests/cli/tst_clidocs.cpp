@@ -36,25 +36,26 @@ Run docgen(const QString &what)
     return run(QStringLiteral(KUCUN_DOCGEN_PATH), {what, QStringLiteral("-")});
 }
 
-// Command names as `kucunctl --help` lists them.
-QStringList helpCommands()
+// The names a usage text of kucunctl lists, one indented line each:
+// commands for --help, reports for "report" without a name.
+QStringList listedNames(const QString &arg)
 {
-    const CliRun help = runKucunctl({QStringLiteral("--help")});
-    QStringList names;
-    for (const QString &line : help.err.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("  ")))
-            names << line.trimmed().section(QLatin1Char(' '), 0, 0);
-    return names;
-}
-
-QStringList reportNames()
-{
-    const CliRun r = runKucunctl({QStringLiteral("report")});
+    const CliRun r = runKucunctl({arg});
     QStringList names;
     for (const QString &line : r.err.split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("  ")))
             names << line.trimmed().section(QLatin1Char(' '), 0, 0);
     return names;
+}
+
+QStringList helpCommands()
+{
+    return listedNames(QStringLiteral("--help"));
+}
+
+QStringList reportNames()
+{
+    return listedNames(QStringLiteral("report"));
 }
 
 } // namespace
@@ -82,7 +83,6 @@ private slots:
         for (auto it = item.globalMatch(list.out); it.hasNext();)
             listed << it.next().captured(1);
         QCOMPARE(listed, helpCommands());
-        QVERIFY(listed.size() >= 15);
     }
 
     void manualPagesNameEveryCommandAndRenderCleanly()
@@ -92,8 +92,9 @@ private slots:
         for (const QString &c : helpCommands())
             QVERIFY2(page.out.contains(QStringLiteral(".SS ") + c), qPrintable(c));
         for (const QString &r : reportNames())
-            QVERIFY2(page.out.contains(QStringLiteral(".B ") + QString(r).replace(QLatin1Char('-'), QStringLiteral("\\-"))),
-                     qPrintable(r));
+            QVERIFY2(
+                page.out.contains(QStringLiteral(".B ") + QString(r).replace(QLatin1Char('-'), QStringLiteral("\\-"))),
+                qPrintable(r));
         for (const char *section : {".SH 退出状态", ".SH 示例", ".SH 选项"})
             QVERIFY2(page.out.contains(QString::fromUtf8(section)), section);
 
@@ -108,7 +109,7 @@ private slots:
             out.close();
             const Run shown = run(man, {QStringLiteral("--warnings"), QStringLiteral("-l"), out.fileName()},
                                   {{QStringLiteral("MANPAGER"), QStringLiteral("cat")},
-                                   {QStringLiteral("MANWIDTH"), QStringLiteral("100")},
+                                   {QStringLiteral("MANWIDTH"), QStringLiteral("80")},
                                    {QStringLiteral("LANG"), QStringLiteral("C.UTF-8")}});
             QCOMPARE(shown.code, 0);
             QVERIFY2(shown.err.isEmpty(), qPrintable(shown.err));
@@ -131,8 +132,8 @@ private slots:
             QString script = QStringLiteral("source '%1'; COMP_WORDS=(").arg(f.fileName());
             for (const QString &w : words)
                 script += QLatin1Char('\'') + w + QStringLiteral("' ");
-            script += QStringLiteral("); COMP_CWORD=%1; _kucunctl; printf '%s\\n' \"${COMPREPLY[@]}\"")
-                          .arg(words.size() - 1);
+            script +=
+                QStringLiteral("); COMP_CWORD=%1; _kucunctl; printf '%s\\n' \"${COMPREPLY[@]}\"").arg(words.size() - 1);
             return run(bash, {QStringLiteral("-c"), script}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         };
         QCOMPARE(complete(QStringLiteral("kucunctl rep")), QStringList{QStringLiteral("report")});

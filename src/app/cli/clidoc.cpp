@@ -15,8 +15,9 @@ struct OptionDoc {
 };
 
 const OptionDoc kOptions[] = {
-    {"home", "DIR", "数据文件夹（SysSet.ini、data/、Backup/、Reports/、GridDB/）。缺省为环境变量 KUCUN_HOME，"
-                    "再缺省为用户数据文件夹 ~/.local/share/kucun"},
+    {"home", "DIR",
+     "数据文件夹（SysSet.ini、data/、Backup/、Reports/、GridDB/）。缺省为环境变量 KUCUN_HOME，"
+     "再缺省为用户数据文件夹 ~/.local/share/kucun"},
     {"db", "NAME", "账套名称，缺省为“默认账套”"},
     {"user", "CODE", "操作员编码，缺省为 admin（审核、去审和导入记在此操作员名下）"},
     {"warehouse", "ID", "仓库编号（整数）"},
@@ -126,40 +127,78 @@ QStringList usageOptions(const char *usage)
     return names;
 }
 
-QStringList commandOptions(const CliCommandInfo &c)
+// Every option a command or report takes: those its usage line names, then
+// the others of its option list.
+QStringList takenOptions(const char *usage, const char *options)
 {
-    QStringList names = usageOptions(c.usage);
-    for (const QString &n : optionNames(c.options))
+    QStringList names = usageOptions(usage);
+    for (const QString &n : optionNames(options))
         if (!names.contains(n))
             names << n;
     return names;
+}
+
+QStringList commandOptions(const CliCommandInfo &c)
+{
+    return takenOptions(c.usage, c.options);
 }
 
 QStringList reportOptions(const CliReportInfo &r)
 {
-    QStringList names = optionNames(r.options);
-    for (const QString &n : usageOptions(r.usage))
-        if (!names.contains(n))
-            names << n;
-    return names;
+    return takenOptions(r.usage, r.options);
 }
 
-// Text for man(7): backslashes and a leading dot or quote escaped.
-QString roff(QString s)
+bool isWide(QChar c)
 {
-    s.replace(QLatin1Char('\\'), QStringLiteral("\\e"));
-    s.replace(QLatin1Char('-'), QStringLiteral("\\-"));
+    const char16_t u = c.unicode();
+    return (u >= 0x3000 && u <= 0x9fff) || (u >= 0xff00 && u <= 0xffef);
+}
+
+// Text for man(7): backslashes, dashes and a leading dot or quote escaped.
+QString roff(const QString &text)
+{
+    QString s;
+    s.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\'))
+            s += QStringLiteral("\\e");
+        else if (c == QLatin1Char('-'))
+            s += QStringLiteral("\\-");
+        else
+            s += c;
+    }
     if (s.startsWith(QLatin1Char('.')) || s.startsWith(QLatin1Char('\'')))
         s.prepend(QStringLiteral("\\&"));
     return s;
 }
 
+// A break point after each Chinese character of the text lines: groff finds
+// none in a run of them and would overrun a narrow terminal.
+QString breakable(const QString &page)
+{
+    QStringList lines = page.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        if (line.startsWith(QLatin1Char('.')))
+            continue;
+        QString b;
+        b.reserve(line.size() * 2);
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            b += line.at(i);
+            if (isWide(line.at(i)) && i + 1 < line.size())
+                b += QStringLiteral("\\:");
+        }
+        line = b;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString manOption(const QString &name)
 {
     const OptionDoc *d = optionDoc(name);
-    QString s = QStringLiteral(".TP\n.B \\-\\-") + roff(name);
+    QString s = QStringLiteral(".TP\n\\fB\\-\\-") + roff(name) + QStringLiteral("\\fR");
     if (d && *d->value)
-        s += QStringLiteral(" \"\" \" ") + roff(QString::fromUtf8(d->value)) + QStringLiteral("\"");
+        s += QStringLiteral(" \\fI") + roff(QString::fromUtf8(d->value)) + QStringLiteral("\\fR");
     s += QLatin1Char('\n');
     s += roff(d ? QString::fromUtf8(d->text) : QString()) + QLatin1Char('\n');
     return s;
@@ -169,6 +208,8 @@ QString manHeader(const QString &name, const QString &what)
 {
     return QStringLiteral(".\\\" 由 kucun-docgen 依照 kucunctl 的命令表生成，请勿手工修改。\n"
                           ".TH %1 1 \"\" \"kucun %2\" \"库存管理\"\n"
+                          ".\\\" Chinese text has no spaces to stretch: left-aligned, no hyphens.\n"
+                          ".ad l\n.nh\n"
                           ".SH 名称\n%3 \\- %4\n")
         .arg(name.toUpper(), QStringLiteral(KUCUN_VERSION), name, what);
 }
@@ -194,11 +235,12 @@ QString KucunctlManPage()
     QString s = manHeader(QStringLiteral("kucunctl"), QStringLiteral("库存管理的命令行工具"));
     s += QStringLiteral(".SH 总览\n.B kucunctl\n[\\fB\\-\\-home\\fR \\fIDIR\\fR] [\\fB\\-\\-db\\fR \\fINAME\\fR] "
                         "[\\fB\\-\\-user\\fR \\fICODE\\fR] \\fICOMMAND\\fR [\\fIARGS\\fR...]\n");
-    s += QStringLiteral(".SH 描述\n"
-                        "kucunctl 是库存管理（kucun）给管理员和脚本用的命令行工具，与桌面程序使用同一套账套和同一套逻辑。\n"
-                        "输出是以制表符分隔的文本，第一行是列名；错误写在标准错误上，并以非零状态退出。\n"
-                        "单机版账套是 SQLite 文件，网络版账套在 PostgreSQL 服务器上，由数据文件夹中 SysSet.ini 的 "
-                        "DBType 决定（326 单机版，929 网络版，服务器在 Servercfg 节）。\n");
+    s += QStringLiteral(
+        ".SH 描述\n"
+        "kucunctl 是库存管理（kucun）给管理员和脚本用的命令行工具，与桌面程序使用同一套账套和同一套逻辑。\n"
+        "输出是以制表符分隔的文本，第一行是列名；错误写在标准错误上，并以非零状态退出。\n"
+        "单机版账套是 SQLite 文件，网络版账套在 PostgreSQL 服务器上，由数据文件夹中 SysSet.ini 的 "
+        "DBType 决定（326 单机版，929 网络版，服务器在 Servercfg 节）。\n");
     s += QStringLiteral(".SH 选项\n以下选项可用于每个命令，可写成 \\fB\\-\\-name value\\fR 或 "
                         "\\fB\\-\\-name=value\\fR；\\fB\\-\\-\\fR 之后的参数不再当作选项。\n");
     for (const char *g : kGlobalOptions)
@@ -226,7 +268,8 @@ QString KucunctlManPage()
             for (const QString &o : all)
                 s += manOption(o);
         }
-        s += QStringLiteral(".PP\n例：\n.RS\n.nf\n%1\n.fi\n.RE\n").arg(roff(examples().value(QString::fromUtf8(c.name))));
+        s += QStringLiteral(".PP\n例：\n.RS\n.nf\n%1\n.fi\n.RE\n")
+                 .arg(roff(examples().value(QString::fromUtf8(c.name))));
     }
     s += QStringLiteral(".SH 退出状态\n");
     for (const auto &e : kExitStatus)
@@ -242,7 +285,7 @@ QString KucunctlManPage()
                         "kucunctl \\-\\-db qzSale check || echo 数据不一致\n"
                         ".fi\n");
     s += QStringLiteral(".SH 参见\n.BR kucun (1)\n");
-    return s;
+    return breakable(s);
 }
 
 QString KucunManPage()
@@ -265,7 +308,7 @@ QString KucunManPage()
                         ".TP\n.I /usr/share/kucun/help/\n帮助（菜单“帮助”）。\n");
     s += QStringLiteral(".SH 示例\n.nf\nkucun\nkucun \\-\\-home /srv/shop\n.fi\n");
     s += QStringLiteral(".SH 参见\n.BR kucunctl (1)\n");
-    return s;
+    return breakable(s);
 }
 
 QString CliReadmeCommandList()
@@ -304,34 +347,35 @@ QString CliBashCompletion()
     for (const char *g : kGlobalOptions)
         globals << QString::fromLatin1(g);
 
-    QString s = QStringLiteral("# bash completion for kucunctl -*- shell-script -*-\n"
-                               "# Made by kucun-docgen from kucunctl's command table.\n\n"
-                               "_kucunctl()\n{\n"
-                               "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-                               "    local flags=\"%1\"\n"
-                               "    case $prev in\n"
-                               "        --home) COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n"
-                               "        --pdf) COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
-                               "        --kind) COMPREPLY=($(compgen -W \"issue receipt\" -- \"$cur\")); return ;;\n"
-                               "        --state) COMPREPLY=($(compgen -W \"approved draft all\" -- \"$cur\")); return ;;\n"
-                               "    esac\n"
-                               "    if [[ $prev == --* && \" $flags \" != *\" $prev \"* && $prev != *=* ]]; then\n"
-                               "        return\n"
-                               "    fi\n"
-                               "    # The command and, for report, the report's name: the first words that\n"
-                               "    # are neither options nor their values.\n"
-                               "    local i w cmd= sub=\n"
-                               "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
-                               "        w=${COMP_WORDS[i]}\n"
-                               "        if [[ $w == --* ]]; then\n"
-                               "            [[ $w == *=* || \" $flags \" == *\" $w \"* ]] || ((i++))\n"
-                               "            continue\n"
-                               "        fi\n"
-                               "        if [[ -z $cmd ]]; then cmd=$w; elif [[ -z $sub ]]; then sub=$w; fi\n"
-                               "    done\n"
-                               "    local opts=\"%2\"\n"
-                               "    case $cmd in\n")
-                    .arg(flags.join(QLatin1Char(' ')), dashed(globals));
+    QString s =
+        QStringLiteral("# bash completion for kucunctl -*- shell-script -*-\n"
+                       "# Made by kucun-docgen from kucunctl's command table.\n\n"
+                       "_kucunctl()\n{\n"
+                       "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+                       "    local flags=\"%1\"\n"
+                       "    case $prev in\n"
+                       "        --home) COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n"
+                       "        --pdf) COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
+                       "        --kind) COMPREPLY=($(compgen -W \"issue receipt\" -- \"$cur\")); return ;;\n"
+                       "        --state) COMPREPLY=($(compgen -W \"approved draft all\" -- \"$cur\")); return ;;\n"
+                       "    esac\n"
+                       "    if [[ $prev == --* && \" $flags \" != *\" $prev \"* && $prev != *=* ]]; then\n"
+                       "        return\n"
+                       "    fi\n"
+                       "    # The command and, for report, the report's name: the first words that\n"
+                       "    # are neither options nor their values.\n"
+                       "    local i w cmd= sub=\n"
+                       "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
+                       "        w=${COMP_WORDS[i]}\n"
+                       "        if [[ $w == --* ]]; then\n"
+                       "            [[ $w == *=* || \" $flags \" == *\" $w \"* ]] || ((i++))\n"
+                       "            continue\n"
+                       "        fi\n"
+                       "        if [[ -z $cmd ]]; then cmd=$w; elif [[ -z $sub ]]; then sub=$w; fi\n"
+                       "    done\n"
+                       "    local opts=\"%2\"\n"
+                       "    case $cmd in\n")
+            .arg(flags.join(QLatin1Char(' ')), dashed(globals));
     s += QStringLiteral("        '') COMPREPLY=($(compgen -W \"%1 $opts\" -- \"$cur\")); return ;;\n")
              .arg(commands.join(QLatin1Char(' ')));
     for (const auto &c : CliCommands()) {
