@@ -12,6 +12,18 @@
 
 namespace {
 
+// The warehouses (IDs 1-4) and products the stored bills of these tests
+// name: a save refuses any other.
+void masters(Tdm &dm)
+{
+    for (int id = 1; id <= 4; ++id)
+        dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (:i, :n)"),
+                {{QStringLiteral(":i"), id}, {QStringLiteral(":n"), QStringLiteral("仓库%1").arg(id)}});
+    for (const char *code : {"S1", "S2", "S3", "S9", "A", "B", "C", "D"})
+        dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpState, SpClass) VALUES (:c, :c, '启用', 0)"),
+                {{QStringLiteral(":c"), QString::fromLatin1(code)}});
+}
+
 QString today()
 {
     return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
@@ -223,6 +235,7 @@ void TstStockBills::stocktakeStore()
     QFETCH(bool, network);
     TestAccountSet ts(network);
     TESTDB_REQUIRE(ts);
+    masters(ts.dm());
     Tdm &dm = ts.dm();
     dm.vars().CurUserName = QStringLiteral("李四");
     StockBillStore store(dm, BillStocktake);
@@ -301,6 +314,7 @@ void TstStockBills::transferStore()
     QFETCH(bool, network);
     TestAccountSet ts(network);
     TESTDB_REQUIRE(ts);
+    masters(ts.dm());
     Tdm &dm = ts.dm();
     StockBillStore store(dm, BillTransfer);
     BillHeader h;
@@ -362,6 +376,7 @@ void TstStockBills::numberTakenMeanwhile()
     QFETCH(bool, network);
     TestAccountSet ts(network);
     TESTDB_REQUIRE(ts);
+    masters(ts.dm());
     Tdm &dm = ts.dm();
     std::unique_ptr<Tdm> other = ts.openAnother();
     StockBillStore store(dm, BillStocktake);
@@ -388,6 +403,7 @@ void TstStockBills::listStatements()
     QFETCH(bool, network);
     TestAccountSet ts(network);
     TESTDB_REQUIRE(ts);
+    masters(ts.dm());
     Tdm &dm = ts.dm();
     const SqlDialect &d = dm.dialect();
     auto put = [&](const QString &table, const QString &code, const QDate &date, const QString &man, bool sh) {
@@ -514,6 +530,7 @@ void TstStockBills::deleteLine()
     QFETCH(bool, network);
     TestAccountSet ts(network);
     TESTDB_REQUIRE(ts);
+    masters(ts.dm());
     Tdm &dm = ts.dm();
     BillHeader h;
     h.date = QDate::currentDate();
