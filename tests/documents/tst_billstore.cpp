@@ -16,12 +16,8 @@ namespace {
 // name: a save refuses any other.
 void masters(Tdm &dm)
 {
-    for (int id = 1; id <= 4; ++id)
-        dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (:i, :n)"),
-                {{QStringLiteral(":i"), id}, {QStringLiteral(":n"), QStringLiteral("仓库%1").arg(id)}});
-    for (const char *code : {"S1", "S2", "S3", "S9", "A", "B", "C", "D"})
-        dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpState, SpClass) VALUES (:c, :c, '启用', 0)"),
-                {{QStringLiteral(":c"), QString::fromLatin1(code)}});
+    testdb::addBillMasters(dm, {QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"), QStringLiteral("S9"),
+                                QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
 }
 // A grid row as typed: quantity and price text; the amount as the grid
 // computes it unless given.
