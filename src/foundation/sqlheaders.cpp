@@ -114,8 +114,9 @@ public:
                         names << (s.star ? s.starColumns : QStringList{s.name});
                 ctes.insert(cte, names);
                 i = close;
-                if (i < e && m_t[i].isSymbol(","))
-                    ++i;
+                if (i >= e || !m_t[i].isSymbol(","))
+                    break;
+                ++i;
             }
         }
         if (i >= e || !m_t[i].isWord("SELECT"))

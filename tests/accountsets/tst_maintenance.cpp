@@ -70,11 +70,13 @@ struct Console {
     TestAccountSet ts;
     ScriptedPrompter prompter;
     std::unique_ptr<TfrmSQL> dlg;
+    int units = 0; // rows of ZlDW before anything runs
     explicit Console(bool network) : ts(network)
     {
         if (!ts.ok())
             return;
         ts.dm().exec(QStringLiteral("INSERT INTO ZlDW (DWName) VALUES ('箱')"));
+        units = ts.dm().scalar(QStringLiteral("SELECT COUNT(*) FROM ZlDW")).toInt();
         dlg = std::make_unique<TfrmSQL>(ts.dm());
     }
     Tdm &dm() { return ts.dm(); }
@@ -569,12 +571,12 @@ void TestMaintenance::consoleRefusesTransactionControl()
     QVERIFY2(c.prompter.last().startsWith(QStringLiteral("第1行“")), qPrintable(c.prompter.last()));
     QVERIFY(c.prompter.last().contains(QStringLiteral("是事务控制语句，不能在这里执行。")));
     QCOMPARE(c.prompter.lastCaption(), QStringLiteral("系统警告"));
-    QCOMPARE(count(dm, QStringLiteral("ZlDW")), 1);
+    QCOMPARE(count(dm, QStringLiteral("ZlDW")), c.units);
     QVERIFY(!dm.inTransaction());
     // The statement after a DELETE is refused just the same, and query mode
     // refuses it too.
     QVERIFY(!RunSqlScript(dm, QStringLiteral("DELETE FROM ZlDW\n") + statement).ok());
-    QCOMPARE(count(dm, QStringLiteral("ZlDW")), 1);
+    QCOMPARE(count(dm, QStringLiteral("ZlDW")), c.units);
     c.prompter.clear();
     c.run("rbQuery", statement);
     QVERIFY2(c.prompter.last().startsWith(QStringLiteral("命令“")), qPrintable(c.prompter.last()));
@@ -584,7 +586,7 @@ void TestMaintenance::consoleRefusesTransactionControl()
     DbTransaction t(dm);
     dm.exec(QStringLiteral("INSERT INTO ZlDW (DWName) VALUES ('把')"));
     t.commit();
-    QCOMPARE(count(dm, QStringLiteral("ZlDW")), 2);
+    QCOMPARE(count(dm, QStringLiteral("ZlDW")), c.units + 1);
 }
 
 void TestMaintenance::consoleQueryModeOnlyReads()
@@ -603,23 +605,23 @@ void TestMaintenance::consoleQueryModeOnlyReads()
         c.run("rbQuery", QString::fromUtf8(st));
         QCOMPARE(c.prompter.texts(), QStringList{notAQuery});
     }
-    QCOMPARE(dm.scalar(QStringLiteral("SELECT DWName FROM ZlDW")).toString(), QStringLiteral("箱"));
+    QCOMPARE(count(dm, QStringLiteral("ZlDW")), c.units);
 
     // A query that writes on its way (a DELETE inside WITH) changes nothing.
     c.prompter.clear();
     c.run("rbQuery", QStringLiteral("WITH d AS (DELETE FROM ZlDW RETURNING DWName) SELECT * FROM d"));
     QVERIFY2(c.prompter.last().startsWith(QStringLiteral("查询失败：")), qPrintable(c.prompter.last()));
-    QCOMPARE(count(dm, QStringLiteral("ZlDW")), 1);
+    QCOMPARE(count(dm, QStringLiteral("ZlDW")), c.units);
     QVERIFY(!dm.inTransaction());
 
     // A query still reads, and the program writes afterwards.
     c.prompter.clear();
     c.run("rbQuery", QStringLiteral("SELECT DWName FROM ZlDW;"));
     QVERIFY2(c.prompter.messages.isEmpty(), qPrintable(c.prompter.texts().join(QLatin1Char('|'))));
-    QCOMPARE(c.dlg->dataSet()->recordCount(), 1);
+    QCOMPARE(c.dlg->dataSet()->recordCount(), c.units);
     QVERIFY(!dm.inTransaction());
     dm.exec(QStringLiteral("INSERT INTO ZlDW (DWName) VALUES ('把')"));
-    QCOMPARE(count(dm, QStringLiteral("ZlDW")), 2);
+    QCOMPARE(count(dm, QStringLiteral("ZlDW")), c.units + 1);
 }
 
 void TestMaintenance::consoleTwoStatementsOnALine()
@@ -632,7 +634,7 @@ void TestMaintenance::consoleTwoStatementsOnALine()
                          "INSERT INTO ZlDW (DWName) VALUES ('二'); INSERT INTO ZlDW (DWName) VALUES ('三')"));
     QCOMPARE(c.prompter.texts(),
              QStringList{QStringLiteral("第2行有 2 条语句（以分号隔开）。每次只能执行一条语句，请每行只写一条语句。")});
-    QCOMPARE(count(c.dm(), QStringLiteral("ZlDW")), 1);
+    QCOMPARE(count(c.dm(), QStringLiteral("ZlDW")), c.units);
 
     c.prompter.clear();
     c.run("rbQuery", QStringLiteral("SELECT 1; SELECT 2"));

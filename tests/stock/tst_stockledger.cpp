@@ -231,8 +231,8 @@ void TestStockLedger::billDatesInAnotherForm()
             {{QStringLiteral(":c"), transfer}});
     QStringList expected;
     if (!network)
-        expected << QStringLiteral("F |||单据 %1 的日期格式不是 yyyy-mm-dd|2026-07-05|2026-7-5").arg(receipt);
-    expected << QStringLiteral("F |||单据 %1 的日期格式不是 yyyy-mm-dd|2026-08-31|%2")
+        expected << QStringLiteral("F ||单据 %1 的日期格式不是 yyyy-mm-dd|2026-07-05|2026-7-5").arg(receipt);
+    expected << QStringLiteral("F ||单据 %1 的日期格式不是 yyyy-mm-dd|2026-08-31|%2")
                     .arg(transfer,
                          network ? QStringLiteral("2026-08-31 10:00:00") : QStringLiteral("2026-08-31T10:00:00"));
     QCOMPARE(findingsText(RunStockLedgerCheck(dm)), expected.join(QLatin1Char('\n')));
