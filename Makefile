@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 HOME_DIR ?= $(CURDIR)/home
 
-.PHONY: deps build run test bench manual clean format check-format test-sanitize
+.PHONY: deps build run test bench manual clean format check-format test-sanitize package package-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -23,6 +23,15 @@ test: build
 
 bench: build
 	bash scripts/run-bench.sh $(BUILD)
+
+# The Debian package of both programs (build/kucun_<version>_<arch>.deb).
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# Builds the package, checks it with lintian, installs it, uses it as a user
+# with a fresh home and removes it again.
+package-check: build
+	bash scripts/package-check.sh $(BUILD)
 
 # Takes the manual's pictures of the real screens on the demonstration set.
 manual: build

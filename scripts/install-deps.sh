@@ -17,6 +17,7 @@ PKGS=(
   clang-format
   qt6-translations-l10n
   qt6-charts-dev
+  dpkg-dev lintian appstream man-db
 )
 
 missing=()

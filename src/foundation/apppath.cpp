@@ -7,17 +7,23 @@
 QString ResolveAppPath(const QString &home)
 {
     QString dir = home.trimmed();
-    if (dir.isEmpty()) {
-        const QString programDir = QCoreApplication::applicationDirPath();
-        QFileInfo fi(programDir);
-        if (fi.isDir() && fi.isWritable())
-            dir = programDir;
-        else
-            dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    }
+    if (dir.isEmpty())
+        dir = qEnvironmentVariable("KUCUN_HOME").trimmed();
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     dir = QDir(dir).absolutePath();
     QDir().mkpath(dir);
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir;
+}
+
+QString InstalledDataPath()
+{
+    if (!QCoreApplication::instance())
+        return QString();
+    // The programs are installed in <prefix>/bin, their data in
+    // <prefix>/share/kucun.
+    const QDir share(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kucun"));
+    return share.exists() ? share.canonicalPath() + QLatin1Char('/') : QString();
 }

@@ -1,4 +1,5 @@
 #include "startup.h"
+#include "foundation/apppath.h"
 #include "foundation/inifile.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,9 @@ QString ResolveHelpFile(const QString &appPath, const QStringList &extraFolders)
     candidates << appPath + page;
     if (QCoreApplication::instance())
         candidates << QDir(QCoreApplication::applicationDirPath()).filePath(page);
+    // An installed program keeps its manual under <prefix>/share/kucun.
+    if (const QString shared = InstalledDataPath(); !shared.isEmpty())
+        candidates << shared + page;
     for (const QString &f : extraFolders)
         candidates << QDir(f).filePath(QStringLiteral("index.html"));
     for (const QString &c : candidates) {

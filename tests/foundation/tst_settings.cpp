@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
+#include "foundation/apppath.h"
 #include "foundation/inifile.h"
 #include "foundation/settings.h"
 
@@ -37,6 +38,7 @@ private slots:
     void writeValueChangesOneKey();
     void roundTripKeepsUnknownContent();
     void saveCreatesFolderAndNeverLeavesHalfFile();
+    void homeIsOptionThenEnvironmentThenUserFolder();
 
 private:
     QTemporaryDir m_dir;
@@ -293,6 +295,34 @@ void TestSettings::saveCreatesFolderAndNeverLeavesHalfFile()
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         QCOMPARE(readAll(path), QByteArray("[DBGridParams]\nColumns=3\n"));
     }
+}
+
+// Without --home the programs keep their data where KUCUN_HOME points, else
+// in the user's data folder, never beside the program.
+void TestSettings::homeIsOptionThenEnvironmentThenUserFolder()
+{
+    QTemporaryDir base;
+    const QString option = base.filePath(QStringLiteral("option"));
+    const QString env = base.filePath(QStringLiteral("env"));
+    const QByteArray oldXdg = qgetenv("XDG_DATA_HOME"), oldHome = qgetenv("KUCUN_HOME");
+    const QString oldName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("kucun"));
+    qputenv("XDG_DATA_HOME", base.filePath(QStringLiteral("xdg")).toUtf8());
+    qputenv("KUCUN_HOME", env.toUtf8());
+
+    QCOMPARE(ResolveAppPath(option), option + QLatin1Char('/'));
+    QCOMPARE(ResolveAppPath(QString()), env + QLatin1Char('/'));
+    qunsetenv("KUCUN_HOME");
+    const QString user = base.filePath(QStringLiteral("xdg/kucun/"));
+    QCOMPARE(ResolveAppPath(QStringLiteral("  ")), user);
+    QVERIFY(QFileInfo(user).isDir());
+
+    QCoreApplication::setApplicationName(oldName);
+    qputenv("XDG_DATA_HOME", oldXdg);
+    if (!oldHome.isEmpty())
+        qputenv("KUCUN_HOME", oldHome);
+    if (oldXdg.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
