@@ -1,4 +1,5 @@
 #include "billstore.h"
+#include "foundation/columnwidths.h"
 #include "foundation/textsearch.h"
 #include "foundation/moneyops.h"
 #include "foundation/dialect.h"
@@ -104,6 +105,125 @@ std::optional<Money> ModePrice(Tdm &dm, const ProductInfo &p, const QString &mod
     if (m == QLatin1String("SX"))
         return dm.vars().OutPrice ? dm.GetCosPrice(p.code, warehouseId) : p.outPrice;
     return std::nullopt;
+}
+
+QString NotAProductText(const QString &sh, const QString &code)
+{
+    return QStringLiteral("第%1行的货品编码“%2”在货品资料中不存在，不能保存。请重新选择该行的货品。")
+        .arg(sh.trimmed(), code.trimmed());
+}
+
+QString NotAWarehouseText(const QString &field, const QString &shown)
+{
+    return QStringLiteral("“%1”中的仓库“%2”在仓库资料中不存在，不能保存。请重新选择仓库。")
+        .arg(field.trimmed(), shown.trimmed());
+}
+
+QSet<QString> CodesWithoutProduct(Tdm &dm, const QStringList &codes)
+{
+    QSet<QString> missing;
+    QSet<QString> seen;
+    for (const QString &c : codes) {
+        const QString code = c.trimmed();
+        if (code.isEmpty() || seen.contains(code))
+            continue;
+        seen.insert(code);
+        if (!dm.exists(QStringLiteral("SELECT SpCode FROM ZlSpInfo WHERE SpCode=:sCode"),
+                       {{QStringLiteral(":sCode"), code}}))
+            missing.insert(code);
+    }
+    return missing;
+}
+
+bool WarehouseExists(Tdm &dm, int id)
+{
+    return dm.exists(QStringLiteral("SELECT ID FROM ZlCKInfo WHERE ID=:iID"), {{QStringLiteral(":iID"), id}});
+}
+
+QString WarehouseFieldName(BillKind kind, bool source)
+{
+    switch (kind) {
+    case BillReceipt: return QStringLiteral("收货仓");
+    case BillIssue: return QStringLiteral("发货仓");
+    case BillStocktake: return QStringLiteral("盘点仓库");
+    case BillTransfer: break;
+    }
+    return source ? QStringLiteral("调出仓库") : QStringLiteral("调入仓库");
+}
+
+void CheckBillMasters(Tdm &dm, const BillHeader &h, const QList<BillLine> &lines)
+{
+    QList<QPair<int, QString>> warehouses;
+    if (h.kind == BillTransfer)
+        warehouses = {{h.inCk, WarehouseFieldName(h.kind)}, {h.outCk, WarehouseFieldName(h.kind, true)}};
+    else
+        warehouses = {{h.ckId, WarehouseFieldName(h.kind)}};
+    for (const auto &w : warehouses) {
+        if (!WarehouseExists(dm, w.first))
+            throw DbError(NotAWarehouseText(w.second, QString::number(w.first)));
+    }
+    QStringList codes;
+    for (const BillLine &l : lines)
+        if (l.isLine())
+            codes << l.code;
+    const QSet<QString> missing = CodesWithoutProduct(dm, codes);
+    for (const BillLine &l : lines) {
+        if (l.isLine() && missing.contains(l.code.trimmed()))
+            throw DbError(NotAProductText(QString::number(l.sh), l.code));
+    }
+}
+
+void CheckBillTextWidths(const BillHeader &h, const QList<BillLine> &lines)
+{
+    QString table, lineTable;
+    QList<TextFieldValue> head{{QStringLiteral("BillCode"), h.billCode.trimmed(), QStringLiteral("单据编号")}};
+    const QString man = QStringLiteral("经手人");
+    const QString remark = QStringLiteral("摘要说明");
+    switch (h.kind) {
+    case BillReceipt:
+    case BillIssue: {
+        const bool receipt = h.kind == BillReceipt;
+        const QString partner = receipt ? QStringLiteral("供货方") : QStringLiteral("提货方");
+        table = QStringLiteral("SXCH");
+        head << TextFieldValue{QStringLiteral("SXMan"), h.man.trimmed(), man}
+             << TextFieldValue{QStringLiteral("InOutType"), h.inOutType.trimmed(),
+                               receipt ? QStringLiteral("入库类型") : QStringLiteral("出库类型")}
+             << TextFieldValue{QStringLiteral("UnitCode"), h.unitCode.trimmed(), partner}
+             << TextFieldValue{QStringLiteral("TheUnit"), h.theUnit.trimmed(), partner}
+             << TextFieldValue{QStringLiteral("UnitAddr"), h.unitAddr.trimmed(), partner + QStringLiteral("地址")}
+             << TextFieldValue{QStringLiteral("UnitPhone"), h.unitPhone.trimmed(), partner + QStringLiteral("电话")}
+             << TextFieldValue{QStringLiteral("UnitMan"), h.unitMan.trimmed(), partner + QStringLiteral("联系人")}
+             << TextFieldValue{QStringLiteral("SxNote"), h.note.trimmed(), remark};
+        break;
+    }
+    case BillStocktake:
+        table = QStringLiteral("KCPD");
+        head << TextFieldValue{QStringLiteral("PDMan"), h.man.trimmed(), man}
+             << TextFieldValue{QStringLiteral("PDNote"), h.note.trimmed(), QStringLiteral("其它备注")}
+             << TextFieldValue{QStringLiteral("PDRemark"), h.remark.trimmed(), remark};
+        break;
+    case BillTransfer:
+        table = QStringLiteral("CKDB");
+        head << TextFieldValue{QStringLiteral("DBMan"), h.man.trimmed(), man}
+             << TextFieldValue{QStringLiteral("DBNote"), h.note.trimmed(), remark}
+             << TextFieldValue{QStringLiteral("InCKName"), h.inCkName.trimmed(), WarehouseFieldName(h.kind)}
+             << TextFieldValue{QStringLiteral("OutCKName"), h.outCkName.trimmed(), WarehouseFieldName(h.kind, true)};
+        break;
+    }
+    CheckFieldWidths(table, head);
+    lineTable = table + QStringLiteral("_2");
+    for (const BillLine &l : lines) {
+        if (!l.isLine())
+            continue;
+        const QString message =
+            TooLongFieldMessage(lineTable, {{QStringLiteral("SpCode"), l.code.trimmed(), QStringLiteral("货品编码")},
+                                            {QStringLiteral("SpName"), l.name.trimmed(), QStringLiteral("货品名称")},
+                                            {QStringLiteral("SpKg"), l.kg.trimmed(), QStringLiteral("规格型号")},
+                                            {QStringLiteral("SpDw"), l.dw.trimmed(), QStringLiteral("单位")},
+                                            {QStringLiteral("SpNote"), l.note.trimmed(), QStringLiteral("备注")}});
+        if (!message.isEmpty())
+            throw DbError(QStringLiteral("第%1行").arg(l.sh) + message);
+    }
 }
 
 SxchStore::SxchStore(Tdm &dm) : m_dm(dm) {}
@@ -218,6 +338,8 @@ bool SxchStore::lockedApproved(const QString &code)
 
 QString SxchStore::insertBill(const BillHeader &h, const QList<BillLine> &lines)
 {
+    CheckBillTextWidths(h, lines);
+    CheckBillMasters(m_dm, h, lines);
     const QString prefix = SxchPrefix(h.kind);
     for (int attempt = 0;; ++attempt) {
         const QString code = m_dm.GetBillCode(QStringLiteral("SXCH"), QStringLiteral("BillCode"), prefix).trimmed();
@@ -242,6 +364,8 @@ QString SxchStore::insertBill(const BillHeader &h, const QList<BillLine> &lines)
 void SxchStore::updateBill(const QString &storedCode, const BillHeader &h, const QList<BillLine> &lines)
 {
     const QString code = storedCode.trimmed();
+    CheckBillTextWidths(h, lines);
+    CheckBillMasters(m_dm, h, lines);
     DbTransaction t(m_dm);
     if (lockedApproved(code))
         throw DbError(TextApprovedNoEdit);

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -66,6 +67,28 @@ std::optional<TypedBill> ReadStockBill(Tdm &dm, BillKind kind, const QString &bi
 // A stored bill of any kind by its number: receipts and issues, then
 // stocktakes, then transfers; nullopt when there is none. Throws DbError.
 std::optional<TypedBill> ReadStoredBill(Tdm &dm, const QString &billCode);
+
+// --- what a stored bill may name ----------------------------------------------------------
+
+// Refusal of a line (number sh) whose code names no product.
+QString NotAProductText(const QString &sh, const QString &code);
+// Refusal of a bill whose warehouse box (labelled field) names no warehouse.
+QString NotAWarehouseText(const QString &field, const QString &shown);
+// The codes of the list (trimmed) that name no product. Throws DbError.
+QSet<QString> CodesWithoutProduct(Tdm &dm, const QStringList &codes);
+// Whether a warehouse of that ID exists. Throws DbError.
+bool WarehouseExists(Tdm &dm, int id);
+// The label of a kind's warehouse on its editor: 收货仓, 发货仓, 盘点仓库;
+// a transfer's target (调入仓库) unless source is set (调出仓库).
+QString WarehouseFieldName(BillKind kind, bool source = false);
+// Refuses (DbError with the text above) a bill whose warehouse is not a
+// warehouse or one of whose lines names no product: what a save stores is
+// always goods of the product master on a real warehouse.
+void CheckBillMasters(Tdm &dm, const BillHeader &h, const QList<BillLine> &lines);
+// Refuses (DbError naming the field as the editor labels it, and the line)
+// a header or line text longer than its column: both engines then give the
+// same answer instead of the server's raw error or a text stored whole.
+void CheckBillTextWidths(const BillHeader &h, const QList<BillLine> &lines);
 
 class SxchStore {
 public:

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <cmath>
 #include <map>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -62,6 +64,8 @@ public:
         step(QStringLiteral("正在重放成本变动记录..."));
         replay();
         compareLines();
+        step(QStringLiteral("正在核对货品和仓库资料..."));
+        masterWarnings();
         if (!m_dm.IsNetworkMode()) {
             step(QStringLiteral("正在检查数据库文件..."));
             integrity();
@@ -254,6 +258,67 @@ private:
         }
     }
 
+    void warn(const Key &k, const QString &what, bool product)
+    {
+        add(k, QStringLiteral("警告：") + what,
+            product ? QStringLiteral("货品资料中的货品") : QStringLiteral("仓库资料中的仓库"),
+            product ? QStringLiteral("无此货品") : QStringLiteral("无此仓库"), false);
+        m_result.findings.last().warning = true;
+    }
+
+    // Stock rows, and lines of approved bills, naming a product or a
+    // warehouse the master data do not hold.
+    void masterWarnings()
+    {
+        std::set<QString> products;
+        QSqlQuery q = m_dm.exec(QStringLiteral("SELECT SpCode FROM ZlSpInfo"));
+        while (q.next())
+            products.insert(q.value(0).toString().trimmed());
+        q.finish();
+        auto noProduct = [&](const QString &code) { return products.find(code) == products.end(); };
+        auto noWarehouse = [&](int id) { return m_warehouses.find(id) == m_warehouses.end(); };
+        for (const auto &[key, k] : m_keys) {
+            if (!k.inStock)
+                continue;
+            if (noProduct(key.second))
+                warn(key, QStringLiteral("库存记录的货品在货品资料中不存在"), true);
+            if (noWarehouse(key.first))
+                warn(key, QStringLiteral("库存记录的仓库在仓库资料中不存在"), false);
+        }
+        // (warehouse, product, bill) -> line numbers, per kind of finding
+        std::map<std::tuple<int, QString, QString>, QStringList> lineProducts, lineWarehouses;
+        const QString approved = m_dm.dialect().isTrue(QStringLiteral("a.IsSH"));
+        auto lines = [&](const QString &warehouse, const QString &head, const QString &lineTable) {
+            QSqlQuery r = m_dm.exec(QStringLiteral("SELECT %1, b.SpCode, a.BillCode, b.SH FROM %2 a, %3 b "
+                                                   "WHERE a.BillCode=b.BillCode AND %4 ORDER BY a.BillCode, b.SH")
+                                        .arg(warehouse, head, lineTable, approved));
+            while (r.next()) {
+                const int ck = r.value(0).toInt();
+                const QString code = r.value(1).toString().trimmed();
+                const std::tuple<int, QString, QString> at(ck, code, r.value(2).toString().trimmed());
+                const QString sh = QString::number(r.value(3).toInt());
+                if (!code.isEmpty() && noProduct(code) && !lineProducts[at].contains(sh))
+                    lineProducts[at] << sh;
+                if (noWarehouse(ck) && !lineWarehouses[at].contains(sh))
+                    lineWarehouses[at] << sh;
+            }
+            r.finish();
+        };
+        lines(QStringLiteral("a.CKID"), QStringLiteral("SXCH"), QStringLiteral("SXCH_2"));
+        lines(QStringLiteral("a.CKid"), QStringLiteral("KCPD"), QStringLiteral("KCPD_2"));
+        lines(QStringLiteral("a.InCK"), QStringLiteral("CKDB"), QStringLiteral("CKDB_2"));
+        lines(QStringLiteral("a.OutCK"), QStringLiteral("CKDB"), QStringLiteral("CKDB_2"));
+        auto where = [](const QString &bill, const QStringList &shs) {
+            return QStringLiteral("（%1 第%2行）").arg(bill, shs.join(QStringLiteral("、")));
+        };
+        for (const auto &[at, shs] : lineProducts)
+            warn(Key(std::get<0>(at), std::get<1>(at)),
+                 QStringLiteral("已审核单据的货品在货品资料中不存在") + where(std::get<2>(at), shs), true);
+        for (const auto &[at, shs] : lineWarehouses)
+            warn(Key(std::get<0>(at), std::get<1>(at)),
+                 QStringLiteral("已审核单据的仓库在仓库资料中不存在") + where(std::get<2>(at), shs), false);
+    }
+
     void integrity()
     {
         QSqlQuery q = m_dm.exec(QStringLiteral("PRAGMA integrity_check"));
@@ -282,9 +347,17 @@ int LedgerCheckResult::faults() const
     return n;
 }
 
+int LedgerCheckResult::warnings() const
+{
+    int n = 0;
+    for (const LedgerFinding &f : findings)
+        n += f.warning ? 1 : 0;
+    return n;
+}
+
 int LedgerCheckResult::notes() const
 {
-    return int(findings.size()) - faults();
+    return int(findings.size()) - faults() - warnings();
 }
 
 LedgerCheckResult RunLedgerCheck(Tdm &dm, const std::function<void(const QString &)> &progress)
@@ -309,6 +382,8 @@ QString LedgerSummary(const LedgerCheckResult &r)
     const int faults = r.faults();
     QString text =
         faults == 0 ? QStringLiteral("数据一致，未发现差异。") : QStringLiteral("发现 %1 处数据差异。").arg(faults);
+    if (r.warnings() > 0)
+        text += QStringLiteral("另有 %1 条警告：库存或已审核单据用到了资料中没有的货品或仓库。").arg(r.warnings());
     if (r.notes() > 0)
         text += QStringLiteral("另有 %1 条不计为差异的说明。").arg(r.notes());
     return text;

@@ -12,7 +12,9 @@
 // 3. On the local engine, runs the engine's integrity check.
 //
 // Stock rows entered by hand (no posting made them) are reported as such,
-// not as faults.
+// not as faults. Stock rows and approved lines whose product or warehouse is
+// not in the master data are warnings: nothing to recount, but goods no
+// screen shows.
 #include <QList>
 #include <QString>
 #include <functional>
@@ -26,14 +28,16 @@ struct LedgerFinding {
     QString what; // what differs
     QString expected;
     QString found;
-    bool fault = true;   // false: a note (stock entered by hand)
-    bool totals = false; // about the movement totals, which can be recounted from the bills
+    bool fault = true;    // false: a note (stock entered by hand) or a warning
+    bool warning = false; // a stock row or approved line naming no product or warehouse
+    bool totals = false;  // about the movement totals, which can be recounted from the bills
 };
 
 struct LedgerCheckResult {
     QList<LedgerFinding> findings;
     int faults() const;
-    int notes() const;
+    int warnings() const;
+    int notes() const; // neither faults nor warnings
 };
 
 // Runs the whole check on the data module's connection (read only).

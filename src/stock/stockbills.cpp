@@ -275,12 +275,16 @@ StockBillStore::StockBillStore(Tdm &dm, BillKind kind)
 {
 }
 
-void StockBillStore::check(const BillHeader &h) const
+void StockBillStore::check(const BillHeader &h, const QList<BillLine> &lines) const
 {
     if (m_kind == BillTransfer) {
         if (h.inCk == h.outCk)
             throw DbError(SameWarehouseText());
     }
+    BillHeader typed = h;
+    typed.kind = m_kind;
+    CheckBillTextWidths(typed, lines);
+    CheckBillMasters(m_dm, typed, lines);
 }
 
 void StockBillStore::writeHeader(const BillHeader &h, const QString &code, bool insert)
@@ -384,7 +388,7 @@ void StockBillStore::refreshTotals(const QString &code)
 
 QString StockBillStore::insertBill(const BillHeader &h, const QList<BillLine> &lines)
 {
-    check(h);
+    check(h, lines);
     const QString table = StockBillTable(m_kind);
     for (int attempt = 0;; ++attempt) {
         const QString code = m_dm.GetBillCode(table, QStringLiteral("BillCode"), StockBillPrefix(m_kind)).trimmed();
@@ -408,7 +412,7 @@ QString StockBillStore::insertBill(const BillHeader &h, const QList<BillLine> &l
 
 void StockBillStore::updateBill(const QString &storedCode, const BillHeader &h, const QList<BillLine> &lines)
 {
-    check(h);
+    check(h, lines);
     const QString code = storedCode.trimmed();
     const QString table = StockBillTable(m_kind);
     DbTransaction t(m_dm);

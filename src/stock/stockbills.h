@@ -119,7 +119,7 @@ public:
     std::function<void(const QString &number)> onNumberFetched;
 
 private:
-    void check(const BillHeader &h) const;
+    void check(const BillHeader &h, const QList<BillLine> &lines) const;
     void writeHeader(const BillHeader &h, const QString &code, bool insert);
     void writeLines(const QString &code, const QList<BillLine> &lines, bool upsert);
     void refreshTotals(const QString &code);

@@ -313,8 +313,9 @@ void TestWalFiles::fullDisk()
     o = p.ConfirRecord(BillReceipt, QStringLiteral("RK1"));
     QVERIFY2(o.ok(), qPrintable(o.text()));
     QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockInfo")).toInt(), 50);
+    // Its lines name products the master data do not hold: warnings only.
     const LedgerCheckResult r = RunLedgerCheck(dm);
-    QVERIFY(r.findings.isEmpty());
+    QCOMPARE(r.faults() + r.notes(), 0);
     QVERIFY(BackupAccountSet(dm, target, &error));
     dm.close();
 }
@@ -331,6 +332,7 @@ void TestWalFiles::checkWindow()
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("数据一致，未发现差异。")});
 
     dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (1, '主仓库')"));
+    dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpState, SpClass) VALUES ('S1', '货', '启用', 0)"));
     dm.exec(QStringLiteral(
         "INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES ('RK1', 2, '2026-03-02', 1, 0)"));
     dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpQty, SpPrice, SpMoney) "

@@ -62,6 +62,10 @@ void TestCrashSafety::killedPostings()
     Tdm &dm = ts.dm();
     const SqlDialect &d = dm.dialect();
     dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (1, '主仓库')"));
+    for (int p = 0; p < 40; ++p)
+        dm.exec(
+            QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpState, SpClass) VALUES (:s, '货品', '启用', 0)"),
+            {{QStringLiteral(":s"), QStringLiteral("S%1").arg(p)}});
     // A few hot products on long bills, so that a kill often lands inside a
     // posting; receipts move the cost, issues the quantity.
     QStringList bills;

@@ -70,6 +70,10 @@ void TestPostingLoad::eightProcesses()
     const SqlDialect &d = dm.dialect();
     dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (1, '主仓库')"));
     dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (2, '副仓库')"));
+    for (const char *code : {"H0", "H1", "H2"})
+        dm.exec(
+            QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpState, SpClass) VALUES (:s, '货品', '启用', 0)"),
+            {{QStringLiteral(":s"), QString::fromLatin1(code)}});
     // Receipts, issues, transfers and stocktakes on three hot products in
     // two warehouses.
     QList<Bill> bills;

@@ -11,6 +11,14 @@
 #include <thread>
 
 namespace {
+
+// The warehouses (IDs 1-4) and products the stored bills of these tests
+// name: a save refuses any other.
+void masters(Tdm &dm)
+{
+    testdb::addBillMasters(dm, {QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"), QStringLiteral("S9"),
+                                QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
+}
 // A grid row as typed: quantity and price text; the amount as the grid
 // computes it unless given.
 BillRow row(int sh, const QString &code, const QString &qty, const QString &price, const QString &amount = QString())
@@ -87,6 +95,7 @@ private slots:
         QFETCH(bool, network);
         TestAccountSet ts(network);
         TESTDB_REQUIRE(ts);
+        masters(ts.dm());
         Tdm &dm = ts.dm();
         SxchStore store(dm);
         QList<BillLine> lines = {
@@ -161,6 +170,7 @@ private slots:
         QFETCH(bool, network);
         TestAccountSet ts(network);
         TESTDB_REQUIRE(ts);
+        masters(ts.dm());
         auto other = ts.openAnother();
         SxchStore store(ts.dm());
         SxchStore otherStore(*other);
@@ -200,6 +210,7 @@ private slots:
         QFETCH(QString, op);
         TestAccountSet ts(network);
         TESTDB_REQUIRE(ts);
+        masters(ts.dm());
         Tdm &dm = ts.dm();
         const QString code = SxchStore(dm).insertBill(
             header(2), {line(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"))});
@@ -240,6 +251,7 @@ private slots:
         QFETCH(bool, network);
         TestAccountSet ts(network);
         TESTDB_REQUIRE(ts);
+        masters(ts.dm());
         SxchStore store(ts.dm());
         const QList<BillLine> lines = {
             line(1, QStringLiteral("S1"), QStringLiteral("900000000000000"), QStringLiteral("0"), QStringLiteral("0")),
@@ -471,6 +483,7 @@ private slots:
         QFETCH(bool, network);
         TestAccountSet ts(network);
         TESTDB_REQUIRE(ts);
+        masters(ts.dm());
         Tdm &dm = ts.dm();
         SxchStore store(dm);
         const QString a = store.insertBill(

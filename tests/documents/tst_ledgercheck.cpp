@@ -69,10 +69,15 @@ void post(Tdm &dm, const QString &billCode, int kind, bool approve)
     QVERIFY2(o.ok(), qPrintable(o.text()));
 }
 
+// The warehouses and the products the bills of these tests name.
 void warehouses(Tdm &dm)
 {
     exec(dm, QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (1, '主仓库')"));
     exec(dm, QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (2, '副仓库')"));
+    for (const char *code : {"S1", "S2", "A", "B"})
+        exec(dm, QStringLiteral(
+                     "INSERT INTO ZlSpInfo (SpCode, SpName, SpState, SpClass) VALUES ('%1', '货品%1', '启用', 0)")
+                     .arg(QLatin1String(code)));
 }
 
 // "direction:bill:sh" of each journal row of a stock row, oldest first.
@@ -206,9 +211,15 @@ void TestLedgerCheck::reportsTampering_data()
          "F 1)主仓库|S2|库存记录缺失|5.0000|无库存记录\n"
          "F 1)主仓库|S2|库存数量与已审核单据不符|5.0000|无库存记录"},
         {"row entered by hand", "INSERT INTO StockInfo (StockID, SpCode, SpCount, SpMoney) VALUES (2, 'S9', 4, 1)",
-         "N 2)副仓库|S9|手工录入的库存（不计为差异）|0.0000|4.0000"},
+         "N 2)副仓库|S9|手工录入的库存（不计为差异）|0.0000|4.0000\n"
+         "N 2)副仓库|S9|警告：库存记录的货品在货品资料中不存在|货品资料中的货品|无此货品"},
         {"warehouse gone", "UPDATE StockInfo SET SpMoney=3 WHERE SpCode='S2';DELETE FROM ZlCKInfo WHERE ID=1",
-         "F 1|S2|成本均价与成本变动记录不符|2.0000|3.0000"},
+         "F 1|S2|成本均价与成本变动记录不符|2.0000|3.0000\n"
+         "N 1|S1|警告：库存记录的仓库在仓库资料中不存在|仓库资料中的仓库|无此仓库\n"
+         "N 1|S2|警告：库存记录的仓库在仓库资料中不存在|仓库资料中的仓库|无此仓库\n"
+         "N 1|S1|警告：已审核单据的仓库在仓库资料中不存在（CK1 第1行）|仓库资料中的仓库|无此仓库\n"
+         "N 1|S1|警告：已审核单据的仓库在仓库资料中不存在（RK1 第1行）|仓库资料中的仓库|无此仓库\n"
+         "N 1|S2|警告：已审核单据的仓库在仓库资料中不存在（RK1 第2行）|仓库资料中的仓库|无此仓库"},
     };
     for (bool network : {false, true})
         for (const Case &c : cases)
@@ -329,8 +340,9 @@ void TestLedgerCheck::fullDatabaseRollsBack()
     o = p.ConfirRecord(BillReceipt, QStringLiteral("RK9"));
     QVERIFY2(o.ok(), qPrintable(o.text()));
     QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockInfo WHERE StockID=2")).toInt(), 50);
+    // The bill names products the master data do not hold: warnings only.
     const LedgerCheckResult r = RunLedgerCheck(dm);
-    QVERIFY2(r.findings.isEmpty(), qPrintable(findingsText(r)));
+    QVERIFY2(r.faults() + r.notes() == 0, qPrintable(findingsText(r)));
 }
 
 // kucunctl check: exit 0 and a sentence when the data agree; one
@@ -356,10 +368,13 @@ void TestLedgerCheck::checkCommand()
 
     exec(dm, QStringLiteral("UPDATE StockInfo SET SpMoney=9 WHERE StockID=1 AND SpCode='S2'"));
     exec(dm, QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpCount, SpMoney) VALUES (2, 'S9', 4, 1)"));
-    QCOMPARE(run(&rc), QStringLiteral("仓库\t商品编码\t差异\t应为\t实为\n"
-                                      "1)主仓库\tS2\t成本均价与成本变动记录不符\t2.0000\t9.0000\n"
-                                      "2)副仓库\tS9\t手工录入的库存（不计为差异）\t0.0000\t4.0000\n"
-                                      "发现 1 处数据差异。另有 1 条不计为差异的说明。\n"));
+    QCOMPARE(run(&rc),
+             QStringLiteral("仓库\t商品编码\t差异\t应为\t实为\n"
+                            "1)主仓库\tS2\t成本均价与成本变动记录不符\t2.0000\t9.0000\n"
+                            "2)副仓库\tS9\t手工录入的库存（不计为差异）\t0.0000\t4.0000\n"
+                            "2)副仓库\tS9\t警告：库存记录的货品在货品资料中不存在\t货品资料中的货品\t无此货品\n"
+                            "发现 1 处数据差异。另有 1 条警告：库存或已审核单据用到了资料中没有的货品或仓库。"
+                            "另有 1 条不计为差异的说明。\n"));
     QCOMPARE(rc, 1);
 #endif
 }

@@ -12,6 +12,14 @@
 
 namespace {
 
+// The warehouses (IDs 1-4) and products the stored bills of these tests
+// name: a save refuses any other.
+void masters(Tdm &dm)
+{
+    testdb::addBillMasters(dm, {QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"), QStringLiteral("S9"),
+                                QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
+}
+
 QString today()
 {
     return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
@@ -223,6 +231,7 @@ void TstStockBills::stocktakeStore()
     QFETCH(bool, network);
     TestAccountSet ts(network);
     TESTDB_REQUIRE(ts);
+    masters(ts.dm());
     Tdm &dm = ts.dm();
     dm.vars().CurUserName = QStringLiteral("李四");
     StockBillStore store(dm, BillStocktake);
@@ -301,6 +310,7 @@ void TstStockBills::transferStore()
     QFETCH(bool, network);
     TestAccountSet ts(network);
     TESTDB_REQUIRE(ts);
+    masters(ts.dm());
     Tdm &dm = ts.dm();
     StockBillStore store(dm, BillTransfer);
     BillHeader h;
@@ -362,6 +372,7 @@ void TstStockBills::numberTakenMeanwhile()
     QFETCH(bool, network);
     TestAccountSet ts(network);
     TESTDB_REQUIRE(ts);
+    masters(ts.dm());
     Tdm &dm = ts.dm();
     std::unique_ptr<Tdm> other = ts.openAnother();
     StockBillStore store(dm, BillStocktake);
@@ -388,6 +399,7 @@ void TstStockBills::listStatements()
     QFETCH(bool, network);
     TestAccountSet ts(network);
     TESTDB_REQUIRE(ts);
+    masters(ts.dm());
     Tdm &dm = ts.dm();
     const SqlDialect &d = dm.dialect();
     auto put = [&](const QString &table, const QString &code, const QDate &date, const QString &man, bool sh) {
@@ -514,6 +526,7 @@ void TstStockBills::deleteLine()
     QFETCH(bool, network);
     TestAccountSet ts(network);
     TESTDB_REQUIRE(ts);
+    masters(ts.dm());
     Tdm &dm = ts.dm();
     BillHeader h;
     h.date = QDate::currentDate();

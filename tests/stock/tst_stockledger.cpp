@@ -54,9 +54,53 @@ private slots:
     void costToolsKeepTheLedgerClean();
     void staleTotalsAreReportedAndRecounted_data() { testdb::addEngines(); }
     void staleTotalsAreReportedAndRecounted();
+    void rowsOfNoProductAreWarnings_data() { testdb::addEngines(); }
+    void rowsOfNoProductAreWarnings();
     void billDatesInAnotherForm_data() { testdb::addEngines(); }
     void billDatesInAnotherForm();
 };
+
+// A stock row whose product is not in the master data (made by hand), and an
+// approved bill (stored by SQL) whose line names no product: warnings, apart
+// from the faults; warnings alone leave kucunctl check's exit status at 0.
+void TestStockLedger::rowsOfNoProductAreWarnings()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    const Shop s = postedShop(dm);
+    addStock(dm, s.w1, QStringLiteral("GHOST"), M("2"), M("1"));
+    addBill(dm, Receipt, QStringLiteral("RK.9"), QDate(2026, 3, 9), s.w2, false,
+            {{QStringLiteral("OLD9"), M("1"), M("4")},
+             {QStringLiteral("A"), M("1"), M("4")},
+             {QStringLiteral("OLD9"), M("2"), M("4")}});
+    approve(dm, Receipt, QStringLiteral("RK.9"));
+    const LedgerCheckResult r = RunStockLedgerCheck(dm);
+    QCOMPARE(r.faults(), 0);
+    QStringList warnings;
+    for (const LedgerFinding &f : r.findings)
+        if (f.warning)
+            warnings << LedgerFindingRow(f).join(QLatin1Char('|'));
+    const QString one = QString::number(s.w1) + QStringLiteral(")主仓库|");
+    const QString two = QString::number(s.w2) + QStringLiteral(")副仓库|");
+    QCOMPARE(
+        warnings,
+        (QStringList{one + QStringLiteral("GHOST|警告：库存记录的货品在货品资料中不存在|货品资料中的货品|无此货品"),
+                     two + QStringLiteral("OLD9|警告：库存记录的货品在货品资料中不存在|货品资料中的货品|无此货品"),
+                     two
+                         + QStringLiteral("OLD9|警告：已审核单据的货品在货品资料中不存在（RK.9 第1、3行）|"
+                                          "货品资料中的货品|无此货品")}));
+#ifdef KUCUNCTL_PATH
+    int rc = -1;
+    const QString out = kucunctl(ts, {QStringLiteral("check")}, &rc);
+    QVERIFY2(
+        out.contains(QStringLiteral("\tGHOST\t警告：库存记录的货品在货品资料中不存在\t货品资料中的货品\t无此货品\n")),
+        qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("另有 3 条警告")), qPrintable(out));
+    QCOMPARE(rc, 0);
+#endif
+}
 
 // Each tool changes unit costs outside any bill; its journal rows, written
 // in the tool's own transaction, keep the replay equal to the stock table.

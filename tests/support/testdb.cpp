@@ -41,6 +41,16 @@ bool currentNetwork()
     return *static_cast<bool *>(QTest::qData("network", qMetaTypeId<bool>()));
 }
 
+void addBillMasters(Tdm &dm, const QStringList &productCodes)
+{
+    for (int id = 1; id <= 4; ++id)
+        dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (:i, :n)"),
+                {{QStringLiteral(":i"), id}, {QStringLiteral(":n"), QStringLiteral("仓库%1").arg(id)}});
+    for (const QString &code : productCodes)
+        dm.exec(QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpState, SpClass) VALUES (:c, :c, '启用', 0)"),
+                {{QStringLiteral(":c"), code}});
+}
+
 bool serverAvailable()
 {
     return !qEnvironmentVariable("KUCUN_PG_PORT").isEmpty();

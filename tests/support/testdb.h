@@ -19,6 +19,10 @@ bool serverAvailable();
 // Writes SysSet.ini of a test home for the engine (server settings from the
 // environment). Returns the runtime values of that home.
 RuntimeVars prepareHome(const QString &home, bool network);
+// Warehouses with IDs 1-4 and products with the given codes, for tests that
+// store bills through the stores (a save refuses a warehouse or product the
+// master data do not hold).
+void addBillMasters(Tdm &dm, const QStringList &productCodes);
 } // namespace testdb
 
 class TestAccountSet {

@@ -90,6 +90,11 @@ QWidget *TBillGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
     e->setFrame(false);
     e->setProperty("billRow", index.row());
     e->setProperty("billCol", index.column());
+    // What the cell held when the edit began: a code that decides no product
+    // goes back to it.
+    e->setProperty("billBefore", index.data(Qt::EditRole).toString());
+    if (const int n = m_grid->columnMaxLength(index.column()); n > 0)
+        e->setMaxLength(n);
     e->setStyleSheet(QStringLiteral("QLineEdit { background: white; padding-left: 1px; }"));
     if (m_grid->isNumericColumn(index.column()))
         e->setValidator(new TNumberCellValidator(e));
@@ -111,9 +116,21 @@ void TBillGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
 void TBillGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     auto *e = static_cast<QLineEdit *>(editor);
-    if (index.data(Qt::EditRole).toString() == e->text())
+    // A number cell the user typed into stands for what was typed, even when
+    // that reads the same as the rounded figure it showed (a stored 2.5
+    // shown as "3" and typed as "3" is 3).
+    QTableWidgetItem *it = m_grid->item(index.row(), index.column());
+    const bool dropExact = e->isModified() && it && it->data(ExactRole).isValid();
+    const QString text = e->text();
+    if (index.data(Qt::EditRole).toString() == text && !dropExact)
         return;
-    model->setData(index, e->text(), Qt::EditRole);
+    // The text first: each change of the item refreshes the open editor
+    // from the cell.
+    model->setData(index, text, Qt::EditRole);
+    if (dropExact) {
+        it->setData(ExactRole, QVariant());
+        it->setData(ShownRole, QVariant());
+    }
     emit m_grid->cellEdited(index.row(), index.column());
 }
 
@@ -132,8 +149,12 @@ bool TBillGridDelegate::eventFilter(QObject *object, QEvent *event)
         const int col = e->property("billCol").toInt();
         if (isEnterKey(k)) {
             emit commitData(e);
+            // The code column takes its Enter when the editor closes (the
+            // one place a typed code is decided).
+            e->setProperty("billEnd", int(TBillGrid::EndEnter));
             emit closeEditor(e, QAbstractItemDelegate::NoHint);
-            m_grid->emitEnter(row, col);
+            if (col != 1)
+                m_grid->emitEnter(row, col);
             return true;
         }
         if (m_grid->isNumericColumn(col) && !TBillGrid::numericKeyAllowed(k->text()))
@@ -146,6 +167,7 @@ bool TBillGridDelegate::eventFilter(QObject *object, QEvent *event)
         const int col = e->property("billCol").toInt();
         if (col == 1) {
             emit commitData(e);
+            e->setProperty("billEnd", int(TBillGrid::EndDrop));
             emit closeEditor(e, QAbstractItemDelegate::NoHint);
             emit m_grid->cellDoubleClicked2(row, col);
             return true;
@@ -288,6 +310,14 @@ void TBillGrid::setTypingAllowed(bool on)
 
 void TBillGrid::clearLines()
 {
+    // Lines deleted from the previous bill took their rows with them.
+    if (rowCount() != RowCount) {
+        const int from = rowCount();
+        setRowCount(RowCount);
+        for (int r = from; r < RowCount; ++r)
+            for (int c = 0; c < ColCount; ++c)
+                ensureItem(r, c);
+    }
     const bool blocked = blockSignals(true);
     for (int r = 1; r < rowCount(); ++r) {
         setCell(r, 0, QString::number(r));
@@ -319,6 +349,42 @@ void TBillGrid::setColumnWidths(const QList<int> &widths)
 {
     for (int c = 0; c < widths.size() && c < columnCount(); ++c)
         setColumnWidth(c, widths[c]);
+}
+
+void TBillGrid::finishEditing()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget *e = indexWidget(currentIndex());
+    if (!e)
+        return;
+    emit itemDelegate()->commitData(e);
+    emit itemDelegate()->closeEditor(e, QAbstractItemDelegate::NoHint);
+}
+
+void TBillGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    auto *e = qobject_cast<QLineEdit *>(editor);
+    const int row = e ? e->property("billRow").toInt() : -1;
+    const int col = e ? e->property("billCol").toInt() : -1;
+    const QString before = e ? e->property("billBefore").toString() : QString();
+    int end = e ? e->property("billEnd").toInt() : int(EndPlain);
+    if (hint == QAbstractItemDelegate::RevertModelCache)
+        end = EndDrop; // Escape
+    // The editor may hold the window's focus without the window being
+    // active (right after a modal picker closed): the grid takes it back,
+    // else the keys typed next reach nothing.
+    const bool owned = editor && (editor->hasFocus() || editor->window()->focusWidget() == editor);
+    QTableWidget::closeEditor(editor, hint);
+    if (owned && isVisible() && !hasFocus())
+        setFocus();
+    if (col != 1 || row < 1 || row >= rowCount())
+        return;
+    if (end == EndDrop) {
+        setCell(row, 1, before);
+        return;
+    }
+    emit codeEditEnded(row, before, end == EndEnter);
 }
 
 void TBillGrid::keyPressEvent(QKeyEvent *event)

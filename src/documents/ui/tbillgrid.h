@@ -6,6 +6,7 @@
 // only number keys, is set by the bill kind.
 #include "documents/billgridtext.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -71,7 +72,8 @@ public:
     // Switches all typing off (view mode) or back to the editable columns.
     void setTypingAllowed(bool on);
 
-    // Empties every line row and numbers rows 1.. with their row index.
+    // Empties every line row and numbers rows 1.. with their row index; a
+    // grid that lost rows to line deletion gets its 50 lines back.
     void clearLines();
     // Line rows (1 .. rowCount()-1).
     int lastRow() const { return rowCount() - 1; }
@@ -85,19 +87,37 @@ public:
 
     // Column design widths.
     void setColumnWidths(const QList<int> &widths);
+    // Characters a cell of that column takes while typed into (its stored
+    // column's width); 0: no limit.
+    void setColumnMaxLength(int col, int length) { m_maxLength.insert(col, length); }
+    int columnMaxLength(int col) const { return m_maxLength.value(col, 0); }
+
+    // Closes the open cell editor, if any, keeping what was typed: the end
+    // of the edit is handled as when the focus leaves the cell.
+    void finishEditing();
 
     // Enter pressed on a cell (also while typing in it); the editor has
     // already written the text into the cell.
     void emitEnter(int row, int col) { emit enterPressed(row, col); }
 
+    // How the edit of a cell ended (an editor property read when it closes).
+    enum EditEnd { EndPlain, EndEnter, EndDrop };
+
 signals:
     void enterPressed(int row, int col);
+    // The editor of a code cell (column 1) closed, whatever closed it: Enter
+    // (byEnter), Tab, a click elsewhere, the focus leaving the grid. before:
+    // the cell's text when the editor opened. Not sent when the edit was
+    // dropped (a double click that opens the picker, Escape): the cell then
+    // holds before again.
+    void codeEditEnded(int row, const QString &before, bool byEnter);
     // A cell was changed by typing.
     void cellEdited(int row, int col);
     // Double click on a cell.
     void cellDoubleClicked2(int row, int col);
 
 protected:
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -110,6 +130,7 @@ private:
     bool m_pressOnCurrent = false;
     QSet<int> m_editable;
     QSet<int> m_numeric;
+    QHash<int, int> m_maxLength;
     bool m_typing = true;
     friend class TBillGridDelegate;
 };

@@ -2,6 +2,7 @@
 #include "foundation/moneyops.h"
 #include "tbillgrid.h"
 
+#include "foundation/columnwidths.h"
 #include "foundation/helpers.h"
 #include "foundation/inifile.h"
 #include "foundation/prompter.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -177,12 +179,16 @@ TfrmBaseBillInput::TfrmBaseBillInput(Tdm &dm, QWidget *parent) : TfrmBaseInput(d
     connect(btnPrint, &QPushButton::clicked, this, [this]() { PrintBill(); });
     connect(edtEmp, &TButtonEdit::buttonClicked, this, &TfrmBaseBillInput::chooseEmployee);
     connect(btnSelectSP, &QToolButton::clicked, this, [this]() {
-        if (FOpt != otView)
-            SelectProducts();
+        if (FOpt == otView)
+            return;
+        endCellEdit(false);
+        SelectProducts();
     });
     connect(mmAddSp, &QAction::triggered, this, [this]() {
-        if (FOpt != otView && strGrid->isEnabled())
-            SelectProducts();
+        if (FOpt == otView || !strGrid->isEnabled())
+            return;
+        endCellEdit(false);
+        SelectProducts();
     });
     connect(mmPrint, &QAction::triggered, this, [this]() { PrintBill(); });
     connect(mmDel, &QAction::triggered, this, &TfrmBaseBillInput::DeleteCurrentLine);
@@ -196,6 +202,7 @@ TfrmBaseBillInput::TfrmBaseBillInput(Tdm &dm, QWidget *parent) : TfrmBaseInput(d
     connect(strGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this]() { placeSelectButton(); });
     connect(strGrid, &TBillGrid::enterPressed, this, &TfrmBaseBillInput::onEnter);
     connect(strGrid, &TBillGrid::cellEdited, this, &TfrmBaseBillInput::onCellEdited);
+    connect(strGrid, &TBillGrid::codeEditEnded, this, &TfrmBaseBillInput::onCodeEditEnded);
     connect(strGrid, &QTableWidget::cellClicked, this, [this]() { RecalcTotals(); });
     connect(strGrid, &TBillGrid::cellDoubleClicked2, this, [this](int, int col) {
         if (col == 1 && FOpt != otView && btnSelectSP->isEnabled())
@@ -308,7 +315,10 @@ void TfrmBaseBillInput::setHeaderLocked(bool locked)
 void TfrmBaseBillInput::reject()
 {
     // 关闭 and the window's close box: lines not stored yet are not thrown
-    // away without asking.
+    // away without asking. A code still being typed is decided while the
+    // window is there to show the picker or a refusal.
+    if (FOpt != otView && strGrid->isEnabled())
+        endCellEdit(true);
     if (hasUnsavedLines()
         && !AskYesNo(QStringLiteral("表格中还有尚未保存的货品信息，关闭窗口将放弃这些信息。是否关闭？"),
                      CaptionQuestion))
@@ -387,7 +397,7 @@ void TfrmBaseBillInput::onEnter(int row, int col)
     switch (col) {
     case 1:
         if (!blank(strGrid->cell(row, 1)) && FOpt != otView && strGrid->isEnabled())
-            ProductSearch(row);
+            DecideLineProduct(row, strGrid->cell(row, 1), true);
         break;
     case 5:
         strGrid->setCurrentCell(row, 6);
@@ -409,6 +419,159 @@ void TfrmBaseBillInput::onEnter(int row, int col)
         break;
     default: break;
     }
+}
+
+void TfrmBaseBillInput::onCodeEditEnded(int row, const QString &before, bool byEnter)
+{
+    if (m_deciding)
+        return;
+    const QString now = strGrid->cell(row, 1);
+    if (m_dropTypedCode) {
+        revertCode(row, before);
+        return;
+    }
+    if (!byEnter && now.trimmed() == before.trimmed()) {
+        // Only blanks around the code changed: the line keeps its product.
+        if (now != before)
+            revertCode(row, before);
+        return;
+    }
+    // A code emptied by typing leaves a row that is no line (it is skipped
+    // when the bill is stored).
+    if (blank(now))
+        return;
+    DecideLineProduct(row, before, byEnter);
+}
+
+void TfrmBaseBillInput::revertCode(int row, const QString &before)
+{
+    if (row < 1 || row >= strGrid->rowCount() || strGrid->cell(row, 1) == before)
+        return;
+    const bool was = m_filling;
+    m_filling = true;
+    strGrid->setCell(row, 1, before);
+    m_filling = was;
+}
+
+QString TfrmBaseBillInput::NoSuchProductText(const QString &typed)
+{
+    return QStringLiteral("系统找不到与“%1”相符的货品，请重新输入货品编码、条码或名称。").arg(typed.trimmed());
+}
+
+void TfrmBaseBillInput::DecideLineProduct(int row, const QString &before, bool byEnter)
+{
+    if (row < 1 || row >= strGrid->rowCount() || m_deciding)
+        return;
+    const QString typed = strGrid->cell(row, 1).trimmed();
+    if (typed.isEmpty())
+        return;
+    if (FOpt == otView || !strGrid->isEnabled()) {
+        revertCode(row, before);
+        return;
+    }
+    m_deciding = true;
+    const auto done = qScopeGuard([this] { m_deciding = false; });
+    if (!ProductRoadReady()) {
+        revertCode(row, before);
+        return;
+    }
+    try {
+        QStringList chosen;
+        // Typed and left: an exact code needs no picker.
+        if (!byEnter) {
+            if (const std::optional<ProductInfo> p = FindProduct(dm(), typed, true))
+                chosen << p->code.trimmed();
+        }
+        if (chosen.isEmpty()) {
+            bool found = false;
+            const std::optional<ProductInfo> p = productOfBarcode(typed, pickerWarehouse(), &found);
+            if (found) {
+                if (!p) {
+                    revertCode(row, before);
+                    return;
+                }
+                chosen << p->code.trimmed();
+            }
+        }
+        if (chosen.isEmpty()) {
+            const BillQuery q = ProductGridSearchQuery(dm().dialect(), typed);
+            if (!dm().exists(q.sql, q.params)) {
+                revertCode(row, before);
+                ShowWarning(NoSuchProductText(typed), CaptionWarning);
+                if (byEnter)
+                    strGrid->setFocus();
+                return;
+            }
+            chosen = PickProductsFrom(dm(), this, q.sql, q.params, pickerWarehouse(), true);
+            chosen.removeAll(QString());
+            if (chosen.isEmpty()) {
+                revertCode(row, before);
+                return;
+            }
+        }
+        // Several products go into empty rows; this row keeps what it held.
+        if (chosen.size() > 1)
+            revertCode(row, before);
+        FillChosenProducts(row, chosen);
+        if (chosen.size() == 1 && strGrid->cell(row, 1).trimmed() != chosen.first())
+            revertCode(row, before); // the kind refused the product (and said why)
+        if (byEnter) {
+            strGrid->setFocus();
+            strGrid->setCurrentCell(row, 5);
+        }
+    } catch (const DbError &e) {
+        m_filling = false;
+        revertCode(row, before);
+        ShowError(e.message(), CaptionError);
+    }
+}
+
+void TfrmBaseBillInput::limitLineTexts(const QString &lineTable)
+{
+    strGrid->setColumnMaxLength(1, ColumnWidth(lineTable, QStringLiteral("SpCode")));
+    strGrid->setColumnMaxLength(8, ColumnWidth(lineTable, QStringLiteral("SpNote")));
+}
+
+void TfrmBaseBillInput::endCellEdit(bool decide)
+{
+    m_dropTypedCode = !decide;
+    strGrid->finishEditing();
+    m_dropTypedCode = false;
+}
+
+bool TfrmBaseBillInput::CheckLinesAndWarehouses(const QList<QPair<QComboBox *, QString>> &warehouses)
+{
+    try {
+        for (const auto &w : warehouses) {
+            if (!w.first)
+                continue;
+            bool ok = false;
+            const int id = TextBefore(w.first->currentText(), QStringLiteral(")")).trimmed().toInt(&ok);
+            if (!ok || !WarehouseExists(dm(), id)) {
+                ShowWarning(NotAWarehouseText(w.second, w.first->currentText().trimmed()), CaptionWarning);
+                w.first->setFocus();
+                return false;
+            }
+        }
+        QStringList codes;
+        for (int r = 1; r < strGrid->rowCount(); ++r)
+            if (!blank(strGrid->cell(r, 1)))
+                codes << strGrid->cell(r, 1).trimmed();
+        const QSet<QString> unknown = CodesWithoutProduct(dm(), codes);
+        for (int r = 1; r < strGrid->rowCount() && !unknown.isEmpty(); ++r) {
+            const QString code = strGrid->cell(r, 1).trimmed();
+            if (code.isEmpty() || !unknown.contains(code))
+                continue;
+            ShowWarning(NotAProductText(strGrid->cell(r, 0).trimmed(), code), CaptionWarning);
+            strGrid->setFocus();
+            strGrid->setCurrentCell(r, 1);
+            return false;
+        }
+    } catch (const DbError &e) {
+        ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
+        return false;
+    }
+    return true;
 }
 
 void TfrmBaseBillInput::onCellEdited(int, int)
@@ -441,6 +604,8 @@ void TfrmBaseBillInput::placeSelectButton()
 
 void TfrmBaseBillInput::Save()
 {
+    // A code still being typed (保存 by its shortcut) is decided first.
+    endCellEdit(true);
     if (!CheckBill())
         return;
     bool stored = false;
@@ -567,14 +732,19 @@ void TfrmBaseBillInput::FillSpToGrid(const QString &AstrSpCode, const QString &A
     QStringList codes = marked;
     if (codes.isEmpty() && !blank(AstrSpCode))
         codes << AstrSpCode.trimmed();
+    fillProducts(strGrid->currentRow(), codes, AstrBillType, iCK);
+}
+
+void TfrmBaseBillInput::fillProducts(int target, const QStringList &codes, const QString &AstrBillType, int iCK)
+{
     if (codes.isEmpty())
         return;
     m_filling = true;
     for (const QString &code : codes) {
         int row = -1;
         if (codes.size() == 1) {
-            row = strGrid->currentRow();
-            if (row < 1)
+            row = target;
+            if (row < 1 || row >= strGrid->rowCount())
                 row = firstEmptyRow();
         } else {
             row = firstEmptyRow();
@@ -655,27 +825,9 @@ void TfrmBaseBillInput::FillSpToGrid_SN(const QString &AstrSpSN, const QString &
     m_filling = false;
 }
 
-bool TfrmBaseBillInput::FillByBarcodeInCell(int row, const QString &AstrBillType, int iCK)
-{
-    const QString sn = strGrid->cell(row, 1).trimmed();
-    if (sn.isEmpty())
-        return false;
-    bool found = false;
-    const std::optional<ProductInfo> product = productOfBarcode(sn, iCK, &found);
-    if (!found)
-        return false;
-    if (product) {
-        m_filling = true;
-        const std::optional<Money> price = ModePrice(dm(), *product, AstrBillType, iCK);
-        if (price || AstrBillType.trimmed().isEmpty())
-            fillRow(row, *product, price);
-        m_filling = false;
-    }
-    return true;
-}
-
 void TfrmBaseBillInput::ScanBarcode()
 {
+    endCellEdit(true);
     const QString text = edtSn->text();
     if (!blank(text) && FOpt != otView && strGrid->isEnabled()) {
         try {
@@ -728,6 +880,7 @@ void TfrmBaseBillInput::DeleteCurrentLine()
 {
     if (FOpt == otView || !strGrid->isEnabled())
         return;
+    endCellEdit(true);
     if (!AskYesNo(QStringLiteral("是否真的要删除选中的信息行？删除后不能恢复。"), CaptionQuestion))
         return;
     const int row = strGrid->currentRow();
@@ -741,6 +894,7 @@ void TfrmBaseBillInput::ClearGridData()
 {
     if (FOpt != otAdd || !strGrid->isEnabled())
         return;
+    endCellEdit(false);
     if (!AskYesNo(QStringLiteral("确定要清除表格中的数据吗？"), CaptionQuestion))
         return;
     strGrid->clearLines();
@@ -762,6 +916,7 @@ QString TfrmBaseBillInput::gridClipboardText() const
 
 void TfrmBaseBillInput::CopyGridToClipboard()
 {
+    endCellEdit(true);
     QApplication::clipboard()->setText(gridClipboardText());
 }
 

@@ -134,6 +134,17 @@ public:
     bool FIfsave = false;
     QString FCusAddr, FCusPhone, FCusMan;
 
+    // Decides the product of a line from the text typed into its code cell
+    // (the one place, whatever ended the edit): an exact code fills its
+    // product at once (not on Enter, which always searches); a barcode fills
+    // its product (the picker among several); otherwise the products whose
+    // pinyin code, name or specification hold the text, or whose code it is,
+    // are offered in the picker. A text that matches no product is refused
+    // with a message, and a code not decided goes back to before.
+    void DecideLineProduct(int row, const QString &before, bool byEnter);
+    // Text of the refusal of a typed code that matches no product.
+    static QString NoSuchProductText(const QString &typed);
+
 signals:
     // A bill was stored or approved by this editor (its number), so that the
     // list that opened the editor shows the change at once.
@@ -141,8 +152,19 @@ signals:
 
 protected:
     // --- hooks of the kind -----------------------------------------------------------
-    // Enter in column 1 on a row whose code is not blank.
-    virtual void ProductSearch(int row) { Q_UNUSED(row); }
+    // Whether a typed code can be decided now (the warehouse it needs is
+    // chosen); otherwise the kind warns and drops the list down.
+    virtual bool ProductRoadReady() { return true; }
+    // Warehouse whose stock the picker shows.
+    virtual int pickerWarehouse() const { return warehouseId(); }
+    // Fills the chosen products by the kind's rules: one product into row
+    // (replacing what it held), several into the first empty rows; then the
+    // kind's amounts and totals.
+    virtual void FillChosenProducts(int row, const QStringList &codes)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(codes);
+    }
     // The "..." button and 增加信息.
     virtual void SelectProducts() {}
     // Amounts and totals after a change of the grid.
@@ -171,11 +193,22 @@ protected:
     bool m_filling = false;
     // Lines changed since the last load, save or new bill.
     bool m_linesDirty = false;
-    // Enter in the code cell: a text that is exactly one product's barcode
-    // fills that product into the row (several: the picker among them).
-    // True when the text was a barcode (handled, whatever was chosen), false
-    // when the kind's search should run.
-    bool FillByBarcodeInCell(int row, const QString &AstrBillType, int iCK);
+    // Puts products into the grid by the framework's fill: one code into
+    // row, several into the first empty rows (the grid-full warning when
+    // they run out); price by the mode (nothing filled for a mode without
+    // one).
+    void fillProducts(int row, const QStringList &codes, const QString &AstrBillType, int iCK);
+    // Closes an open cell editor first: with decide, a typed code is decided
+    // as when the focus leaves the cell; without, it goes back to what the
+    // cell held (a picker opened by a button replaces it anyway).
+    void endCellEdit(bool decide);
+    // The code and note cells take at most the width of their columns in
+    // the kind's line table.
+    void limitLineTexts(const QString &lineTable);
+    // The kind's checks before a save that every kind shares: each line's
+    // code names a product, each warehouse box names a warehouse (field:
+    // the box's label). Warns, focuses and returns false on the first fault.
+    bool CheckLinesAndWarehouses(const QList<QPair<QComboBox *, QString>> &warehouses);
     // The one product with that barcode, or the one chosen among several;
     // nullopt when none is found or the choice is cancelled (found tells
     // which).
@@ -185,6 +218,8 @@ private:
     void placeSelectButton();
     void onEnter(int row, int col);
     void onCellEdited(int row, int col);
+    void onCodeEditEnded(int row, const QString &before, bool byEnter);
+    void revertCode(int row, const QString &before);
     void chooseEmployee();
     void placeBarcodePanel();
     void fillRow(int row, const ProductInfo &p, const std::optional<Money> &price);
@@ -194,4 +229,8 @@ private:
     QString m_storedCode;
     bool m_shownOnce = false;
     bool m_closing = false;
+    // A typed code is being decided (a picker or a message may be open).
+    bool m_deciding = false;
+    // An edit ended by a button that replaces the code anyway.
+    bool m_dropTypedCode = false;
 };

@@ -7,6 +7,7 @@
 #include "foundation/helpers.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
+#include "foundation/ui/formhelpers.h"
 #include "foundation/ui/tbuttonedit.h"
 #include "masterdata/lookuplists.h"
 #include "masterdata/ui/pickers.h"
@@ -105,6 +106,11 @@ TfrmSxchBillBase::TfrmSxchBillBase(Tdm &dm, int billType, QWidget *parent)
     setTabOrder(cbbStock, edtRemark);
     setTabOrder(edtRemark, strGrid);
 
+    // No box takes more than its column holds.
+    LimitToColumns(QStringLiteral("SXCH"), {{edtCode, QStringLiteral("BillCode")},
+                                            {edtEmp, QStringLiteral("SXMan")},
+                                            {cbbType, QStringLiteral("InOutType")},
+                                            {edtRemark, QStringLiteral("SxNote")}});
     InitGrid();
 }
 
@@ -237,6 +243,7 @@ void TfrmSxchBillBase::InitGrid()
     strGrid->clearLines();
     strGrid->setEditableColumns({1, 5, 6, 8});
     strGrid->setNumericColumns({5, 6, 7});
+    limitLineTexts(detailTable());
 }
 
 QList<BillRow> TfrmSxchBillBase::gridRows() const
@@ -328,6 +335,8 @@ bool TfrmSxchBillBase::CheckBill()
         focusControl(c.focus);
         return false;
     }
+    if (!CheckLinesAndWarehouses({{cbbStock, lblStock->text()}}))
+        return false;
     if (!isReceipt() && dm().vars().NotOutStock)
         return askStockQuestions();
     return true;
@@ -478,24 +487,15 @@ void TfrmSxchBillBase::fillFromPick(int row, const QStringList &codes)
     strGrid->setCurrentCell(qMax(1, row), 5);
 }
 
-void TfrmSxchBillBase::ProductSearch(int row)
+bool TfrmSxchBillBase::ProductRoadReady()
 {
-    if (!warehouseChosen(isReceipt() ? QStringLiteral("请选择货品入库仓。") : QStringLiteral("请选择货品出库仓。")))
-        return;
-    try {
-        // A scanned or typed barcode fills its product at once.
-        if (FillByBarcodeInCell(row, priceMode(), warehouseId())) {
-            RecalcTotals();
-            strGrid->setFocus();
-            strGrid->setCurrentCell(qMax(1, row), 5);
-            return;
-        }
-        const BillQuery q = ProductGridSearchQuery(dm().dialect(), strGrid->cell(row, 1));
-        fillFromPick(row, PickProductsFrom(dm(), this, q.sql, q.params, warehouseId(), true));
-    } catch (const DbError &e) {
-        m_filling = false;
-        ShowError(e.message(), CaptionError);
-    }
+    return warehouseChosen(isReceipt() ? QStringLiteral("请选择货品入库仓。") : QStringLiteral("请选择货品出库仓。"));
+}
+
+void TfrmSxchBillBase::FillChosenProducts(int row, const QStringList &codes)
+{
+    fillProducts(row, codes, priceMode(), warehouseId());
+    RecalcTotals();
 }
 
 void TfrmSxchBillBase::SelectProducts()

@@ -59,7 +59,8 @@ public:
     QLineEdit *edtQty;
 
 protected:
-    void ProductSearch(int row) override;
+    bool ProductRoadReady() override;
+    void FillChosenProducts(int row, const QStringList &codes) override;
     void SelectProducts() override;
     QString detailTable() const override { return QStringLiteral("SXCH_2"); }
     QString moduleName() const override { return isReceipt() ? QStringLiteral("mmSXTH") : QStringLiteral("mmSXCH"); }

@@ -5,6 +5,7 @@
 #include "foundation/helpers.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
+#include "foundation/ui/formhelpers.h"
 #include "foundation/ui/tbuttonedit.h"
 #include "masterdata/ui/pickers.h"
 
@@ -85,6 +86,10 @@ TfrmCKDBBill::TfrmCKDBBill(Tdm &dm, QWidget *parent) : TfrmStockBillInput(dm, Bi
     setTabOrder(cbbInCK, edtRemark);
     setTabOrder(edtRemark, strGrid);
 
+    // No box takes more than its column holds.
+    LimitToColumns(QStringLiteral("CKDB"), {{edtCode, QStringLiteral("BillCode")},
+                                            {edtEmp, QStringLiteral("DBMan")},
+                                            {edtRemark, QStringLiteral("DBNote")}});
     InitGrid();
 }
 
@@ -168,6 +173,7 @@ void TfrmCKDBBill::InitGrid()
     clearLines();
     strGrid->setEditableColumns({1, 5, 6, 8});
     strGrid->setNumericColumns({5, 6});
+    limitLineTexts(detailTable());
 }
 
 void TfrmCKDBBill::RecalcTotals()
@@ -218,6 +224,8 @@ bool TfrmCKDBBill::CheckBill()
         focusCheck(c);
         return false;
     }
+    if (!CheckLinesAndWarehouses({{cbbInCK, lblInCK->text()}, {cbbOutCK, lblOutCK->text()}}))
+        return false;
     if (dm().vars().NotOutStock)
         return askStockQuestions();
     return true;
@@ -294,23 +302,20 @@ void TfrmCKDBBill::SelectProducts()
     }
 }
 
-void TfrmCKDBBill::ProductSearch(int row)
+bool TfrmCKDBBill::ProductRoadReady()
 {
-    if (!boxesChosen(QStringLiteral("请选择货品调拨仓。")))
-        return;
-    try {
-        // A scanned or typed barcode fills its product at once (price as for
-        // a picked product: from the target warehouse).
-        if (FillByBarcodeInCell(row, QStringLiteral("DB"), WarehouseIdOf(cbbInCK->currentText()))) {
-            RecalcTotals();
-            strGrid->setFocus();
-            strGrid->setCurrentCell(qMax(1, row), 5);
-            return;
-        }
-        const BillQuery q = ProductGridSearchQuery(dm().dialect(), strGrid->cell(row, 1));
-        afterPick(row, PickProductsFrom(dm(), this, q.sql, q.params, WarehouseIdOf(cbbOutCK->currentText()), true));
-    } catch (const DbError &e) {
-        m_filling = false;
-        ShowError(e.message(), CaptionError);
-    }
+    return boxesChosen(QStringLiteral("请选择货品调拨仓。"));
+}
+
+int TfrmCKDBBill::pickerWarehouse() const
+{
+    // The picker shows the stock of the warehouse the goods leave.
+    return WarehouseIdOf(cbbOutCK->currentText());
+}
+
+void TfrmCKDBBill::FillChosenProducts(int row, const QStringList &codes)
+{
+    // Price as for a picked product: from the target warehouse.
+    fillProducts(row, codes, QStringLiteral("DB"), WarehouseIdOf(cbbInCK->currentText()));
+    RecalcTotals();
 }

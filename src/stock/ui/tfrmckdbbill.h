@@ -31,7 +31,9 @@ public:
 protected:
     BillHeader headerFromForm() const override;
     void showHeader(const BillHeader &h) override;
-    void ProductSearch(int row) override;
+    bool ProductRoadReady() override;
+    int pickerWarehouse() const override;
+    void FillChosenProducts(int row, const QStringList &codes) override;
     void SelectProducts() override;
     QString moduleName() const override { return QStringLiteral("mmCKDB"); }
     // The target warehouse: the cost lookup of a line is made there.

@@ -6,6 +6,7 @@
 #include "foundation/moneyops.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
+#include "foundation/ui/formhelpers.h"
 #include "foundation/ui/tbuttonedit.h"
 #include "masterdata/ui/pickers.h"
 
@@ -67,6 +68,11 @@ TfrmKCPDBill::TfrmKCPDBill(Tdm &dm, QWidget *parent) : TfrmStockBillInput(dm, Bi
     setTabOrder(edtNote, edtRemark);
     setTabOrder(edtRemark, strGrid);
 
+    // No box takes more than its column holds.
+    LimitToColumns(QStringLiteral("KCPD"), {{edtCode, QStringLiteral("BillCode")},
+                                            {edtEmp, QStringLiteral("PDMan")},
+                                            {edtNote, QStringLiteral("PDNote")},
+                                            {edtRemark, QStringLiteral("PDRemark")}});
     InitGrid();
 }
 
@@ -147,6 +153,7 @@ void TfrmKCPDBill::InitGrid()
     clearLines();
     strGrid->setEditableColumns({1, 5, 8});
     strGrid->setNumericColumns({5});
+    limitLineTexts(detailTable());
 }
 
 void TfrmKCPDBill::RecalcTotals()
@@ -190,7 +197,7 @@ bool TfrmKCPDBill::CheckBill()
         focusCheck(c);
         return false;
     }
-    return true;
+    return CheckLinesAndWarehouses({{cbbInStock, lblInStock->text()}});
 }
 
 // --- products -------------------------------------------------------------------------------------
@@ -229,29 +236,15 @@ void TfrmKCPDBill::SelectProducts()
     }
 }
 
-void TfrmKCPDBill::ProductSearch(int row)
+bool TfrmKCPDBill::ProductRoadReady()
 {
-    if (!warehouseChosen(QStringLiteral("请选择货品盘点仓。")))
-        return;
-    try {
-        // A scanned or typed barcode fills its product at once, through the
-        // same warehouse lookup and duplicate rule as a picked product.
-        bool found = false;
-        const std::optional<ProductInfo> byBarcode =
-            productOfBarcode(strGrid->cell(row, 1).trimmed(), warehouseId(), &found);
-        if (found) {
-            if (byBarcode) {
-                strGrid->setCurrentCell(row, 1);
-                afterPick(row, {byBarcode->code.trimmed()});
-            }
-            return;
-        }
-        const BillQuery q = ProductGridSearchQuery(dm().dialect(), strGrid->cell(row, 1));
-        afterPick(row, PickProductsFrom(dm(), this, q.sql, q.params, warehouseId(), true));
-    } catch (const DbError &e) {
-        m_filling = false;
-        ShowError(e.message(), CaptionError);
-    }
+    return warehouseChosen(QStringLiteral("请选择货品盘点仓。"));
+}
+
+void TfrmKCPDBill::FillChosenProducts(int row, const QStringList &codes)
+{
+    fillStocktake(row, codes, warehouseId());
+    RecalcTotals();
 }
 
 void TfrmKCPDBill::FillSpToGrid(const QString &AstrSpCode, const QString &AstrBillType, const QString &strQty,
@@ -263,12 +256,20 @@ void TfrmKCPDBill::FillSpToGrid(const QString &AstrSpCode, const QString &AstrBi
     QStringList codes = marked;
     if (codes.isEmpty() && !blank(AstrSpCode))
         codes << AstrSpCode.trimmed();
+    fillStocktake(strGrid->currentRow(), codes, iCK);
+}
+
+void TfrmKCPDBill::fillStocktake(int target, const QStringList &codes, int iCK)
+{
     if (codes.isEmpty())
         return;
-    // No product twice on one stocktake.
+    if (target < 1 || target >= strGrid->rowCount())
+        target = firstEmptyRow();
+    // No product twice on one stocktake (the row one product replaces does
+    // not count).
     for (int r = 1; r < strGrid->rowCount(); ++r) {
         const QString have = strGrid->cell(r, 1).trimmed();
-        if (have.isEmpty())
+        if (have.isEmpty() || (codes.size() == 1 && r == target))
             continue;
         for (const QString &c : codes) {
             if (c.trimmed() == have) {
@@ -280,9 +281,7 @@ void TfrmKCPDBill::FillSpToGrid(const QString &AstrSpCode, const QString &AstrBi
     }
     m_filling = true;
     for (const QString &code : codes) {
-        int row = codes.size() == 1 ? strGrid->currentRow() : firstEmptyRow();
-        if (codes.size() == 1 && row < 1)
-            row = firstEmptyRow();
+        const int row = codes.size() == 1 ? target : firstEmptyRow();
         if (row < 1) {
             m_filling = false;
             ShowWarning(TextGridFull, CaptionWarning);

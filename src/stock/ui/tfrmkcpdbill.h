@@ -37,7 +37,8 @@ public:
 protected:
     BillHeader headerFromForm() const override;
     void showHeader(const BillHeader &h) override;
-    void ProductSearch(int row) override;
+    bool ProductRoadReady() override;
+    void FillChosenProducts(int row, const QStringList &codes) override;
     void SelectProducts() override;
     QString moduleName() const override { return QStringLiteral("mmKCPD"); }
     QComboBox *warehouseBox() const override;
@@ -47,4 +48,6 @@ private:
     // Warehouse chosen? Otherwise the warning and the list dropped down.
     bool warehouseChosen(const QString &message);
     void afterPick(int row, const QStringList &codes);
+    // The stocktake's fill: one code into target, several into empty rows.
+    void fillStocktake(int target, const QStringList &codes, int iCK);
 };
