@@ -113,12 +113,6 @@ void floorPosting(Tdm &dm, const QString &billCode, bool receipt, bool approve)
         h.next();
         const int ckid = h.value(1).toInt();
         h.finish();
-        QSqlQuery u(db);
-        check(u, u.prepare(QStringLiteral("UPDATE SXCH SET IsSH=:b, SHMan=:s WHERE BillCode=:sCode")));
-        u.bindValue(QStringLiteral(":b"), d.boolValue(approve));
-        u.bindValue(QStringLiteral(":s"), QStringLiteral("超级管理员"));
-        u.bindValue(QStringLiteral(":sCode"), billCode);
-        check(u, u.exec());
 
         QSqlQuery l(db);
         l.setForwardOnly(true);
@@ -143,11 +137,25 @@ void floorPosting(Tdm &dm, const QString &billCode, bool receipt, bool approve)
         }
         l.finish();
 
+        // Missing stock rows made first, then every row locked in code order
+        // (the posting's lock order).
+        QStringList rows;
+        for (int i = 0; i < lines.size(); ++i)
+            rows << QStringLiteral("(:w%1, :c%1, 0, 0, 0)").arg(i);
+        QSqlQuery ins(db);
+        check(ins, ins.prepare(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpCount, SpMoney, SpCosQty) "
+                                              "VALUES %1 ON CONFLICT DO NOTHING")
+                                   .arg(rows.join(QLatin1Char(',')))));
+        for (int i = 0; i < lines.size(); ++i) {
+            ins.bindValue(QStringLiteral(":w%1").arg(i), ckid);
+            ins.bindValue(QStringLiteral(":c%1").arg(i), lines[i].code);
+        }
+        check(ins, ins.exec());
         QSqlQuery s(db);
         s.setForwardOnly(true);
-        check(s, s.prepare(QStringLiteral(
-                               "SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE StockID=:iID AND SpCode IN (%1)")
-                               .arg(marks.join(QLatin1Char(',')))
+        check(s, s.prepare(QStringLiteral("SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE StockID=:iID AND "
+                                          "SpCode IN (%1) ORDER BY %2")
+                               .arg(marks.join(QLatin1Char(',')), d.codePointOrder(QStringLiteral("SpCode")))
                            + d.forUpdate()));
         s.bindValue(QStringLiteral(":iID"), ckid);
         for (int i = 0; i < lines.size(); ++i)
@@ -197,6 +205,14 @@ void floorPosting(Tdm &dm, const QString &billCode, bool receipt, bool approve)
                                     QStringLiteral("超级管理员"),
                                     d.dateTimeValue(QDateTime::currentDateTime())};
         }
+        // The approval flag after the stock rows: its trigger writes the
+        // movement totals.
+        QSqlQuery u(db);
+        check(u, u.prepare(QStringLiteral("UPDATE SXCH SET IsSH=:b, SHMan=:s WHERE BillCode=:sCode")));
+        u.bindValue(QStringLiteral(":b"), d.boolValue(approve));
+        u.bindValue(QStringLiteral(":s"), QStringLiteral("超级管理员"));
+        u.bindValue(QStringLiteral(":sCode"), billCode);
+        check(u, u.exec());
         QSqlQuery j(db);
         check(j,
               j.prepare(QStringLiteral("INSERT INTO StockJournal (BillCode, BillKind, SH, StockID, SpCode, Direction, "

@@ -150,16 +150,42 @@ def sqlite_triggers():
 
 
 def pg_functions():
+    # The totals rows of one bill are upserted one by one in a fixed order
+    # (warehouse, product, name, specification, unit, period; texts by code
+    # point), never in the order a grouping happens to give them: two
+    # postings of bills with products in common then lock the rows they share
+    # in the same order and wait for each other instead of deadlocking. The
+    # posting writes the totals after its stock rows, which it locks in the
+    # same order (src/documents/posting_p.h). SQLite locks the whole file for
+    # a write, so its triggers need no order.
+    key_sel = ("substr(v.YM,1,p.n) AS PeriodKey, v.CKID AS CKID, v.SpCode AS SpCode, COALESCE(v.SpName,'') AS SpName, "
+               "COALESCE(v.SpKg,'') AS SpKg, COALESCE(v.SpDW,'') AS SpDW, v.KeyNulls AS KeyNulls")
+    sums = ", ".join(f"SUM(v.{s}) AS {s}" for s in SUMS) + ", COUNT(*) AS LineCnt"
     branches = []
-    for i, (head, line, view, kind, _) in enumerate(KINDS):
-        kw = "IF" if i == 0 else "ELSIF"
-        branches.append(f"  {kw} p_kind={kind} THEN\n    "
-                        + upsert("pg", view, "v.BillCode=p_code AND (p_sh IS NULL OR v.SH=p_sh)", "").replace("SUM(", "p_sign*SUM(").replace("COUNT(*)", "p_sign*COUNT(*)").replace("\n", "\n    "))
+    for head, line, view, kind, _ in KINDS:
+        branches.append(f"        SELECT {key_sel},\n"
+                        f"               {sums}\n"
+                        f"        FROM {view} v, (VALUES (7),(4)) AS p(n)\n"
+                        f"        WHERE p_kind={kind} AND v.BillCode=p_code AND (p_sh IS NULL OR v.SH=p_sh)\n"
+                        f"        GROUP BY 1, 2, 3, 4, 5, 6, 7")
+    order = 'g.CKID, g.SpCode COLLATE "C", g.SpName COLLATE "C", g.SpKg COLLATE "C", g.SpDW COLLATE "C", g.KeyNulls, g.PeriodKey COLLATE "C"'
+    cols = ", ".join(KEY + SUMS + ["LineCnt"])
+    vals = ", ".join([f"r.{k}" for k in KEY] + [f"p_sign*r.{s}" for s in SUMS + ["LineCnt"]])
+    upd = ", ".join(f"{s}=StockMoveTotals.{s}+EXCLUDED.{s}" for s in SUMS + ["LineCnt"])
     apply = ("-- Adds (p_sign 1) or takes off (p_sign -1) the movements of one bill, or of\n"
-             "-- one of its lines when p_sh is given.\n"
-             "CREATE OR REPLACE FUNCTION smt_apply(p_kind integer, p_code varchar, p_sh integer, p_sign integer)\n"
-             "RETURNS void LANGUAGE plpgsql AS $$\nBEGIN\n" + "\n".join(branches) + "\n  END IF;\n"
-             "  IF p_sign < 0 THEN\n    DELETE FROM StockMoveTotals WHERE LineCnt=0;\n  END IF;\nEND\n$$;")
+             "-- one of its lines when p_sh is given, one totals row at a time in the\n"
+             "-- order of the posting's locks: warehouse, product, name, specification,\n"
+             "-- unit and period.\n"
+             "CREATE OR REPLACE FUNCTION smt_apply_sorted(p_kind integer, p_code varchar, p_sh integer, p_sign integer)\n"
+             "RETURNS void LANGUAGE plpgsql AS $$\nDECLARE r record;\nBEGIN\n"
+             "  FOR r IN\n    SELECT g.* FROM (\n" + "\n        UNION ALL\n".join(branches) + f"\n    ) g\n    ORDER BY {order}\n"
+             "  LOOP\n"
+             f"    INSERT INTO StockMoveTotals ({cols})\n      VALUES ({vals})\n"
+             f"      ON CONFLICT ({', '.join(KEY)}) DO UPDATE SET {upd};\n"
+             "  END LOOP;\n"
+             "  IF p_sign < 0 THEN\n    DELETE FROM StockMoveTotals WHERE LineCnt=0;\n  END IF;\nEND\n$$;\n"
+             "-- The earlier form, which wrote the rows in the order of its grouping.\n"
+             "DROP FUNCTION IF EXISTS smt_apply(integer, varchar, integer, integer);")
     exists = []
     dels = []
     for i, (head, line, view, kind, _) in enumerate(KINDS):
@@ -175,23 +201,23 @@ def pg_functions():
                    "DECLARE k integer := TG_ARGV[0]::integer;\nBEGIN\n"
                    "  IF TG_OP='UPDATE' AND OLD.BillCode<>NEW.BillCode AND NOT smt_header_exists(k, OLD.BillCode) THEN\n"
                    "    RETURN NEW;\n  END IF;\n"
-                   "  PERFORM smt_apply(k, OLD.BillCode, OLD.SH, -1);\n"
+                   "  PERFORM smt_apply_sorted(k, OLD.BillCode, OLD.SH, -1);\n"
                    "  IF TG_OP='DELETE' THEN\n    RETURN OLD;\n  END IF;\n  RETURN NEW;\nEND\n$$;")
     line_after = ("CREATE OR REPLACE FUNCTION smt_line_after() RETURNS trigger LANGUAGE plpgsql AS $$\n"
                   "DECLARE k integer := TG_ARGV[0]::integer;\nBEGIN\n"
                   "  IF TG_OP='UPDATE' AND OLD.BillCode<>NEW.BillCode AND NOT smt_header_exists(k, OLD.BillCode) THEN\n"
                   "    RETURN NULL;\n  END IF;\n"
-                  "  PERFORM smt_apply(k, NEW.BillCode, NEW.SH, 1);\n  RETURN NULL;\nEND\n$$;")
+                  "  PERFORM smt_apply_sorted(k, NEW.BillCode, NEW.SH, 1);\n  RETURN NULL;\nEND\n$$;")
     head_before = ("-- Headers: an approved bill's lines are taken off before a change and added\n"
                    "-- back after it; deleting a header deletes its lines first.\n"
                    "CREATE OR REPLACE FUNCTION smt_head_before() RETURNS trigger LANGUAGE plpgsql AS $$\n"
                    "DECLARE k integer := TG_ARGV[0]::integer;\nBEGIN\n"
                    "  IF TG_OP='DELETE' THEN\n" + "\n".join(dels) + "\n    END IF;\n    RETURN OLD;\n  END IF;\n"
-                   "  IF OLD.IsSH THEN\n    PERFORM smt_apply(k, OLD.BillCode, NULL, -1);\n  END IF;\n"
+                   "  IF OLD.IsSH THEN\n    PERFORM smt_apply_sorted(k, OLD.BillCode, NULL, -1);\n  END IF;\n"
                    "  RETURN NEW;\nEND\n$$;")
     head_after = ("CREATE OR REPLACE FUNCTION smt_head_after() RETURNS trigger LANGUAGE plpgsql AS $$\n"
                   "DECLARE k integer := TG_ARGV[0]::integer;\nBEGIN\n"
-                  "  IF NEW.IsSH THEN\n    PERFORM smt_apply(k, NEW.BillCode, NULL, 1);\n  END IF;\n"
+                  "  IF NEW.IsSH THEN\n    PERFORM smt_apply_sorted(k, NEW.BillCode, NULL, 1);\n  END IF;\n"
                   "  RETURN NULL;\nEND\n$$;")
     return "\n".join([apply, header_exists, line_before, line_after, head_before, head_after])
 

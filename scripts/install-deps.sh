@@ -8,7 +8,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6opengl6-dev
   libgl-dev
   libsodium-dev libssl-dev
-  libxlsxwriter-dev libzip-dev libfreexl-dev libkainjow-mustache-dev
+  libxlsxwriter-dev libzip-dev libfreexl-dev libgsf-1-dev libkainjow-mustache-dev
   unicode-data
   postgresql postgresql-client
   fonts-wqy-zenhei fonts-arphic-uming

@@ -408,40 +408,46 @@ FROM CKDB h, CKDB_2 l
 WHERE h.BillCode=l.BillCode AND h.IsSH=TRUE AND h.OutCK IS NOT NULL
   AND h.dDate IS NOT NULL AND l.SpCode IS NOT NULL;
 -- Adds (p_sign 1) or takes off (p_sign -1) the movements of one bill, or of
--- one of its lines when p_sh is given.
-CREATE OR REPLACE FUNCTION smt_apply(p_kind integer, p_code varchar, p_sh integer, p_sign integer)
+-- one of its lines when p_sh is given, one totals row at a time in the
+-- order of the posting's locks: warehouse, product, name, specification,
+-- unit and period.
+CREATE OR REPLACE FUNCTION smt_apply_sorted(p_kind integer, p_code varchar, p_sh integer, p_sign integer)
 RETURNS void LANGUAGE plpgsql AS $$
+DECLARE r record;
 BEGIN
-  IF p_kind=1 THEN
+  FOR r IN
+    SELECT g.* FROM (
+        SELECT substr(v.YM,1,p.n) AS PeriodKey, v.CKID AS CKID, v.SpCode AS SpCode, COALESCE(v.SpName,'') AS SpName, COALESCE(v.SpKg,'') AS SpKg, COALESCE(v.SpDW,'') AS SpDW, v.KeyNulls AS KeyNulls,
+               SUM(v.InQty) AS InQty, SUM(v.InMoney) AS InMoney, SUM(v.OutQty) AS OutQty, SUM(v.OutMoney) AS OutMoney, SUM(v.DbInQty) AS DbInQty, SUM(v.DbInMoney) AS DbInMoney, SUM(v.DbOutQty) AS DbOutQty, SUM(v.DbOutMoney) AS DbOutMoney, SUM(v.PdQty) AS PdQty, COUNT(*) AS LineCnt
+        FROM StockMoveSXCH v, (VALUES (7),(4)) AS p(n)
+        WHERE p_kind=1 AND v.BillCode=p_code AND (p_sh IS NULL OR v.SH=p_sh)
+        GROUP BY 1, 2, 3, 4, 5, 6, 7
+        UNION ALL
+        SELECT substr(v.YM,1,p.n) AS PeriodKey, v.CKID AS CKID, v.SpCode AS SpCode, COALESCE(v.SpName,'') AS SpName, COALESCE(v.SpKg,'') AS SpKg, COALESCE(v.SpDW,'') AS SpDW, v.KeyNulls AS KeyNulls,
+               SUM(v.InQty) AS InQty, SUM(v.InMoney) AS InMoney, SUM(v.OutQty) AS OutQty, SUM(v.OutMoney) AS OutMoney, SUM(v.DbInQty) AS DbInQty, SUM(v.DbInMoney) AS DbInMoney, SUM(v.DbOutQty) AS DbOutQty, SUM(v.DbOutMoney) AS DbOutMoney, SUM(v.PdQty) AS PdQty, COUNT(*) AS LineCnt
+        FROM StockMoveKCPD v, (VALUES (7),(4)) AS p(n)
+        WHERE p_kind=3 AND v.BillCode=p_code AND (p_sh IS NULL OR v.SH=p_sh)
+        GROUP BY 1, 2, 3, 4, 5, 6, 7
+        UNION ALL
+        SELECT substr(v.YM,1,p.n) AS PeriodKey, v.CKID AS CKID, v.SpCode AS SpCode, COALESCE(v.SpName,'') AS SpName, COALESCE(v.SpKg,'') AS SpKg, COALESCE(v.SpDW,'') AS SpDW, v.KeyNulls AS KeyNulls,
+               SUM(v.InQty) AS InQty, SUM(v.InMoney) AS InMoney, SUM(v.OutQty) AS OutQty, SUM(v.OutMoney) AS OutMoney, SUM(v.DbInQty) AS DbInQty, SUM(v.DbInMoney) AS DbInMoney, SUM(v.DbOutQty) AS DbOutQty, SUM(v.DbOutMoney) AS DbOutMoney, SUM(v.PdQty) AS PdQty, COUNT(*) AS LineCnt
+        FROM StockMoveCKDB v, (VALUES (7),(4)) AS p(n)
+        WHERE p_kind=4 AND v.BillCode=p_code AND (p_sh IS NULL OR v.SH=p_sh)
+        GROUP BY 1, 2, 3, 4, 5, 6, 7
+    ) g
+    ORDER BY g.CKID, g.SpCode COLLATE "C", g.SpName COLLATE "C", g.SpKg COLLATE "C", g.SpDW COLLATE "C", g.KeyNulls, g.PeriodKey COLLATE "C"
+  LOOP
     INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
-      SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
-             p_sign*SUM(v.InQty), p_sign*SUM(v.InMoney), p_sign*SUM(v.OutQty), p_sign*SUM(v.OutMoney), p_sign*SUM(v.DbInQty), p_sign*SUM(v.DbInMoney), p_sign*SUM(v.DbOutQty), p_sign*SUM(v.DbOutMoney), p_sign*SUM(v.PdQty), p_sign*COUNT(*)
-      FROM StockMoveSXCH v, (VALUES (7),(4)) AS p(n)
-      WHERE v.BillCode=p_code AND (p_sh IS NULL OR v.SH=p_sh)
-      GROUP BY 1, 2, 3, 4, 5, 6, 7
+      VALUES (r.PeriodKey, r.CKID, r.SpCode, r.SpName, r.SpKg, r.SpDW, r.KeyNulls, p_sign*r.InQty, p_sign*r.InMoney, p_sign*r.OutQty, p_sign*r.OutMoney, p_sign*r.DbInQty, p_sign*r.DbInMoney, p_sign*r.DbOutQty, p_sign*r.DbOutMoney, p_sign*r.PdQty, p_sign*r.LineCnt)
       ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=StockMoveTotals.InQty+EXCLUDED.InQty, InMoney=StockMoveTotals.InMoney+EXCLUDED.InMoney, OutQty=StockMoveTotals.OutQty+EXCLUDED.OutQty, OutMoney=StockMoveTotals.OutMoney+EXCLUDED.OutMoney, DbInQty=StockMoveTotals.DbInQty+EXCLUDED.DbInQty, DbInMoney=StockMoveTotals.DbInMoney+EXCLUDED.DbInMoney, DbOutQty=StockMoveTotals.DbOutQty+EXCLUDED.DbOutQty, DbOutMoney=StockMoveTotals.DbOutMoney+EXCLUDED.DbOutMoney, PdQty=StockMoveTotals.PdQty+EXCLUDED.PdQty, LineCnt=StockMoveTotals.LineCnt+EXCLUDED.LineCnt;
-  ELSIF p_kind=3 THEN
-    INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
-      SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
-             p_sign*SUM(v.InQty), p_sign*SUM(v.InMoney), p_sign*SUM(v.OutQty), p_sign*SUM(v.OutMoney), p_sign*SUM(v.DbInQty), p_sign*SUM(v.DbInMoney), p_sign*SUM(v.DbOutQty), p_sign*SUM(v.DbOutMoney), p_sign*SUM(v.PdQty), p_sign*COUNT(*)
-      FROM StockMoveKCPD v, (VALUES (7),(4)) AS p(n)
-      WHERE v.BillCode=p_code AND (p_sh IS NULL OR v.SH=p_sh)
-      GROUP BY 1, 2, 3, 4, 5, 6, 7
-      ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=StockMoveTotals.InQty+EXCLUDED.InQty, InMoney=StockMoveTotals.InMoney+EXCLUDED.InMoney, OutQty=StockMoveTotals.OutQty+EXCLUDED.OutQty, OutMoney=StockMoveTotals.OutMoney+EXCLUDED.OutMoney, DbInQty=StockMoveTotals.DbInQty+EXCLUDED.DbInQty, DbInMoney=StockMoveTotals.DbInMoney+EXCLUDED.DbInMoney, DbOutQty=StockMoveTotals.DbOutQty+EXCLUDED.DbOutQty, DbOutMoney=StockMoveTotals.DbOutMoney+EXCLUDED.DbOutMoney, PdQty=StockMoveTotals.PdQty+EXCLUDED.PdQty, LineCnt=StockMoveTotals.LineCnt+EXCLUDED.LineCnt;
-  ELSIF p_kind=4 THEN
-    INSERT INTO StockMoveTotals (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls, InQty, InMoney, OutQty, OutMoney, DbInQty, DbInMoney, DbOutQty, DbOutMoney, PdQty, LineCnt)
-      SELECT substr(v.YM,1,p.n), v.CKID, v.SpCode, COALESCE(v.SpName,''), COALESCE(v.SpKg,''), COALESCE(v.SpDW,''), v.KeyNulls,
-             p_sign*SUM(v.InQty), p_sign*SUM(v.InMoney), p_sign*SUM(v.OutQty), p_sign*SUM(v.OutMoney), p_sign*SUM(v.DbInQty), p_sign*SUM(v.DbInMoney), p_sign*SUM(v.DbOutQty), p_sign*SUM(v.DbOutMoney), p_sign*SUM(v.PdQty), p_sign*COUNT(*)
-      FROM StockMoveCKDB v, (VALUES (7),(4)) AS p(n)
-      WHERE v.BillCode=p_code AND (p_sh IS NULL OR v.SH=p_sh)
-      GROUP BY 1, 2, 3, 4, 5, 6, 7
-      ON CONFLICT (PeriodKey, CKID, SpCode, SpName, SpKg, SpDW, KeyNulls) DO UPDATE SET InQty=StockMoveTotals.InQty+EXCLUDED.InQty, InMoney=StockMoveTotals.InMoney+EXCLUDED.InMoney, OutQty=StockMoveTotals.OutQty+EXCLUDED.OutQty, OutMoney=StockMoveTotals.OutMoney+EXCLUDED.OutMoney, DbInQty=StockMoveTotals.DbInQty+EXCLUDED.DbInQty, DbInMoney=StockMoveTotals.DbInMoney+EXCLUDED.DbInMoney, DbOutQty=StockMoveTotals.DbOutQty+EXCLUDED.DbOutQty, DbOutMoney=StockMoveTotals.DbOutMoney+EXCLUDED.DbOutMoney, PdQty=StockMoveTotals.PdQty+EXCLUDED.PdQty, LineCnt=StockMoveTotals.LineCnt+EXCLUDED.LineCnt;
-  END IF;
+  END LOOP;
   IF p_sign < 0 THEN
     DELETE FROM StockMoveTotals WHERE LineCnt=0;
   END IF;
 END
 $$;
+-- The earlier form, which wrote the rows in the order of its grouping.
+DROP FUNCTION IF EXISTS smt_apply(integer, varchar, integer, integer);
 CREATE OR REPLACE FUNCTION smt_header_exists(p_kind integer, p_code varchar)
 RETURNS boolean LANGUAGE plpgsql AS $$
 BEGIN
@@ -463,7 +469,7 @@ BEGIN
   IF TG_OP='UPDATE' AND OLD.BillCode<>NEW.BillCode AND NOT smt_header_exists(k, OLD.BillCode) THEN
     RETURN NEW;
   END IF;
-  PERFORM smt_apply(k, OLD.BillCode, OLD.SH, -1);
+  PERFORM smt_apply_sorted(k, OLD.BillCode, OLD.SH, -1);
   IF TG_OP='DELETE' THEN
     RETURN OLD;
   END IF;
@@ -476,7 +482,7 @@ BEGIN
   IF TG_OP='UPDATE' AND OLD.BillCode<>NEW.BillCode AND NOT smt_header_exists(k, OLD.BillCode) THEN
     RETURN NULL;
   END IF;
-  PERFORM smt_apply(k, NEW.BillCode, NEW.SH, 1);
+  PERFORM smt_apply_sorted(k, NEW.BillCode, NEW.SH, 1);
   RETURN NULL;
 END
 $$;
@@ -496,7 +502,7 @@ BEGIN
     RETURN OLD;
   END IF;
   IF OLD.IsSH THEN
-    PERFORM smt_apply(k, OLD.BillCode, NULL, -1);
+    PERFORM smt_apply_sorted(k, OLD.BillCode, NULL, -1);
   END IF;
   RETURN NEW;
 END
@@ -505,7 +511,7 @@ CREATE OR REPLACE FUNCTION smt_head_after() RETURNS trigger LANGUAGE plpgsql AS 
 DECLARE k integer := TG_ARGV[0]::integer;
 BEGIN
   IF NEW.IsSH THEN
-    PERFORM smt_apply(k, NEW.BillCode, NULL, 1);
+    PERFORM smt_apply_sorted(k, NEW.BillCode, NULL, 1);
   END IF;
   RETURN NULL;
 END

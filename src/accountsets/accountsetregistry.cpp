@@ -125,24 +125,22 @@ bool IsValidAccountSetName(const QString &name)
 }
 
 namespace {
-enum class CopyTemplateResult { Copied, TargetExists, CopyFailed };
+enum class CopyTemplateResult { Copied, TargetExists };
 
-// Copies the demonstration set to the new set `name`; never overwrites.
-// Throws DbError for server failures.
+// Makes the new set `name`: a consistent copy of the demonstration set when
+// there is one (the engine's own copy: on a local file it includes what sits
+// in the write-ahead log of a program that has the set open), else a set with
+// the tables and the rows every new set needs. Never overwrites. Throws
+// DbError when the copy or the creation fails.
 CopyTemplateResult copyTemplate(const RuntimeVars &vars, const QString &name)
 {
     if (AccountSetExists(vars, name))
         return CopyTemplateResult::TargetExists;
-    if (vars.IsNetworkMode()) {
+    if (AccountSetExists(vars, DemoAccountSetName))
         CopyAccountSet(vars, DemoAccountSetName, name);
-        return CopyTemplateResult::Copied;
-    }
-    const QString source = Tdm::accountSetFile(vars.AppPath, DemoAccountSetName);
-    const QString target = Tdm::accountSetFile(vars.AppPath, name);
-    if (!QFileInfo::exists(source))
-        return CopyTemplateResult::CopyFailed;
-    // QFile::copy refuses an existing target, so a set is never overwritten.
-    return QFile::copy(source, target) ? CopyTemplateResult::Copied : CopyTemplateResult::CopyFailed;
+    else
+        CreateEmptyAccountSet(vars, name);
+    return CopyTemplateResult::Copied;
 }
 
 enum class DeleteFileResult { Deleted, InUse, Failed };

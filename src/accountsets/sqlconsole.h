@@ -5,16 +5,32 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QSqlQuery;
 
 class Tdm;
 
 // The non-blank lines of a script, trimmed, top to bottom.
 QStringList SqlScriptLines(const QString &script);
 
-// Runs every non-blank line as a statement of its own, top to bottom; the
-// first failure stops the run, the lines before it stay done. Done with
-// "更新成功。", or a warning "更新失败：" with the engine's text.
+// Update mode: runs every non-blank line as a statement of its own, top to
+// bottom, all in one transaction that is committed or rolled back before it
+// returns: done with "更新成功。" when every line ran; at the first failure
+// the whole run is taken back and the warning "更新失败：" names the line and
+// gives the engine's text. A line holding two statements or one that begins,
+// ends or marks a transaction is refused before anything runs.
 Outcome RunSqlScript(Tdm &dm, const QString &script);
+
+// Query mode: runs the text as one statement that returns rows, in a
+// transaction in which nothing can be written and which is rolled back
+// before it returns, and hands the result to `load`. Other statements (a
+// DELETE, two statements, transaction control) are refused with a warning
+// before they run; an engine failure is the warning "查询失败：" with its
+// text. `load` gets the executed query and the titles of its columns, the
+// same on both engines (foundation/sqlheaders.h).
+Outcome RunSqlQuery(Tdm &dm, const QString &text,
+                    const std::function<void(QSqlQuery &, const QStringList &titles)> &load);
 
 // Reads a script file for the command box: UTF-8, or GBK when the bytes are
 // not valid UTF-8. ok=false when the file cannot be read.

@@ -136,8 +136,9 @@ Outcome Posting::postOnce(const Request &req)
     PostTx tx(m_dm);
     DbTransaction transaction(m_dm);
 
-    // The header, locked so that a second workstation approving the same
-    // bill (or saving or deleting it) waits here and then sees the new state.
+    // The header, locked first (the lock order of posting_p.h), so that a
+    // second workstation approving the same bill (or saving or deleting it)
+    // waits here and then sees the new state.
     int warehouseId = 0;
     const bool receipt = req.billType == BillReceipt;
     const auto noBill = [&]() {
@@ -178,21 +179,16 @@ Outcome Posting::postOnce(const Request &req)
         }
     }
 
-    SqlStatement &setFlag = tx.prepare(QStringLiteral("UPDATE SXCH SET IsSH=:bSH, SHMan=:sMan WHERE BillCode=:sCode"));
-    setFlag.bind(QStringLiteral(":bSH"), d.boolValue(req.approve))
-        .bind(QStringLiteral(":sMan"), operatorName)
-        .bind(QStringLiteral(":sCode"), req.billCode)
-        .run()
-        .finish();
-
     // The stored lines, in bill order: both roads post exactly what is stored.
     const QList<BillLine> lines = ReadSxchLines(m_dm, req.billCode);
 
     if (!lines.isEmpty()) {
+        // The stock rows, all locked in the lock order before any is changed.
         QStringList codes;
         for (const BillLine &l : lines)
             codes << l.code;
-        std::map<QString, StockState> stock = lockStockRows(tx, warehouseId, codes);
+        StockRows locked = lockStockRows(tx, {{warehouseId, codes}});
+        std::map<QString, StockState> &stock = locked[warehouseId];
 
         // Every line in bill order against the rows as earlier lines left them.
         for (const BillLine &l : lines) {
@@ -227,65 +223,80 @@ Outcome Posting::postOnce(const Request &req)
         }
     }
 
+    // The approval state last: its trigger writes the movement totals, which
+    // come after the stock rows in the lock order.
+    SqlStatement &setFlag = tx.prepare(QStringLiteral("UPDATE SXCH SET IsSH=:bSH, SHMan=:sMan WHERE BillCode=:sCode"));
+    setFlag.bind(QStringLiteral(":bSH"), d.boolValue(req.approve))
+        .bind(QStringLiteral(":sMan"), operatorName)
+        .bind(QStringLiteral(":sCode"), req.billCode)
+        .run()
+        .finish();
+
     tx.writeJournal();
     transaction.commit();
     return Outcome{};
 }
 
-std::map<QString, Posting::StockState> Posting::lockStockRows(PostTx &tx, int warehouseId, const QStringList &which)
+Posting::StockRows Posting::lockStockRows(PostTx &tx, const std::map<int, QStringList> &codesByWarehouse)
 {
-    // Stock rows of the bill, locked in one fixed order (product code)
-    // before any is changed, so that two bills on the same products cannot
-    // lock each other out halfway.
-    QStringList codes = which;
-    std::sort(codes.begin(), codes.end());
-    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-    const QString lock = m_dm.dialect().forUpdate();
+    // The rows in the lock order (PostingLockOrder in posting_p.h): warehouse
+    // by warehouse, codes by code point.
+    std::map<int, QStringList> sorted;
+    for (const auto &[warehouseId, which] : codesByWarehouse) {
+        QStringList codes = which;
+        std::sort(codes.begin(), codes.end(), posting_detail::CodePointLess);
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        sorted[warehouseId] = codes;
+    }
+    const SqlDialect &d = m_dm.dialect();
 
-    std::map<QString, StockState> stock;
-    auto lockRows = [&](const QStringList &part0) {
-        for (qsizetype from = 0; from < part0.size(); from += LockChunk) {
-            const QStringList part = part0.mid(from, LockChunk);
+    // First every row that is not there yet is created empty, in the lock
+    // order; a row another workstation is creating at the same moment is
+    // waited for and then left as it is. Only then are the rows locked, in
+    // the same order: so no posting holds a lock while it waits for a row
+    // that sorts before it.
+    for (const auto &[warehouseId, codes] : sorted) {
+        for (qsizetype from = 0; from < codes.size(); from += LockChunk) {
+            const QStringList part = codes.mid(from, LockChunk);
+            QStringList rows;
+            for (qsizetype i = 0; i < part.size(); ++i)
+                rows << QStringLiteral("(:w%1, :c%1, 0, 0, 0)").arg(i);
+            SqlStatement &ins =
+                tx.prepare(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpCount, SpMoney, SpCosQty) "
+                                          "VALUES %1 ON CONFLICT DO NOTHING")
+                               .arg(rows.join(QLatin1Char(','))));
+            for (qsizetype i = 0; i < part.size(); ++i)
+                ins.bind(QStringLiteral(":w%1").arg(i), warehouseId).bind(QStringLiteral(":c%1").arg(i), part[i]);
+            ins.run().finish();
+        }
+    }
+
+    StockRows stock;
+    for (const auto &[warehouseId, codes] : sorted) {
+        std::map<QString, StockState> &rows = stock[warehouseId];
+        for (qsizetype from = 0; from < codes.size(); from += LockChunk) {
+            const QStringList part = codes.mid(from, LockChunk);
             QStringList marks;
             for (qsizetype i = 0; i < part.size(); ++i)
                 marks << QStringLiteral(":c%1").arg(i);
             SqlStatement &sel =
-                tx.prepare(QStringLiteral("SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE StockID=:iID "
-                                          "AND SpCode IN (%1) ORDER BY SpCode")
-                               .arg(marks.join(QLatin1Char(',')))
-                           + lock);
+                tx.prepare(QStringLiteral("SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE "
+                                          "StockID=:iID AND SpCode IN (%1) ORDER BY %2")
+                               .arg(marks.join(QLatin1Char(',')), d.codePointOrder(QStringLiteral("SpCode")))
+                           + d.forUpdate());
             sel.bind(QStringLiteral(":iID"), warehouseId);
             for (qsizetype i = 0; i < part.size(); ++i)
                 sel.bind(marks[i], part[i]);
             QSqlQuery &q = sel.run();
             while (q.next()) {
-                StockState &row = stock[q.value(0).toString()];
+                StockState &row = rows[q.value(0).toString()];
                 row.count = Money::fromVariant(q.value(1));
                 row.cost = Money::fromVariant(q.value(2));
             }
             q.finish();
         }
-    };
-    lockRows(codes);
-
-    // Rows not there yet are created empty first (another workstation may
-    // be creating the same row: the later insert then does nothing) and
-    // locked like the others.
-    QStringList missing;
-    for (const QString &c : codes) {
-        if (stock.find(c) == stock.end())
-            missing << c;
-    }
-    if (!missing.isEmpty()) {
-        SqlStatement &ins =
-            tx.prepare(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpCount, SpMoney, SpCosQty) "
-                                      "VALUES (:iID, :sCode, 0, 0, 0) ON CONFLICT DO NOTHING"));
-        for (const QString &c : missing)
-            ins.bind(QStringLiteral(":iID"), warehouseId).bind(QStringLiteral(":sCode"), c).run();
-        ins.query().finish();
-        lockRows(missing);
-        for (const QString &c : missing)
-            stock[c]; // a row that still cannot be read counts as empty
+        for (const QString &c : codes)
+            rows[c]; // a row that still cannot be read counts as empty
     }
     return stock;
 }

@@ -9,6 +9,10 @@
 // Every write of a stock row goes through the one private writeStockRow, so
 // that whatever must accompany a change of stock is done in one place.
 //
+// Every posting, of every kind, takes its locks in one order (posting_p.h,
+// PostingLockOrder), so that approvals of bills sharing products wait for
+// each other on the server instead of deadlocking.
+//
 // Screens pass the bill and show the returned outcome (ShowOutcome); no
 // message box is opened from here.
 #include "documents/billline.h"
@@ -100,10 +104,13 @@ private:
     Outcome stockBillPost(BillKind kind, const QString &billCode, bool approve, bool editorRoad);
     void stockBillPostOnce(BillKind kind, const QString &billCode, bool approve, bool editorRoad);
 
-    // Locks the stock rows of the products in one warehouse, in the order of
-    // their codes, creating the missing ones empty first; returns their count
-    // and cost.
-    std::map<QString, StockState> lockStockRows(PostTx &tx, int warehouseId, const QStringList &codes);
+    // The stock rows of a posting, per warehouse and product code.
+    using StockRows = std::map<int, std::map<QString, StockState>>;
+    // Locks the stock rows of the given products in the given warehouses in
+    // the posting's lock order (warehouse, then product code by code point),
+    // creating the missing ones empty first in the same order; returns their
+    // count and cost.
+    StockRows lockStockRows(PostTx &tx, const std::map<int, QStringList> &codesByWarehouse);
     // Writes one stock row (the only place a posting writes StockInfo).
     void writeStockRow(PostTx &tx, const StockWrite &w);
 

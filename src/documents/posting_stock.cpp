@@ -146,8 +146,9 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
     PostTx tx(m_dm);
     DbTransaction transaction(m_dm);
 
-    // The header, locked first, so that a second workstation posting the
-    // same bill waits here and then sees the new state.
+    // The header, locked first (the lock order of posting_p.h), so that a
+    // second workstation posting the same bill waits here and then sees the
+    // new state.
     int ckId = 0, inCk = 0, outCk = 0;
     {
         SqlStatement &head =
@@ -180,13 +181,6 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
         if (transfer && approve && inCk == outCk)
             throw StockRefusal{outcome(Outcome::Kind::Warning, TextSameWarehouse, CaptionWarning)};
     }
-
-    tx.prepare(QStringLiteral("UPDATE %1 SET IsSH=:bSH, SHMan=:sMan WHERE BillCode=:sCode").arg(t.table))
-        .bind(QStringLiteral(":bSH"), d.boolValue(approve))
-        .bind(QStringLiteral(":sMan"), operatorName)
-        .bind(QStringLiteral(":sCode"), code)
-        .run()
-        .finish();
 
     // The stored lines in bill order.
     QList<StockLine> lines;
@@ -223,18 +217,16 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
     }
 
     if (!lines.isEmpty()) {
-        // Every stock row the bill touches, locked in one fixed order
+        // Every stock row the bill touches, locked in the lock order
         // (warehouse, then product code) before any is changed, so that two
         // transfers in opposite directions cannot lock each other out.
         QStringList codes;
         for (const StockLine &l : lines)
             codes << l.code;
-        std::map<int, std::map<QString, StockState>> stock;
-        const QList<int> warehouses =
-            transfer ? QList<int>{std::min(inCk, outCk), std::max(inCk, outCk)} : QList<int>{ckId};
-        for (int id : warehouses)
-            if (stock.find(id) == stock.end())
-                stock[id] = lockStockRows(tx, id, codes);
+        std::map<int, QStringList> wanted;
+        for (int id : transfer ? QList<int>{inCk, outCk} : QList<int>{ckId})
+            wanted[id] = codes;
+        StockRows stock = lockStockRows(tx, wanted);
 
         auto change = [&](const StockLine &l, int warehouseId, bool withCost) {
             StockState &row = stock[warehouseId][l.code];
@@ -282,6 +274,15 @@ void Posting::stockBillPostOnce(BillKind kind, const QString &code, bool approve
             }
         }
     }
+
+    // The approval state last: its trigger writes the movement totals, which
+    // come after the stock rows in the lock order.
+    tx.prepare(QStringLiteral("UPDATE %1 SET IsSH=:bSH, SHMan=:sMan WHERE BillCode=:sCode").arg(t.table))
+        .bind(QStringLiteral(":bSH"), d.boolValue(approve))
+        .bind(QStringLiteral(":sMan"), operatorName)
+        .bind(QStringLiteral(":sCode"), code)
+        .run()
+        .finish();
 
     tx.writeJournal();
     transaction.commit();

@@ -3,6 +3,7 @@
 #include "helpers.h"
 #include "inifile.h"
 #include "schema.h"
+#include "sqlitefile.h"
 #include "tdm.h"
 
 #include <QDateTime>
@@ -97,8 +98,11 @@ void CopyAccountSet(const RuntimeVars &vars, const QString &from, const QString 
         const QString target = Tdm::accountSetFile(vars.AppPath, to);
         if (QFileInfo::exists(target))
             throw DbError(QStringLiteral("账套文件已存在：") + target);
-        if (!QFile::copy(Tdm::accountSetFile(vars.AppPath, from), target))
-            throw DbError(QStringLiteral("复制账套文件失败：") + target);
+        // The engine's snapshot, never a byte copy: committed changes may
+        // still sit in the source's write-ahead log.
+        const QString error = SqliteSnapshot(Tdm::accountSetFile(vars.AppPath, from), target);
+        if (!error.isEmpty())
+            throw DbError(QStringLiteral("复制账套文件失败：") + error);
         return;
     }
     withServerDb(vars, QStringLiteral("postgres"), [&](SqlConnection &db) {

@@ -12,7 +12,9 @@ bool AccountSetExists(const RuntimeVars &vars, const QString &name);
 void CreateEmptyAccountSet(const RuntimeVars &vars, const QString &name);
 // Removes the file or server database (no registry change).
 void DropAccountSet(const RuntimeVars &vars, const QString &name);
-// Copies one account set to a new name (server: CREATE DATABASE … TEMPLATE).
+// Copies one account set to a new name: a consistent snapshot of a local
+// file (VACUUM INTO, taken while other programs may write), CREATE DATABASE
+// … TEMPLATE on the server.
 void CopyAccountSet(const RuntimeVars &vars, const QString &from, const QString &to);
 // Registry: creates data/MultiDB.db or the server database MutilDB with its
 // table when missing; returns true when it created it.

@@ -30,6 +30,14 @@ public:
         return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     }
     QString dateText(const QString &column) const override { return QStringLiteral("substr(%1,1,10)").arg(column); }
+    QString dateFormDiffers(const QString &column) const override
+    {
+        return QStringLiteral("(typeof(%1) <> 'text' OR date(%1) IS NULL OR date(%1) <> %1)").arg(column);
+    }
+    QString storedDateText(const QString &column) const override
+    {
+        return QStringLiteral("CAST(%1 AS TEXT)").arg(column);
+    }
     QString boolLiteral(bool b) const override { return b ? QStringLiteral("1") : QStringLiteral("0"); }
     QVariant boolValue(bool b) const override { return b ? 1 : 0; }
     QString yearMonth(const QString &column) const override { return QStringLiteral("substr(%1,1,7)").arg(column); }
@@ -37,7 +45,13 @@ public:
     QString likeCI() const override { return QStringLiteral("LIKE"); }
     QString checkedCount(const QString &column) const override { return column; }
     QString forUpdate() const override { return QString(); }
+    QString codePointOrder(const QString &column) const override { return column; }
     QString beginTransaction() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QStringList beginReadOnlyTransaction() const override
+    {
+        return {QStringLiteral("PRAGMA query_only=1"), QStringLiteral("BEGIN")};
+    }
+    QString endReadOnlyTransaction() const override { return QStringLiteral("PRAGMA query_only=0"); }
     QVariant moneyValue(const Money &m) const override { return m.toDouble(); }
     void prepareConnection(QSqlDatabase &db) const override
     {
@@ -97,6 +111,14 @@ public:
     {
         return QStringLiteral("to_char(%1,'YYYY-MM-DD')").arg(column);
     }
+    QString dateFormDiffers(const QString &column) const override
+    {
+        return QStringLiteral("(%1 <> date_trunc('day', %1))").arg(column);
+    }
+    QString storedDateText(const QString &column) const override
+    {
+        return QStringLiteral("to_char(%1,'YYYY-MM-DD HH24:MI:SS')").arg(column);
+    }
     QString boolLiteral(bool b) const override { return b ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
     QVariant boolValue(bool b) const override { return b; }
     QString yearMonth(const QString &column) const override
@@ -107,7 +129,10 @@ public:
     QString likeCI() const override { return QStringLiteral("ILIKE"); }
     QString checkedCount(const QString &column) const override { return QStringLiteral("COALESCE(%1,0)").arg(column); }
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
+    QString codePointOrder(const QString &column) const override { return column + QStringLiteral(" COLLATE \"C\""); }
     QString beginTransaction() const override { return QStringLiteral("BEGIN"); }
+    QStringList beginReadOnlyTransaction() const override { return {QStringLiteral("BEGIN READ ONLY")}; }
+    QString endReadOnlyTransaction() const override { return QString(); }
     QVariant moneyValue(const Money &m) const override { return m.toString(); }
     void prepareConnection(QSqlDatabase &db) const override
     {

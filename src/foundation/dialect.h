@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -30,6 +31,12 @@ public:
     virtual QVariant dateTimeValue(const QDateTime &dt) const = 0;
     // Text "yyyy-mm-dd" of a date column, for selecting it.
     virtual QString dateText(const QString &column) const = 0;
+    // Condition: a business date column holds a value in another form than
+    // the one the program writes ('yyyy-mm-dd' locally, midnight on the
+    // server), e.g. '2026-7-5' or '2026-08-31T10:00:00' written by hand.
+    virtual QString dateFormDiffers(const QString &column) const = 0;
+    // The value of a date column as stored, as text.
+    virtual QString storedDateText(const QString &column) const = 0;
     // 1/0 locally, TRUE/FALSE on the server.
     virtual QString boolLiteral(bool b) const = 0;
     // Value to bind for a Bool column.
@@ -50,8 +57,16 @@ public:
     // " FOR UPDATE" on the server; nothing locally (the whole file is locked
     // by the write transaction).
     virtual QString forUpdate() const = 0;
+    // A text column ordered by its characters' code points, the order a
+    // posting takes its locks in (the server's own collation could differ
+    // from the program's sort of the same codes).
+    virtual QString codePointOrder(const QString &column) const = 0;
     // Statement that opens a write transaction: BEGIN IMMEDIATE / BEGIN.
     virtual QString beginTransaction() const = 0;
+    // Statements that open a transaction in which nothing can be written,
+    // and the one that lifts that again after it ended (empty when none).
+    virtual QStringList beginReadOnlyTransaction() const = 0;
+    virtual QString endReadOnlyTransaction() const = 0;
     // Text of a Money value written into SQL (exact four decimals).
     QString moneyLiteral(const class Money &m) const;
     // Value to bind for a Money column: exact text on the server (numeric),

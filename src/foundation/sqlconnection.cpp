@@ -128,6 +128,7 @@ void SqlConnection::close()
             q.exec(QStringLiteral("ROLLBACK"));
             m_inTrans = false;
         }
+        m_readOnly = false;
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
@@ -226,12 +227,35 @@ QList<QVariantMap> SqlConnection::rows(const QString &sql, const SqlParams &para
 
 // --- transactions ---------------------------------------------------------------
 
-void SqlConnection::beginTransaction()
+void SqlConnection::beginTransaction(bool readOnly)
 {
     if (m_inTrans)
         throw DbError(QStringLiteral("系统正忙。。。请稍后再试。"));
-    exec(m_dialect->beginTransaction()).finish();
+    if (!readOnly) {
+        exec(m_dialect->beginTransaction()).finish();
+    } else {
+        m_readOnly = true;
+        try {
+            for (const QString &sql : m_dialect->beginReadOnlyTransaction())
+                exec(sql).finish();
+        } catch (...) {
+            endReadOnly();
+            throw;
+        }
+    }
     m_inTrans = true;
+}
+
+void SqlConnection::endReadOnly()
+{
+    if (!m_readOnly)
+        return;
+    m_readOnly = false;
+    const QString sql = m_dialect->endReadOnlyTransaction();
+    if (!sql.isEmpty() && m_db.isOpen()) {
+        QSqlQuery q(m_db);
+        q.exec(sql);
+    }
 }
 
 void SqlConnection::commitTransaction()
@@ -244,9 +268,11 @@ void SqlConnection::commitTransaction()
         QSqlQuery r(m_db);
         r.exec(QStringLiteral("ROLLBACK"));
         m_inTrans = false;
+        endReadOnly();
         ThrowSqlError(e, *m_dialect);
     }
     m_inTrans = false;
+    endReadOnly();
 }
 
 void SqlConnection::rollbackTransaction()
@@ -254,16 +280,19 @@ void SqlConnection::rollbackTransaction()
     if (!m_inTrans)
         return;
     m_inTrans = false;
-    QSqlQuery q(m_db);
-    q.exec(QStringLiteral("ROLLBACK"));
+    {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    endReadOnly();
 }
 
-DbTransaction::DbTransaction(SqlConnection &conn) : m_conn(conn)
+DbTransaction::DbTransaction(SqlConnection &conn, Mode mode) : m_conn(conn)
 {
-    m_conn.beginTransaction();
+    m_conn.beginTransaction(mode == ReadOnly);
 }
 
-DbTransaction::DbTransaction(Tdm &dm) : DbTransaction(dm.conn()) {}
+DbTransaction::DbTransaction(Tdm &dm, Mode mode) : DbTransaction(dm.conn(), mode) {}
 
 DbTransaction::~DbTransaction()
 {

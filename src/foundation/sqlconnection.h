@@ -118,15 +118,17 @@ private:
     friend class SqlStatement;
     void checkOpen() const;
     [[noreturn]] void failOpen(const QString &text);
-    void beginTransaction();
+    void beginTransaction(bool readOnly = false);
     void commitTransaction();
     void rollbackTransaction();
+    void endReadOnly();
 
     std::unique_ptr<SqlDialect> m_dialect;
     QSqlDatabase m_db;
     QString m_name;
     QString m_notOpenMessage;
     bool m_inTrans = false;
+    bool m_readOnly = false;
 };
 
 // Rolls back unless committed; the only way to open a transaction.
@@ -134,8 +136,11 @@ private:
 // throws DbError ("系统正忙。。。请稍后再试。").
 class DbTransaction {
 public:
-    explicit DbTransaction(SqlConnection &conn);
-    explicit DbTransaction(Tdm &dm);
+    // ReadOnly: nothing can be written in it (the engine refuses); it is
+    // meant to be rolled back.
+    enum Mode { ReadWrite, ReadOnly };
+    explicit DbTransaction(SqlConnection &conn, Mode mode = ReadWrite);
+    explicit DbTransaction(Tdm &dm, Mode mode = ReadWrite);
     ~DbTransaction();
     // Commits; on failure the transaction is rolled back and DbError thrown.
     void commit();

@@ -109,8 +109,17 @@ SheetTable SheetTableBuilder::finish()
 
 // --- cell values -------------------------------------------------------------------
 
+bool IsSheetNoValue(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<SheetNoValue>();
+}
+
 QString SheetCellText(const QVariant &v)
 {
+    if (IsSheetNoValue(v)) {
+        const QString error = v.value<SheetNoValue>().error;
+        return error.isEmpty() ? QStringLiteral("（公式无结果）") : error;
+    }
     switch (v.typeId()) {
     case QMetaType::UnknownType: return QString();
     case QMetaType::Double:

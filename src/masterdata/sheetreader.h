@@ -6,17 +6,31 @@
 //
 // Cell values arrive typed: QString for text, double for numbers, bool for
 // booleans, QDate / QDateTime for cells formatted as dates, a null QVariant
-// for an empty cell. A formula cell gives its cached value.
+// for an empty cell. A formula cell gives the value the spreadsheet program
+// stored with it; a formula without a stored value, or whose value is an
+// error, gives a SheetNoValue.
 //
 // Every failure is a SheetError whose message is the Chinese text to show.
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
+#include <QPair>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <stdexcept>
+
+// A cell that holds no value to import: a formula saved without its result
+// (programs that write workbooks without computing them, such as openpyxl or
+// report generators) or one whose result is an error.
+struct SheetNoValue {
+    QString error; // the error the spreadsheet shows ("#DIV/0!"); empty: no result stored
+    bool operator==(const SheetNoValue &o) const { return error == o.error; }
+};
+// Whether a cell value is a SheetNoValue.
+bool IsSheetNoValue(const QVariant &v);
 
 class SheetError : public std::runtime_error {
 public:
@@ -78,7 +92,8 @@ private:
 
 // Text of a cell value as it is written into a text column: numbers without
 // a needless ".0" or exponent (1001, 6901234567890, 7.5), dates "yyyy-MM-dd",
-// date-times "yyyy-MM-dd hh:mm:ss", booleans "TRUE"/"FALSE".
+// date-times "yyyy-MM-dd hh:mm:ss", booleans "TRUE"/"FALSE"; a cell without
+// a value shows its error or "（公式无结果）".
 QString SheetCellText(const QVariant &v);
 // Date of an Excel serial day number (1900 or 1904 date system); invalid
 // outside the years 1900..9999.
@@ -92,6 +107,11 @@ void XlsxSheets(const QByteArray &zip, QStringList *names, QStringList *parts, b
 SheetTable XlsxSheet(const QByteArray &zip, const QString &part, bool date1904);
 QStringList XlsSheets(const QString &path);
 SheetTable XlsSheet(const QString &path, const QString &name);
+// The results stored with the formula cells of one sheet of an .xls workbook
+// (libfreexl skips formula cells), by sheet row and column from 0: a double,
+// a QString, a bool, or a SheetNoValue for an error. Empty when the workbook
+// holds none or cannot be read this way.
+QHash<QPair<int, int>, QVariant> XlsFormulaResults(const QString &path, const QString &sheetName);
 // Decoded text of a .csv file.
 QString CsvText(const QByteArray &bytes);
 SheetTable CsvSheet(const QString &text, const QString &name);

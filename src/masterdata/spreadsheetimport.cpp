@@ -1,6 +1,7 @@
 #include "spreadsheetimport.h"
 
 #include "foundation/money.h"
+#include "foundation/pinyin.h"
 #include "foundation/tdm.h"
 
 #include <QDir>
@@ -142,6 +143,16 @@ QString codeColumn(ImportKind kind)
     return ImportTargets(kind).at(0).column;
 }
 
+QString nameColumn(ImportKind kind)
+{
+    switch (kind) {
+    case ImportKind::Products: return QStringLiteral("SpName");
+    case ImportKind::Partners: return QStringLiteral("CusName");
+    case ImportKind::Employees: break;
+    }
+    return QStringLiteral("EmpName");
+}
+
 int sheetColumnIndex(const SheetTable &table, const QString &name)
 {
     if (name.trimmed().isEmpty())
@@ -204,8 +215,9 @@ QDate dateOf(const QVariant &v, bool *ok)
         const qsizetype space = t.indexOf(QLatin1Char(' '));
         if (space > 0)
             t = t.left(space);
-        for (const char *f : {"yyyy-M-d", "yyyy年M月d日", "yyyyMMdd"}) {
-            const QDate d = QDate::fromString(t, QString::fromLatin1(f));
+        for (const QString &f :
+             {QStringLiteral("yyyy-M-d"), QStringLiteral("yyyy年M月d日"), QStringLiteral("yyyyMMdd")}) {
+            const QDate d = QDate::fromString(t, f);
             if (d.isValid() && d.year() >= 1900)
                 return d;
         }
@@ -282,6 +294,16 @@ Prepared prepare(Tdm &dm, ImportKind kind, const SheetTable &table, const Import
                 continue;
             }
             const QVariant cell = sourceOf.at(i) >= 0 ? cells.value(sourceOf.at(i)) : QVariant();
+            if (IsSheetNoValue(cell)) {
+                // Never a silent 0 or an empty text for a formula whose
+                // result the file does not hold.
+                const QString error = cell.value<SheetNoValue>().error;
+                problem(ImportProblem::Other, t, QString(),
+                        error.isEmpty()
+                            ? QStringLiteral("列是公式，文件中没有保存它的计算结果（请用EXCEL或WPS打开后保存，再导入）")
+                            : QStringLiteral("列是公式，计算结果是错误值“%1”").arg(error));
+                continue;
+            }
             if (t.type == ImportTarget::Price) {
                 bool ok = true;
                 const Money m = priceOf(cell, &ok);
@@ -483,6 +505,9 @@ ImportResult RunImport(Tdm &dm, ImportKind kind, const SheetTable &table, const 
         QStringList columns;
         for (const ImportTarget &t : ImportTargets(kind))
             columns << t.column;
+        // The pinyin code of the name, as the editors fill it, so that a
+        // pinyin search finds imported records at once.
+        columns << QStringLiteral("IMCode");
         columns << constants.keys();
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i)
@@ -512,6 +537,7 @@ ImportResult RunImport(Tdm &dm, ImportKind kind, const SheetTable &table, const 
                 }
                 ins.bind(marks.at(i++), bound);
             }
+            ins.bind(marks.at(i++), GetPYCode(row.values.value(nameColumn(kind)).toString().trimmed()));
             for (auto it = constants.cbegin(); it != constants.cend(); ++it)
                 ins.bind(marks.at(i++), it.value());
             ins.run();

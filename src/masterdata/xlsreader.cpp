@@ -75,6 +75,10 @@ SheetTable XlsSheet(const QString &path, const QString &name)
     if (freexl_worksheet_dimensions(h.get(), &rows, &cols) != FREEXL_OK)
         throw SheetError(QStringLiteral("文件已损坏，无法读取工作表“%1”。").arg(name));
 
+    // Formula cells, which libfreexl reads as empty, get the result stored
+    // with them.
+    const QHash<QPair<int, int>, QVariant> formulas = XlsFormulaResults(path, name);
+
     SheetTableBuilder b(name);
     for (unsigned int r = 0; r < rows; ++r) {
         b.beginRow(int(r) + 1);
@@ -108,6 +112,8 @@ SheetTable XlsSheet(const QString &path, const QString &name)
                 break;
             default: break;
             }
+            if (cell.type == FREEXL_CELL_NULL && !formulas.isEmpty())
+                v = formulas.value(qMakePair(int(r), int(c)));
             b.cell(c, v);
         }
         b.endRow();

@@ -482,7 +482,7 @@ SheetTable XlsxSheet(const QByteArray &bytes, const QString &part, bool date1904
             const int style = ca.value(QLatin1String("s")).toInt();
             QString v;
             QString inlineText;
-            bool haveV = false, haveInline = false;
+            bool haveV = false, haveInline = false, formula = false;
             int depth = 1;
             while (depth > 0) {
                 const auto et = x.next();
@@ -494,7 +494,9 @@ SheetTable XlsxSheet(const QByteArray &bytes, const QString &part, bool date1904
                         inlineText = stringItem(x, part);
                         haveInline = true;
                     } else {
-                        x.skip(); // <f> and extensions: the cached value is in <v>
+                        // <f> and extensions: the stored result is in <v>
+                        formula = formula || x.xml().name() == QLatin1String("f");
+                        x.skip();
                     }
                 } else if (et == QXmlStreamReader::EndElement) {
                     --depth;
@@ -503,6 +505,12 @@ SheetTable XlsxSheet(const QByteArray &bytes, const QString &part, bool date1904
                 }
             }
             QVariant value;
+            // A formula saved without its result (an empty or missing <v>;
+            // only a text result may be empty) is one cell without a value.
+            if (formula && (!haveV || (v.isEmpty() && type != QLatin1String("str")))) {
+                b.cell(col, QVariant::fromValue(SheetNoValue{}));
+                continue;
+            }
             if (type == QLatin1String("s")) {
                 if (haveV) {
                     bool ok = false;
@@ -516,9 +524,12 @@ SheetTable XlsxSheet(const QByteArray &bytes, const QString &part, bool date1904
                     value = inlineText;
                 else if (haveV)
                     value = v;
-            } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
+            } else if (type == QLatin1String("str")) {
                 if (haveV)
                     value = v;
+            } else if (type == QLatin1String("e")) {
+                if (haveV)
+                    value = QVariant::fromValue(SheetNoValue{v.trimmed()});
             } else if (type == QLatin1String("b")) {
                 if (haveV)
                     value = v.trimmed() == QLatin1String("1") || v.trimmed() == QLatin1String("true");

@@ -6,6 +6,7 @@
 // system menu both run this one.
 #include "documents/ledgercheck.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -17,6 +18,16 @@ class Tdm;
 // left out. Throws DbError when a statement fails.
 LedgerCheckResult RunStockLedgerCheck(Tdm &dm, const std::function<void(const QString &)> &progress = {},
                                       int totalsLimit = 200);
+
+// A bill whose date is stored in another form than the program writes
+// (SqlDialect::dateFormDiffers): its header table, number and stored text.
+// The whole check lists each as a difference.
+struct BillDateForm {
+    QString table;
+    QString billCode;
+    QString stored;
+};
+QList<BillDateForm> FindBillDateForms(Tdm &dm);
 
 // Whether any finding is about the movement totals: those are derived from
 // the bills and can be recounted (RepairMoveTotals) without touching a bill

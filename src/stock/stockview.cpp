@@ -1,5 +1,6 @@
 #include "stockview.h"
 #include "documents/stockjournal.h"
+#include "foundation/textsearch.h"
 
 #include <QSqlQuery>
 
@@ -38,8 +39,10 @@ StockQuery StockListStatement(const SqlDialect &d, const StockListCondition &c)
             s.sql += QStringLiteral(" AND %1 = :sKey").arg(col);
             s.params << qMakePair(QStringLiteral(":sKey"), QVariant(key));
         } else {
-            s.sql += QStringLiteral(" AND %1 LIKE :sKey").arg(col);
-            s.params << qMakePair(QStringLiteral(":sKey"), QVariant(QLatin1Char('%') + key + QLatin1Char('%')));
+            // The program's one containment search: without regard to case
+            // on both engines, the keyword's own % and _ taken literally.
+            s.sql += QStringLiteral(" AND ") + ContainsCondition(d, col, QStringLiteral(":sKey"));
+            s.params << qMakePair(QStringLiteral(":sKey"), QVariant(ContainsPattern(key)));
         }
     }
     if (c.warehouse >= 0) {
@@ -49,7 +52,6 @@ StockQuery StockListStatement(const SqlDialect &d, const StockListCondition &c)
     if (c.hideZero)
         s.sql += QStringLiteral(" AND b.SpCount <> 0");
     s.sql += QStringLiteral(" ORDER BY c.ID, b.SpCode");
-    Q_UNUSED(d);
     return s;
 }
 

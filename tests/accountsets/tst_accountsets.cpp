@@ -9,6 +9,7 @@
 
 #include "accountsets/accountsetmaintenance.h"
 #include "accountsets/accountsetregistry.h"
+#include "accountsets/firststart.h"
 #include "accountsets/ui/accountsetcommands.h"
 #include "accountsets/ui/tfrmadddb.h"
 #include "accountsets/ui/tfrmselectdb.h"
@@ -102,6 +103,7 @@ private slots:
     void createRefusals_data();
     void createRefusals();
     void createdSetIsACopyOfTheDemoSet();
+    void createWithoutTemplateOnAFirstStart();
     void enterChecks();
     void deleteWithPasswords();
     void changePassword();
@@ -227,19 +229,36 @@ void TestAccountSets::createdSetIsACopyOfTheDemoSet()
     Tdm created(nv);
     created.ConnToAccess();
     QCOMPARE(created.scalar(QStringLiteral("SELECT count(*) FROM ZlDW WHERE DWName='演示单位'")).toInt(), 1);
+}
 
-    // Without a template there is nothing to copy: no file, no row.
-    QFile::remove(h.file(QStringLiteral("qzSale")));
-    prompter.clear();
-    DialogScope scope2([](QDialog *d) {
+void TestAccountSets::createWithoutTemplateOnAFirstStart()
+{
+    // A first start on an empty home makes only 默认账套; there is no
+    // demonstration set to copy, and a new set is made from the tables and
+    // rows every new set gets.
+    QTemporaryDir dir;
+    RuntimeVars vars;
+    vars.AppPath = dir.path() + QLatin1Char('/');
+    QVERIFY(PrepareFirstStart(vars, QStringLiteral("默认账套")));
+    QVERIFY(!AccountSetExists(vars, QStringLiteral("qzSale")));
+    ScriptedPrompter prompter;
+    TfrmSelectDB chooser(vars);
+    QVERIFY(chooser.OpenRegistry());
+    DialogScope scope([](QDialog *d) {
         d->findChild<QLineEdit *>(QStringLiteral("edtName"))->setText(QStringLiteral("另一个"));
         QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
         return d->result();
     });
     chooser.AddAccountSet();
-    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("建立账套失败。")});
-    QCOMPARE(prompter.lastCaption(), QStringLiteral("错误提示"));
-    QVERIFY(!h.registered().contains(QStringLiteral("另一个")));
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("建立账套成功。")});
+    QCOMPARE(chooser.list()->model()->rowCount(), 2);
+    RuntimeVars nv = vars;
+    nv.CurDBName = QStringLiteral("另一个");
+    Tdm created(nv);
+    created.ConnToAccess();
+    QVERIFY(countRows(created, QStringLiteral("ZlUserInfo")) > 0);
+    QCOMPARE(countRows(created, QStringLiteral("SXCH")), 0);
+    QVERIFY(!AccountSetExists(vars, QStringLiteral("qzSale")));
 }
 
 void TestAccountSets::enterChecks()

@@ -64,6 +64,30 @@ void seedShop(Tdm &dm)
              {QStringLiteral(":m"), d.moneyValue(Money::fromInt(2))}});
 }
 
+// The SQL console on an account set of the row's engine holding one unit
+// "箱"; run() enters a command in a mode and presses "执行".
+struct Console {
+    TestAccountSet ts;
+    ScriptedPrompter prompter;
+    std::unique_ptr<TfrmSQL> dlg;
+    int units = 0; // rows of ZlDW before anything runs
+    explicit Console(bool network) : ts(network)
+    {
+        if (!ts.ok())
+            return;
+        ts.dm().exec(QStringLiteral("INSERT INTO ZlDW (DWName) VALUES ('箱')"));
+        units = ts.dm().scalar(QStringLiteral("SELECT COUNT(*) FROM ZlDW")).toInt();
+        dlg = std::make_unique<TfrmSQL>(ts.dm());
+    }
+    Tdm &dm() { return ts.dm(); }
+    void run(const char *mode, const QString &text)
+    {
+        child<QRadioButton>(dlg.get(), mode)->setChecked(true);
+        child<QPlainTextEdit>(dlg.get(), "mmSQL")->setPlainText(text);
+        QTest::mouseClick(child<QPushButton>(dlg.get(), "btnExec"), Qt::LeftButton);
+    }
+};
+
 void check(TfrmInitSys &dlg, const QStringList &tables)
 {
     QTreeWidget *list = dlg.list();
@@ -145,6 +169,12 @@ private slots:
     void consoleQuery();
     void consoleUpdateScripts_data() { testdb::addEngines(); }
     void consoleUpdateScripts();
+    void consoleRefusesTransactionControl_data();
+    void consoleRefusesTransactionControl();
+    void consoleQueryModeOnlyReads_data() { testdb::addEngines(); }
+    void consoleQueryModeOnlyReads();
+    void consoleTwoStatementsOnALine_data() { testdb::addEngines(); }
+    void consoleTwoStatementsOnALine();
     void consoleLoadsAFile();
     void consoleNeedsItsRight();
 
@@ -484,7 +514,8 @@ void TestMaintenance::consoleUpdateScripts()
     QCOMPARE(count(dm, QStringLiteral("ZlDW WHERE DWName IN ('一','二')")), 2);
 
     // A statement over two lines runs as two broken statements: the first
-    // failure stops the run, the lines before it stay done.
+    // failure stops the run and names its line, and the whole run is taken
+    // back (one transaction per execution).
     prompter.clear();
     box->setPlainText(QStringLiteral("INSERT INTO ZlDW (DWName) VALUES ('三')\n"
                                      "INSERT INTO ZlDW (DWName)\n"
@@ -492,15 +523,124 @@ void TestMaintenance::consoleUpdateScripts()
                                      "INSERT INTO ZlDW (DWName) VALUES ('五')"));
     QTest::mouseClick(child<QPushButton>(&dlg, "btnExec"), Qt::LeftButton);
     QCOMPARE(prompter.messages.size(), 1);
-    QVERIFY(prompter.last().startsWith(QStringLiteral("更新失败：")));
+    QVERIFY(prompter.last().startsWith(QStringLiteral("更新失败：第2行：")));
+    QVERIFY(prompter.last().endsWith(QStringLiteral("（本次执行的语句已全部撤销。）")));
     QCOMPARE(prompter.lastCaption(), QStringLiteral("系统警告"));
-    QCOMPARE(count(dm, QStringLiteral("ZlDW WHERE DWName='三'")), 1);
-    QCOMPARE(count(dm, QStringLiteral("ZlDW WHERE DWName IN ('四','五')")), 0);
-    const Outcome r = RunSqlScript(dm, QStringLiteral("DELETE FROM ZlDW WHERE DWName='三'\nbad sql\nx"));
+    QCOMPARE(count(dm, QStringLiteral("ZlDW WHERE DWName IN ('三','四','五')")), 0);
+    QVERIFY(!dm.inTransaction());
+    const Outcome r = RunSqlScript(dm, QStringLiteral("DELETE FROM ZlDW WHERE DWName='一'\nbad sql\nx"));
     QVERIFY(!r.ok());
     QVERIFY(r.text().startsWith(QStringLiteral("更新失败：")));
-    QCOMPARE(count(dm, QStringLiteral("ZlDW WHERE DWName='三'")), 0);
+    QCOMPARE(count(dm, QStringLiteral("ZlDW WHERE DWName='一'")), 1);
     QVERIFY(!dm.inTransaction());
+
+    // A ";" at the end, or inside a text, is still one statement; a line
+    // holding only a comment runs nothing.
+    QCOMPARE(RunSqlScript(dm, QStringLiteral("INSERT INTO ZlDW (DWName) VALUES ('a;b');\n-- 注释\n"
+                                             "UPDATE ZlDW SET DWName='c--d' WHERE DWName='a;b' /* 改名 */"))
+                 .text(),
+             QStringLiteral("更新成功。"));
+    QCOMPARE(count(dm, QStringLiteral("ZlDW WHERE DWName='c--d'")), 1);
+}
+
+void TestMaintenance::consoleRefusesTransactionControl_data()
+{
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<QString>("statement");
+    for (bool network : {false, true}) {
+        const char *engine = network ? "postgres" : "sqlite";
+        for (const char *st : {"BEGIN", "begin transaction", "BEGIN IMMEDIATE", "COMMIT", "END", "end transaction",
+                               "ROLLBACK", "SAVEPOINT a", "RELEASE a", "ROLLBACK TO a", "START TRANSACTION", "ABORT",
+                               "PREPARE TRANSACTION 'x'", "/* 先 */ BEGIN;", "  commit ;"})
+            QTest::addRow("%s %s", engine, st) << network << QString::fromUtf8(st);
+    }
+}
+
+void TestMaintenance::consoleRefusesTransactionControl()
+{
+    QFETCH(bool, network);
+    QFETCH(QString, statement);
+    Console c(network);
+    TESTDB_REQUIRE(c.ts);
+    Tdm &dm = c.dm();
+
+    // "BEGIN" and a DELETE: refused before anything runs, nothing deleted,
+    // and no transaction left open for the rest of the program.
+    c.run("rbUpdate", statement + QStringLiteral("\nDELETE FROM ZlDW"));
+    QCOMPARE(c.prompter.messages.size(), 1);
+    QVERIFY2(c.prompter.last().startsWith(QStringLiteral("第1行“")), qPrintable(c.prompter.last()));
+    QVERIFY(c.prompter.last().contains(QStringLiteral("是事务控制语句，不能在这里执行。")));
+    QCOMPARE(c.prompter.lastCaption(), QStringLiteral("系统警告"));
+    QCOMPARE(count(dm, QStringLiteral("ZlDW")), c.units);
+    QVERIFY(!dm.inTransaction());
+    // The statement after a DELETE is refused just the same, and query mode
+    // refuses it too.
+    QVERIFY(!RunSqlScript(dm, QStringLiteral("DELETE FROM ZlDW\n") + statement).ok());
+    QCOMPARE(count(dm, QStringLiteral("ZlDW")), c.units);
+    c.prompter.clear();
+    c.run("rbQuery", statement);
+    QVERIFY2(c.prompter.last().startsWith(QStringLiteral("命令“")), qPrintable(c.prompter.last()));
+    QVERIFY(!dm.inTransaction());
+
+    // The rest of the program saves as before.
+    DbTransaction t(dm);
+    dm.exec(QStringLiteral("INSERT INTO ZlDW (DWName) VALUES ('把')"));
+    t.commit();
+    QCOMPARE(count(dm, QStringLiteral("ZlDW")), c.units + 1);
+}
+
+void TestMaintenance::consoleQueryModeOnlyReads()
+{
+    QFETCH(bool, network);
+    Console c(network);
+    TESTDB_REQUIRE(c.ts);
+    Tdm &dm = c.dm();
+    const QString notAQuery =
+        QStringLiteral("查询命令只能执行返回记录的语句（如 SELECT）。其它语句请选择“更新命令”后再执行。");
+
+    // A DELETE, an UPDATE and a setting are not queries: refused, nothing runs.
+    for (const char *st : {"DELETE FROM ZlDW", "update ZlDW SET DWName='x'", "PRAGMA foreign_keys=OFF",
+                           "INSERT INTO ZlDW (DWName) VALUES ('y')"}) {
+        c.prompter.clear();
+        c.run("rbQuery", QString::fromUtf8(st));
+        QCOMPARE(c.prompter.texts(), QStringList{notAQuery});
+    }
+    QCOMPARE(count(dm, QStringLiteral("ZlDW")), c.units);
+
+    // A query that writes on its way (a DELETE inside WITH) changes nothing.
+    c.prompter.clear();
+    c.run("rbQuery", QStringLiteral("WITH d AS (DELETE FROM ZlDW RETURNING DWName) SELECT * FROM d"));
+    QVERIFY2(c.prompter.last().startsWith(QStringLiteral("查询失败：")), qPrintable(c.prompter.last()));
+    QCOMPARE(count(dm, QStringLiteral("ZlDW")), c.units);
+    QVERIFY(!dm.inTransaction());
+
+    // A query still reads, and the program writes afterwards.
+    c.prompter.clear();
+    c.run("rbQuery", QStringLiteral("SELECT DWName FROM ZlDW;"));
+    QVERIFY2(c.prompter.messages.isEmpty(), qPrintable(c.prompter.texts().join(QLatin1Char('|'))));
+    QCOMPARE(c.dlg->dataSet()->recordCount(), c.units);
+    QVERIFY(!dm.inTransaction());
+    dm.exec(QStringLiteral("INSERT INTO ZlDW (DWName) VALUES ('把')"));
+    QCOMPARE(count(dm, QStringLiteral("ZlDW")), c.units + 1);
+}
+
+void TestMaintenance::consoleTwoStatementsOnALine()
+{
+    QFETCH(bool, network);
+    Console c(network);
+    TESTDB_REQUIRE(c.ts);
+    c.run("rbUpdate",
+          QStringLiteral("INSERT INTO ZlDW (DWName) VALUES ('一')\n"
+                         "INSERT INTO ZlDW (DWName) VALUES ('二'); INSERT INTO ZlDW (DWName) VALUES ('三')"));
+    QCOMPARE(c.prompter.texts(),
+             QStringList{QStringLiteral("第2行有 2 条语句（以分号隔开）。每次只能执行一条语句，请每行只写一条语句。")});
+    QCOMPARE(count(c.dm(), QStringLiteral("ZlDW")), c.units);
+
+    c.prompter.clear();
+    c.run("rbQuery", QStringLiteral("SELECT 1; SELECT 2"));
+    QCOMPARE(c.prompter.texts(),
+             QStringList{QStringLiteral("命令有 2 条语句（以分号隔开）。每次只能执行一条语句，请每行只写一条语句。")});
+    QVERIFY(!c.dm().inTransaction());
 }
 
 void TestMaintenance::consoleLoadsAFile()

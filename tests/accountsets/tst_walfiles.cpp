@@ -9,6 +9,8 @@
 #include "testdb.h"
 
 #include "accountsets/accountsetmaintenance.h"
+#include "accountsets/accountsetregistry.h"
+#include "foundation/accountsetstore.h"
 #include "accountsets/ui/accountsetcommands.h"
 #include "accountsets/ui/ledgercheckcommand.h"
 #include "documents/billline.h"
@@ -108,6 +110,7 @@ class TestWalFiles : public QObject {
 private slots:
     void localSetsRunInWalMode();
     void backupSeesTheLog();
+    void newSetSeesTheLog();
     void restoreFoldsTheOldLog();
     void restoreAndCompactionWaitForOtherPrograms();
     void fullDisk();
@@ -152,6 +155,39 @@ void TestWalFiles::backupSeesTheLog()
     QVERIFY(!BackupAccountSet(ts.dm(), target, &error));
     QVERIFY(error.isEmpty());
     QVERIFY(ts.dm().ADOCon().isOpen());
+}
+
+// A new account set is a copy of the demonstration set as committed, also
+// while another program has it open and its newest rows are only in the
+// -wal file.
+void TestWalFiles::newSetSeesTheLog()
+{
+    TestAccountSet ts(false, DemoAccountSetName);
+    auto other = ts.openAnother(); // keeps the log from being folded in at close
+    ts.dm().exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    other->exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    addUnits(ts.dm(), QStringLiteral("日志中"), 50);
+    ts.dm().exec(QStringLiteral("INSERT INTO ZlCustom (CusCode, CusName, CusState) VALUES ('K09999', '日志中的单位', "
+                                "'启用')"));
+    // The file alone does not hold them yet.
+    QTemporaryDir bytes;
+    QVERIFY(QFile::copy(CurrentAccountSetFile(ts.vars()), bytes.path() + QStringLiteral("/bytes.db")));
+    QCOMPARE(unitsInFile(bytes.path() + QStringLiteral("/bytes.db"), QStringLiteral("日志中")), 0);
+
+    EnsureRegistry(ts.vars());
+    AccountSetRegistry registry(ts.vars());
+    registry.open();
+    const Outcome created = CreateAccountSet(registry, QStringLiteral("新账套"), QString(), QString());
+    QVERIFY2(created.ok(), qPrintable(created.text()));
+    const QString file = Tdm::accountSetFile(ts.vars().AppPath, QStringLiteral("新账套"));
+    QCOMPARE(unitsInFile(file, QStringLiteral("日志中")), 50);
+    RuntimeVars nv = ts.vars();
+    nv.CurDBName = QStringLiteral("新账套");
+    Tdm copy(nv);
+    copy.ConnToAccess();
+    QCOMPARE(copy.scalar(QStringLiteral("SELECT CusName FROM ZlCustom WHERE CusCode='K09999'")).toString(),
+             QStringLiteral("日志中的单位"));
+    QCOMPARE(copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 // A -wal file left by a program that died belongs to the old file: restore

@@ -98,6 +98,7 @@ private slots:
             QVERIFY2(a.code == 0, qPrintable(a.err));
             QVERIFY2(b.code == 0, qPrintable(b.err));
             QCOMPARE(b.out.toLower(), a.out.toLower());
+            QCOMPARE(b.lines().value(0), a.lines().value(0)); // the header exactly
         }
         // The demonstration set answers alike on both engines too.
         const QStringList demo = {
@@ -128,6 +129,50 @@ private slots:
             kucunctl(localDir.path(), {QStringLiteral("sql"), QStringLiteral("SELECT * FROM NoSuchTable")});
         QVERIFY(broken.code != 0);
         QVERIFY(!broken.err.isEmpty());
+    }
+
+    // The header line of kucunctl sql is the same on both engines: the
+    // names the local engine gives (an alias as written, a column as the
+    // schema writes it, an expression as written).
+    void sqlHeadersSameOnBothEngines()
+    {
+        TestAccountSet local(false);
+        TestAccountSet server(true);
+        TESTDB_REQUIRE(server);
+        for (TestAccountSet *ts : {&local, &server}) {
+            ts->dm().exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (1, '主仓库')"));
+            ts->dm().exec(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpCount) VALUES (1, 'S1', 2)"));
+        }
+        struct Case {
+            const char *sql;
+            const char *header; // expected; empty: as the local engine says
+        };
+        const Case cases[] = {
+            {"SELECT ID, CKName FROM ZlCKInfo", "ID\tCKName"},
+            {"select id, ckname from zlckinfo", "ID\tCKName"},
+            {"SELECT c.ckname, s.spcount FROM ZlCKInfo c JOIN StockInfo s ON s.StockID=c.ID", "CKName\tSpCount"},
+            {"SELECT k.ckid, x.ckid FROM KCPD k, SXCH x WHERE 1=0", "CKid\tCKID"},
+            {"SELECT count(*) FROM ZlCKInfo", "count(*)"},
+            {"SELECT  COUNT( * )  AS n, max(ID) FROM ZlCKInfo", "n\tmax(ID)"},
+            {"SELECT CKName AS 名称, ID+1, CKName 别名, (ID) FROM ZlCKInfo", "名称\tID+1\t别名\tID"},
+            {"SELECT CASE WHEN ID=1 THEN 'a' ELSE 'b' END FROM ZlCKInfo", "CASE WHEN ID=1 THEN 'a' ELSE 'b' END"},
+            {"SELECT * FROM StockInfo", ""},
+            {"SELECT s.*, c.CKName FROM StockInfo s, ZlCKInfo c WHERE s.StockID=c.ID", ""},
+            {"SELECT * FROM (SELECT ID AS Nr, CKName FROM ZlCKInfo) t", "Nr\tCKName"},
+            {"WITH w AS (SELECT ID, CKName AS Name FROM ZlCKInfo) SELECT name, w.id FROM w", "Name\tID"},
+            {"SELECT SpCode FROM StockInfo UNION SELECT CKName FROM ZlCKInfo", "SpCode"},
+            {"SELECT 1 AS \"A b\", 'x' y", "A b\ty"},
+        };
+        for (const Case &c : cases) {
+            const QString sql = QString::fromUtf8(c.sql);
+            const CliRun a = runKucunctl(local, {QStringLiteral("sql"), sql});
+            const CliRun b = runKucunctl(server, {QStringLiteral("sql"), sql});
+            QVERIFY2(a.code == 0, qPrintable(sql + a.err));
+            QVERIFY2(b.code == 0, qPrintable(sql + b.err));
+            QCOMPARE(b.lines().value(0), a.lines().value(0));
+            if (*c.header)
+                QCOMPARE(a.lines().value(0), QString::fromUtf8(c.header));
+        }
     }
 };
 

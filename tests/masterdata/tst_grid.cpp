@@ -109,6 +109,7 @@ private slots:
     void columnsFitTheDataUntilTheUserSetsWidths();
     void everyLoadFitsTitlesAndData();
     void exportWritesRowsAsShown();
+    void exportKeepsTheStoredNumber();
     void exportNamesAndSheetNames_data();
     void exportNamesAndSheetNames();
     void fitColumnsUsesGbkWidths();
@@ -340,8 +341,37 @@ void TestGrid::exportWritesRowsAsShown()
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[0], QStringList({"数量", "货品编码", "货品名称", "单价"}));
     QCOMPARE(rows[1], QStringList({"", "S00001", "垫片", "12.5"}));
-    // Numbers as numbers, rounded as the grid shows them (1.005 -> 1.00).
-    QCOMPARE(rows[2], QStringList({"3", "S00002", "螺丝 <M3> & \"钉\"", "1"}));
+    // Numbers as numbers, exactly as stored (never rounded half to even on
+    // the way: 1.005 stays 1.005), with the column's number format, so that
+    // the spreadsheet shows 1.01 as the screen does and keeps the decimals.
+    QCOMPARE(rows[2], QStringList({"3", "S00002", "螺丝 <M3> & \"钉\"", "1.005"}));
+    QCOMPARE(ds.displayText(1, 3), QStringLiteral("1.01"));
+    QProcess styles;
+    styles.start(QStringLiteral("unzip"), {QStringLiteral("-p"), written, QStringLiteral("xl/styles.xml")});
+    QVERIFY(styles.waitForFinished(30000));
+    QVERIFY(styles.readAllStandardOutput().contains("formatCode=\"0.00\""));
+}
+
+void TestGrid::exportKeepsTheStoredNumber()
+{
+    // A stock value the screen shows as 8.63 (halves away from zero) is
+    // 8.625 in the workbook, shown there with "0.00" as 8.63 too.
+    QTemporaryDir dir;
+    TGridDataSet ds;
+    ds.setColumns({{QStringLiteral("v"), QStringLiteral("库存金额"), true, QStringLiteral("0.00")},
+                   {QStringLiteral("n"), QStringLiteral("数量"), true, QStringLiteral("0.")}});
+    ds.loadRows({QStringLiteral("v"), QStringLiteral("n")}, {{8.625, 2.5}, {0.1 + 0.2, -0.5}});
+    TDBGridEh grid;
+    grid.setDataSet(&ds);
+    QCOMPARE(ds.displayText(0, 0), QStringLiteral("8.63"));
+    QCOMPARE(ds.displayText(0, 1), QStringLiteral("3"));
+    QString written;
+    QVERIFY(ExportGridToXls(&grid, dir.filePath(QStringLiteral("stock")), QStringLiteral("库存"), &written));
+    const QList<QStringList> rows = readWorkbook(written);
+    QCOMPARE(rows.size(), 3);
+    // The stored four decimals (0.1 + 0.2 read as a double is 0.3 stored).
+    QCOMPARE(rows[1], QStringList({"8.625", "2.5"}));
+    QCOMPARE(rows[2], QStringList({"0.3", "-0.5"}));
 }
 
 void TestGrid::exportNamesAndSheetNames_data()

@@ -95,6 +95,51 @@ private slots:
         QCOMPARE(cell(t, 1, QStringLiteral("货品名称")), QVariant(QStringLiteral("名称")));
     }
 
+    // Formula cells of a workbook LibreOffice saved, as .xls and as .xlsx:
+    // the result stored with each formula (a number, a text, an error), the
+    // same from both formats.
+    void formulaResultsStoredByLibreOffice_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xls") << "products_formulas_lo.xls";
+        QTest::newRow("xlsx") << "products_formulas_lo.xlsx";
+    }
+    void formulaResultsStoredByLibreOffice()
+    {
+        QFETCH(QString, file);
+        const SheetTable t = firstSheet(file.toUtf8().constData());
+        QCOMPARE(t.rows.size(), 5);
+        QCOMPARE(cell(t, 0, QStringLiteral("出库单价")), QVariant(13.0));                 // =G2*1.3
+        QCOMPARE(cell(t, 1, QStringLiteral("货品编码")), QVariant(QStringLiteral("F2"))); // ="F"&"2"
+        QCOMPARE(cell(t, 2, QStringLiteral("货品名称")), QVariant(QStringLiteral("名称")));
+        QCOMPARE(cell(t, 2, QStringLiteral("出库单价")), QVariant(2.3333));
+        QCOMPARE(cell(t, 2, QStringLiteral("备注")), QVariant(QStringLiteral("备注")));
+        const QVariant error = cell(t, 3, QStringLiteral("出库单价")); // =1/0
+        QVERIFY(IsSheetNoValue(error));
+        QCOMPARE(SheetCellText(error), QStringLiteral("#DIV/0!"));
+        QCOMPARE(cell(t, 4, QStringLiteral("出库单价")), QVariant(3.0));
+        QCOMPARE(t.sheetRows, (QList<int>{2, 3, 4, 5, 6}));
+    }
+
+    // openpyxl writes formulas without any result: each such cell is a cell
+    // without a value; the workbook, its other cells and its other sheet
+    // read normally.
+    void formulasWithoutResults()
+    {
+        const Workbook wb = Workbook::open(fixture("products_formulas_openpyxl.xlsx"));
+        QCOMPARE(wb.sheetNames(), (QStringList{QStringLiteral("货品"), QStringLiteral("第二页")}));
+        const SheetTable t = wb.sheet(QStringLiteral("货品"));
+        QCOMPARE(t.rows.size(), 5);
+        QVERIFY(IsSheetNoValue(cell(t, 0, QStringLiteral("出库单价"))));
+        QCOMPARE(SheetCellText(cell(t, 0, QStringLiteral("出库单价"))), QStringLiteral("（公式无结果）"));
+        QCOMPARE(cell(t, 0, QStringLiteral("入库单价")), QVariant(10.0));
+        QVERIFY(IsSheetNoValue(cell(t, 1, QStringLiteral("货品编码"))));
+        QCOMPARE(cell(t, 1, QStringLiteral("货品名称")), QVariant(QStringLiteral("公式编码")));
+        QCOMPARE(cell(t, 4, QStringLiteral("货品编码")), QVariant(QStringLiteral("F5")));
+        const SheetTable t2 = wb.sheet(QStringLiteral("第二页"));
+        QCOMPARE(cell(t2, 0, QStringLiteral("名称")), QVariant(QStringLiteral("甲")));
+    }
+
     // Dates in an .xls by LibreOffice come through libfreexl as dates.
     void xlsDates()
     {

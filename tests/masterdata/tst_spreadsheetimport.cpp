@@ -3,6 +3,7 @@
 // findings, and that a stop or failure leaves nothing behind.
 #include "masterdata/productclasses.h"
 #include "masterdata/spreadsheetimport.h"
+#include "foundation/pinyin.h"
 
 #include "testdb.h"
 
@@ -51,6 +52,17 @@ double num(const QVariant &v)
     return v.isNull() ? -1 : v.toDouble();
 }
 
+// Rows "network" and "file": every file on both engines.
+void addEnginesAndFiles(std::initializer_list<const char *> files)
+{
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<QString>("file");
+    for (bool net : {false, true}) {
+        for (const char *f : files)
+            QTest::addRow("%s %s", net ? "postgres" : "sqlite", f) << net << QString::fromLatin1(f);
+    }
+}
+
 } // namespace
 
 class TestSpreadsheetImport : public QObject {
@@ -60,15 +72,7 @@ private slots:
     // the first column is skipped, empty prices are 0, barcode, specification
     // and unit are stored untrimmed, the note trimmed, every row gets the
     // chosen category and state.
-    void productsFromLibreOffice_data()
-    {
-        QTest::addColumn<bool>("network");
-        QTest::addColumn<QString>("file");
-        for (bool net : {false, true}) {
-            for (const char *f : {"products_lo.xlsx", "products_lo.xls"})
-                QTest::addRow("%s %s", net ? "postgres" : "sqlite", f) << net << QString::fromLatin1(f);
-        }
-    }
+    void productsFromLibreOffice_data() { addEnginesAndFiles({"products_lo.xlsx", "products_lo.xls"}); }
     void productsFromLibreOffice()
     {
         QFETCH(bool, network);
@@ -96,7 +100,10 @@ private slots:
         QCOMPARE(p.value(QStringLiteral("spclass")).toInt(), cls);
         QCOMPARE(p.value(QStringLiteral("spstate")).toString(), QStringLiteral("停用"));
         QCOMPARE(p.value(QStringLiteral("operman")).toString(), dm.vars().CurUserName);
-        QVERIFY(p.value(QStringLiteral("imcode")).toString().isEmpty());
+        // The pinyin code as the product editor fills it: a pinyin search
+        // finds imported products at once.
+        QCOMPARE(p.value(QStringLiteral("imcode")).toString(), GetPYCode(QStringLiteral("螺丝刀")));
+        QCOMPARE(p.value(QStringLiteral("imcode")).toString(), QStringLiteral("LSD"));
         QVERIFY(!p.value(QStringLiteral("inputdate")).isNull());
 
         p = row(dm, sql, QStringLiteral("S0002"));
@@ -270,15 +277,7 @@ private slots:
 
     // Employees: dates from date cells, text dates and empty cells; the sex
     // and state chosen are shared by all rows.
-    void employees_data()
-    {
-        QTest::addColumn<bool>("network");
-        QTest::addColumn<QString>("file");
-        for (bool net : {false, true}) {
-            for (const char *f : {"employees.xlsx", "employees_lo.xls"})
-                QTest::addRow("%s %s", net ? "postgres" : "sqlite", f) << net << QString::fromLatin1(f);
-        }
-    }
+    void employees_data() { addEnginesAndFiles({"employees.xlsx", "employees_lo.xls"}); }
     void employees()
     {
         QFETCH(bool, network);
@@ -305,6 +304,98 @@ private slots:
             QCOMPARE(e.value(QStringLiteral("empstate")).toString(), QStringLiteral("离职"));
         }
         QCOMPARE(rows.at(0).value(QStringLiteral("empphone")).toString(), QStringLiteral("13900000000"));
+    }
+
+    // Formula cells of a LibreOffice workbook (.xls and .xlsx) import with
+    // the results stored with them; a formula whose result is an error is
+    // named by the dry run, and nothing is stored until it is mended.
+    void formulasFromLibreOffice_data()
+    {
+        addEnginesAndFiles({"products_formulas_lo.xls", "products_formulas_lo.xlsx"});
+    }
+    void formulasFromLibreOffice()
+    {
+        QFETCH(bool, network);
+        QFETCH(QString, file);
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        Tdm &dm = ts.dm();
+        const int cls = addClass(dm, QStringLiteral("五金"));
+        const int before = count(dm, QStringLiteral("ZlSpInfo"));
+        SheetTable t = sheetOf(file);
+        const ImportMapping m = productMapping(t, cls);
+        const QList<ImportProblem> problems = DryRunImport(dm, ImportKind::Products, t, m);
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().describe(), QStringLiteral("第5行“出库单价”列是公式，计算结果是错误值“#DIV/0!”。"));
+        ImportResult r = RunImport(dm, ImportKind::Products, t, m);
+        QCOMPARE(int(r.status), int(ImportResult::Failed));
+        QCOMPARE(count(dm, QStringLiteral("ZlSpInfo")), before);
+
+        // Without that row the others are stored with their formulas' results.
+        t.rows.removeAt(3);
+        t.sheetRows.removeAt(3);
+        r = RunImport(dm, ImportKind::Products, t, m);
+        QCOMPARE(int(r.status), int(ImportResult::Done));
+        QCOMPARE(r.stored, 4);
+        const QString sql = QStringLiteral("SELECT * FROM ZlSpInfo WHERE SpCode=:k");
+        QCOMPARE(num(row(dm, sql, QStringLiteral("F1")).value(QStringLiteral("spoutprice"))), 13.0);
+        QCOMPARE(row(dm, sql, QStringLiteral("F2")).value(QStringLiteral("spname")).toString(),
+                 QStringLiteral("公式编码"));
+        const QVariantMap f3 = row(dm, sql, QStringLiteral("F3"));
+        QCOMPARE(f3.value(QStringLiteral("spname")).toString(), QStringLiteral("名称"));
+        QCOMPARE(f3.value(QStringLiteral("imcode")).toString(), QStringLiteral("MC"));
+        QCOMPARE(num(f3.value(QStringLiteral("spoutprice"))), 2.3333);
+        QCOMPARE(f3.value(QStringLiteral("spnote")).toString(), QStringLiteral("备注"));
+    }
+
+    // A workbook whose formulas hold no results (openpyxl): the dry run
+    // names every such cell, the rows are not imported (never a 0 price or
+    // a dropped row), and nothing is stored.
+    void formulasWithoutResults_data() { testdb::addEngines(); }
+    void formulasWithoutResults()
+    {
+        QFETCH(bool, network);
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        Tdm &dm = ts.dm();
+        const int cls = addClass(dm, QStringLiteral("五金"));
+        const int before = count(dm, QStringLiteral("ZlSpInfo"));
+        const SheetTable t = sheetOf(QStringLiteral("products_formulas_openpyxl.xlsx"), QStringLiteral("货品"));
+        const ImportMapping m = productMapping(t, cls);
+        QStringList found;
+        for (const ImportProblem &p : DryRunImport(dm, ImportKind::Products, t, m))
+            found << p.describe();
+        const QString noResult =
+            QStringLiteral("列是公式，文件中没有保存它的计算结果（请用EXCEL或WPS打开后保存，再导入）。");
+        QCOMPARE(found, (QStringList{
+                            QStringLiteral("第2行“出库单价”") + noResult, QStringLiteral("第3行“货品编码”") + noResult,
+                            QStringLiteral("第4行“货品名称”") + noResult, QStringLiteral("第4行“出库单价”") + noResult,
+                            QStringLiteral("第4行“备注”") + noResult, QStringLiteral("第5行“出库单价”") + noResult}));
+        const ImportResult r = RunImport(dm, ImportKind::Products, t, m);
+        QCOMPARE(int(r.status), int(ImportResult::Failed));
+        QCOMPARE(r.skipped, 0);
+        QCOMPARE(count(dm, QStringLiteral("ZlSpInfo")), before);
+    }
+
+    // A Chinese date typed as text, "2023年7月1日", is an entry date.
+    void chineseDates_data() { testdb::addEngines(); }
+    void chineseDates()
+    {
+        QFETCH(bool, network);
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        Tdm &dm = ts.dm();
+        const SheetTable t = sheetOf(QStringLiteral("employees_cndate.xlsx"));
+        ImportMapping m = DefaultImportMapping(ImportKind::Employees, t.columns);
+        const ImportResult r = RunImport(dm, ImportKind::Employees, t, m);
+        QVERIFY2(r.status == ImportResult::Done, qPrintable(r.message));
+        const auto rows = dm.rows(QStringLiteral("SELECT EmpCode, %1 AS d, IMCode FROM ZlEmployee WHERE EmpCode IN "
+                                                 "('E0101','E0102') ORDER BY EmpCode")
+                                      .arg(dm.dialect().dateText(QStringLiteral("EmpInDate"))));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).value(QStringLiteral("d")).toString(), QStringLiteral("2023-07-01"));
+        QCOMPARE(rows.at(1).value(QStringLiteral("d")).toString(), QStringLiteral("2023-12-31"));
+        QCOMPARE(rows.at(0).value(QStringLiteral("imcode")).toString(), GetPYCode(QStringLiteral("孙八")));
     }
 
     // An impossible date fails the employee import and names the row.

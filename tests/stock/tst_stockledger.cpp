@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include "documents/billline.h"
+#include "documents/billstore.h"
+#include "stock/stockbills.h"
 #include "documents/stockjournal.h"
 #include "foundation/tdm.h"
 #include "stock/stockledgercheck.h"
@@ -54,6 +56,8 @@ private slots:
     void staleTotalsAreReportedAndRecounted();
     void rowsOfNoProductAreWarnings_data() { testdb::addEngines(); }
     void rowsOfNoProductAreWarnings();
+    void billDatesInAnotherForm_data() { testdb::addEngines(); }
+    void billDatesInAnotherForm();
 };
 
 // A stock row whose product is not in the master data (made by hand), and an
@@ -214,6 +218,75 @@ void TestStockLedger::staleTotalsAreReportedAndRecounted()
     r = RunStockLedgerCheck(dm);
     QCOMPARE(findingsText(r), QString());
     QCOMPARE(costOf(dm, s.w1, QStringLiteral("A")), M("6.6667"));
+}
+
+// Every write path of the program stores a bill's date in the one form;
+// a date written in another form by SQL (or an older program) is listed by
+// the check, which the monthly totals and the reports of a period would
+// otherwise count apart.
+void TestStockLedger::billDatesInAnotherForm()
+{
+    QFETCH(bool, network);
+    TestAccountSet ts(network);
+    TESTDB_REQUIRE(ts);
+    Tdm &dm = ts.dm();
+    const int w1 = addWarehouse(dm, QStringLiteral("主仓库"));
+    const int w2 = addWarehouse(dm, QStringLiteral("副仓库"));
+    addProduct(dm, QStringLiteral("A"), QStringLiteral("甲"));
+    const QList<BillLine> lines{[] {
+        BillLine l;
+        l.sh = 1;
+        l.code = QStringLiteral("A");
+        l.name = QStringLiteral("甲");
+        l.qty = M("2");
+        l.price = M("3");
+        l.amount = M("6");
+        return l;
+    }()};
+    BillHeader h;
+    h.date = QDate(2026, 7, 5);
+    h.ckId = w1;
+    h.kind = BillReceipt;
+    const QString receipt = SxchStore(dm).insertBill(h, lines);
+    h.kind = BillStocktake;
+    const QString stocktake = StockBillStore(dm, BillStocktake).insertBill(h, lines);
+    h.kind = BillTransfer;
+    h.outCk = w1;
+    h.inCk = w2;
+    const QString transfer = StockBillStore(dm, BillTransfer).insertBill(h, lines);
+    const QString form = network ? QStringLiteral("2026-07-05 00:00:00") : QStringLiteral("2026-07-05");
+    for (const auto &[table, code] :
+         {std::pair{QStringLiteral("SXCH"), receipt}, std::pair{QStringLiteral("KCPD"), stocktake},
+          std::pair{QStringLiteral("CKDB"), transfer}})
+        QCOMPARE(dm.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE BillCode=:c")
+                               .arg(dm.dialect().storedDateText(QStringLiteral("dDate")), table),
+                           {{QStringLiteral(":c"), code}})
+                     .toString(),
+                 form);
+    QCOMPARE(FindBillDateForms(dm).size(), 0);
+    QCOMPARE(findingsText(RunStockLedgerCheck(dm)), QString());
+
+    // Dates written by hand: a day without leading zeros (the local engine
+    // keeps the text), a time of day (both engines keep it).
+    if (!network)
+        dm.exec(QStringLiteral("UPDATE SXCH SET dDate='2026-7-5' WHERE BillCode=:c"),
+                {{QStringLiteral(":c"), receipt}});
+    dm.exec(QStringLiteral("UPDATE CKDB SET dDate='2026-08-31T10:00:00' WHERE BillCode=:c"),
+            {{QStringLiteral(":c"), transfer}});
+    QStringList expected;
+    if (!network)
+        expected << QStringLiteral("F ||单据 %1 的日期格式不是 yyyy-mm-dd|2026-07-05|2026-7-5").arg(receipt);
+    expected << QStringLiteral("F ||单据 %1 的日期格式不是 yyyy-mm-dd|2026-08-31|%2")
+                    .arg(transfer,
+                         network ? QStringLiteral("2026-08-31 10:00:00") : QStringLiteral("2026-08-31T10:00:00"));
+    QCOMPARE(findingsText(RunStockLedgerCheck(dm)), expected.join(QLatin1Char('\n')));
+#ifdef KUCUNCTL_PATH
+    int rc = -1;
+    const QString out = kucunctl(ts, {QStringLiteral("check")}, &rc);
+    QCOMPARE(rc, 1);
+    QVERIFY2(out.contains(QStringLiteral("\t\t单据 %1 的日期格式不是 yyyy-mm-dd\t2026-08-31\t").arg(transfer)),
+             qPrintable(out));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestStockLedger)

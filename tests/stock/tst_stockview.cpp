@@ -105,6 +105,13 @@ void TestStockView::listConditions()
          {.warehouse = f.w1, .searchField = 0, .key = QStringLiteral(" S00001 "), .exact = true},
          {a + "S00001"}},
         {"specification", {.searchField = 2, .key = QStringLiteral("M6")}, {a + "S00003"}},
+        // The same containment search on both engines: without regard to
+        // case, and a wildcard of the keyword taken as typed.
+        {"any case", {.searchField = 2, .key = QStringLiteral("m6")}, {a + "S00003"}},
+        {"code in lower case",
+         {.searchField = 0, .key = QStringLiteral("s0000")},
+         {b + "S00001", b + "S00004", a + "S00001", a + "S00002", a + "S00003"}},
+        {"wildcard is a character", {.searchField = 0, .key = QStringLiteral("S_0001")}, {}},
         {"unit", {.searchField = 3, .key = QStringLiteral("把")}, {b + "S00004"}},
         {"quote in the text is data", {.searchField = 1, .key = QStringLiteral("x' OR '1'='1")}, {}},
         {"empty text adds nothing",

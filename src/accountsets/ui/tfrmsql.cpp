@@ -102,15 +102,18 @@ void TfrmSQL::execute()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (rbQuery->isChecked()) {
-        QString failure;
-        try {
-            m_ds->open(m_dm, text.trimmed());
-        } catch (const DbError &e) {
-            failure = e.message();
-        }
+        const Outcome r = RunSqlQuery(m_dm, text, [this](QSqlQuery &q, const QStringList &titles) {
+            m_ds->setColumns({});
+            m_ds->load(q);
+            const QStringList fields = m_ds->fieldNames();
+            QList<TGridColumn> columns;
+            for (int i = 0; i < fields.size(); ++i)
+                columns << TGridColumn{fields[i], titles.value(i, fields[i])};
+            m_ds->setColumns(columns);
+        });
         QApplication::restoreOverrideCursor();
-        if (!failure.isEmpty())
-            ShowWarning(QStringLiteral("查询失败：") + failure);
+        if (!r.ok())
+            ShowOutcome(r);
         else
             FitColumnsToData(DBGridMain);
         return;

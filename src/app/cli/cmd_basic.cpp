@@ -2,6 +2,7 @@
 #include "cli.h"
 #include "foundation/helpers.h"
 #include "foundation/pinyin.h"
+#include "foundation/sqlheaders.h"
 
 #include <QSqlRecord>
 #include <cmath>
@@ -19,6 +20,8 @@ static int cmdSql(const CliContext &ctx)
         QStringList head;
         for (int i = 0; i < rec.count(); ++i)
             head << rec.fieldName(i);
+        // The same header on both engines: the names the local engine gives.
+        head = ResultColumnNames(dm->dialect(), ctx.args.first(), head);
         out() << head.join(QLatin1Char('\t')) << "\n";
         while (q.next()) {
             QStringList row;

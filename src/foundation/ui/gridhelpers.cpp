@@ -228,7 +228,7 @@ bool ExportGridToXls(TDBGridEh *grid, const QString &fileName, const QString &sh
         int column;
         int field;
         bool number;
-        int decimals;
+        bool masked; // shown with a display mask: written with its number format
         lxw_format *format;
     };
     QVector<Out> outs;
@@ -236,12 +236,12 @@ bool ExportGridToXls(TDBGridEh *grid, const QString &fileName, const QString &sh
     for (int i = 0; i < cols.size(); ++i) {
         const int c = cols[i];
         const TGridColumn col = ds->columns().value(c);
-        Out o{c, ds->fieldIndex(col.field), ds->isNumericColumn(c) && !col.check, -1, nullptr};
+        Out o{c, ds->fieldIndex(col.field), ds->isNumericColumn(c) && !col.check, false, nullptr};
         if (o.number && !col.mask.isEmpty()) {
             o.format = workbook_add_format(wb);
             const QByteArray nf = numberFormat(col.mask).toUtf8();
             format_set_num_format(o.format, nf.constData());
-            o.decimals = std::min(MaskDecimals(col.mask), 4);
+            o.masked = true;
         }
         outs.append(o);
         const QByteArray title = ds->columnTitle(c).toUtf8();
@@ -259,9 +259,13 @@ bool ExportGridToXls(TDBGridEh *grid, const QString &fileName, const QString &sh
                 const QVariant v = ds->value(r, o.field);
                 if (v.isNull())
                     continue;
+                // The number as stored (four decimals, as the grid reads it),
+                // never rounded here: the column's number format shows it as
+                // the screen does (halves away from zero) and the
+                // spreadsheet keeps every decimal.
                 double d = v.toDouble();
-                if (o.decimals >= 0 && std::abs(d) < 9.0e10)
-                    d = Money::fromRaw(std::llround(d * double(Money::Scale))).rounded(o.decimals).toDouble();
+                if (o.masked && std::abs(d) < 9.0e10)
+                    d = Money::fromRaw(std::llround(d * double(Money::Scale))).toDouble();
                 ok = worksheet_write_number(ws, xr, xc, d, o.format) == LXW_NO_ERROR;
             } else {
                 const QString text = ds->displayText(r, o.column);
