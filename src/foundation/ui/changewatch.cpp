@@ -60,7 +60,9 @@ bool TChangeWatch::editing() const
 {
     if (!m_page || !m_page->isVisible() || QApplication::activeModalWidget())
         return true;
-    return m_grid && m_grid->state() == QAbstractItemView::EditingState;
+    // A cell editor is a child of the grid that has the focus.
+    QWidget *focus = QApplication::focusWidget();
+    return m_grid && focus && focus != m_grid && m_grid->isAncestorOf(focus);
 }
 
 void TChangeWatch::act()
