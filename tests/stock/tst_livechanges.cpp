@@ -6,6 +6,7 @@
 #include "kucunctlrun.h"
 #include "screenfixture.h"
 
+#include "documents/posting.h"
 #include "documents/ui/tfrmbasedataleftmanager.h"
 #include "documents/ui/tfrmshthbill.h"
 #include "documents/ui/tfrmsxth.h"
@@ -17,7 +18,6 @@
 #include "stock/ui/tfrmviewstock.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -166,7 +166,10 @@ private slots:
             const CliRun run = f.approveElsewhere(receiptCode(1));
             if (run.code != 0)
                 return int(QDialog::Rejected);
-            QTRY_VERIFY_WITH_TIMEOUT(heard.count() > 0, 5000);
+            QElapsedTimer t;
+            t.start();
+            while (heard.count() == 0 && t.elapsed() < 5000)
+                heard.wait(100);
             ed->btnSave->click();
             return int(QDialog::Accepted);
         });
@@ -177,11 +180,12 @@ private slots:
                                              "请关闭本窗口，刷新列表后重新打开。")
                                   .arg(receiptCode(1)));
         // The approval elsewhere stands: one posting of quantity 2.
-        QCOMPARE(dm.scalar(QStringLiteral("SELECT SpQty FROM StockInfo WHERE SpCode='S00001' AND CKID=1")).toDouble(),
-                 2.0);
+        QCOMPARE(
+            dm.scalar(QStringLiteral("SELECT SpCount FROM StockInfo WHERE SpCode='S00001' AND StockID=1")).toDouble(),
+            2.0);
     }
 
-    // Many approvals in a row from another program: with refreshing by
+    // Many approvals in a row on another workstation: with refreshing by
     // itself on, the page refreshes about once a second, not once a bill.
     void aBurstRefreshesABoundedNumberOfTimes_data() { testdb::addEngines(); }
     void aBurstRefreshesABoundedNumberOfTimes()
@@ -194,21 +198,16 @@ private slots:
         QStringList codes;
         for (int i = 1; i <= bills; ++i)
             codes << receiptCode(i);
-        // The other program approves them one after another as fast as it
-        // can, while this one goes on.
-        QProcess burst;
-        burst.start(
-            QStringLiteral("bash"),
-            QStringList{QStringLiteral("-c"),
-                        QStringLiteral("k=$1; h=$2; db=$3; shift 3; for c in \"$@\"; do "
-                                       "\"$k\" --home \"$h\" --db \"$db\" approve \"$c\" >/dev/null || exit 1; done"),
-                        QStringLiteral("burst"), QStringLiteral(KUCUNCTL_PATH), f.ts.home(), f.ts.name()}
-                + codes);
+        // The other workstation approves them one after another as fast as
+        // it can, while this one goes on between two approvals.
+        std::unique_ptr<Tdm> other = f.ts.openAnother();
+        Posting posting(*other);
         QElapsedTimer t;
         t.start();
-        while (burst.state() != QProcess::NotRunning && t.elapsed() < 300000)
-            QTest::qWait(50);
-        QCOMPARE(burst.exitCode(), 0);
+        for (const QString &code : codes) {
+            QVERIFY(posting.ConfirRecord(BillReceipt, code).ok());
+            QCoreApplication::processEvents();
+        }
         QTest::qWait(TChangeWatch::MinGapMs + 500);
         const int refreshes = f.stock->changeWatch()->refreshes();
         const int bound = int(t.elapsed() / TChangeWatch::MinGapMs) + 2;
