@@ -8,6 +8,7 @@
 #include "documents/billgridtext.h"
 #include "documents/billline.h"
 #include "documents/billsearch.h"
+#include "documents/billstore.h"
 #include "foundation/money.h"
 #include "foundation/tdm.h"
 
@@ -27,12 +28,6 @@ struct StockGridRow {
     QString note;
     bool isLine() const { return !code.trimmed().isEmpty(); }
 };
-
-// Table, number prefix and line table of a kind (BillStocktake or
-// BillTransfer).
-QString StockBillTable(BillKind kind);
-QString StockBillLineTable(BillKind kind);
-QString StockBillPrefix(BillKind kind);
 
 // --- stocktake -------------------------------------------------------------------------------
 
@@ -76,8 +71,6 @@ StockBillCheck CheckStocktakeBill(const QString &code, const QString &emp, const
 // is on).
 StockBillCheck CheckTransferBill(const QString &code, const QString &emp, const QString &inText, const QString &outText,
                                  const QList<StockGridRow> &rows);
-// Text of the refusal of a transfer whose two warehouses are the same.
-QString SameWarehouseText();
 
 // Warehouse ID of an IdNameText ("3)主仓库"); -1 when blank or unreadable.
 int WarehouseIdOf(const QString &idNameText);
@@ -90,50 +83,6 @@ QList<BillLine> StockLinesFromGrid(BillKind kind, const QList<StockGridRow> &row
 // Grid rows of stored lines, numbers shown with the masks and keeping their
 // exact values.
 QList<StockGridRow> StockGridFromLines(BillKind kind, const QList<BillLine> &lines, const RuntimeVars &v);
-
-// --- storage ------------------------------------------------------------------------------------
-
-class StockBillStore {
-public:
-    StockBillStore(Tdm &dm, BillKind kind);
-
-    // Stores a new draft with its lines in one transaction and returns the
-    // number stored (fetched now; a number another workstation took in the
-    // meantime is replaced by the next free one). Throws DbError.
-    QString insertBill(const BillHeader &h, const QList<BillLine> &lines);
-    // Rewrites the header of a draft and inserts or updates its lines by
-    // line number (stored lines not given stay), in one transaction. Refused
-    // for an approved or missing bill. Throws DbError.
-    void updateBill(const QString &storedCode, const BillHeader &h, const QList<BillLine> &lines);
-    // Header and lines ordered by SH; nullopt when there is no such bill.
-    std::optional<TypedBill> loadBill(const QString &billCode);
-    // Deletes header and lines together; refused for an approved bill.
-    void deleteBill(const QString &billCode);
-    // Whether a header of the number is stored (printing needs one).
-    bool billExists(const QString &billCode);
-    // The stored header row as the list shows it (columns in lower case);
-    // nullopt when there is no such bill.
-    std::optional<QVariantMap> listRow(const QString &billCode);
-
-    // Called with each number insertBill fetches, before storing it.
-    std::function<void(const QString &number)> onNumberFetched;
-
-private:
-    void check(const BillHeader &h, const QList<BillLine> &lines) const;
-    void writeHeader(const BillHeader &h, const QString &code, bool insert);
-    void writeLines(const QString &code, const QList<BillLine> &lines, bool upsert);
-    void refreshTotals(const QString &code);
-    Tdm &m_dm;
-    BillKind m_kind;
-};
-
-// --- lists --------------------------------------------------------------------------------------
-
-// Search fields of the stocktake list ("单据编号", "经手人") and the transfer
-// list.
-QList<SearchField> StockBillSearchFields(BillKind kind);
-// Every header of the criteria, in bill number order.
-QString StockBillListSql(const SqlDialect &d, BillKind kind, const TSearchObj &s);
 
 // --- stocktake product lookup -------------------------------------------------------------------
 

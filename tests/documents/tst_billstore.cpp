@@ -73,7 +73,7 @@ BillHeader header(int billType)
 QString storedLinesOf(Tdm &dm, const QString &code)
 {
     QStringList out;
-    for (const BillLine &l : ReadSxchLines(dm, code))
+    for (const BillLine &l : ReadBillLines(dm, BillReceipt, code))
         out << QStringLiteral("%1 %2 %3 %4 %5")
                    .arg(l.sh)
                    .arg(l.code, l.qty.toPlainString(), l.price.toPlainString(), l.amount.toPlainString());
@@ -97,7 +97,7 @@ private slots:
         TESTDB_REQUIRE(ts);
         masters(ts.dm());
         Tdm &dm = ts.dm();
-        SxchStore store(dm);
+        BillStore store(dm, BillReceipt);
         QList<BillLine> lines = {
             line(1, QStringLiteral("S1"), QStringLiteral("3"), QStringLiteral("1.335"), QStringLiteral("4.01")),
             line(2, QStringLiteral("S2"), QStringLiteral("2.5"), QStringLiteral("0.125"), QStringLiteral("0.3125")),
@@ -139,7 +139,7 @@ private slots:
         dm.exec(QStringLiteral("UPDATE SXCH SET IsSH=%1").arg(dm.dialect().boolLiteral(true)));
         QVERIFY_THROWS_EXCEPTION(DbError, store.updateBill(code, h, lines));
         // ... nor are their lines or the bill deleted.
-        QVERIFY_THROWS_EXCEPTION(DbError, store.deleteLine(QStringLiteral("SXCH_2"), code, 3));
+        QVERIFY_THROWS_EXCEPTION(DbError, DeleteBillLine(dm, QStringLiteral("SXCH_2"), code, 3));
         QVERIFY_THROWS_EXCEPTION(DbError, store.deleteBill(code));
         QCOMPARE(
             dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH_2 WHERE BillCode=:c"), {{QStringLiteral(":c"), code}})
@@ -149,7 +149,7 @@ private slots:
         // A bill deleted meanwhile is not silently recreated by a save.
         QVERIFY_THROWS_EXCEPTION(DbError, store.updateBill(QStringLiteral("RK.nope"), h, lines));
 
-        store.deleteLine(QStringLiteral("sxch_2"), code, 3);
+        DeleteBillLine(dm, QStringLiteral("sxch_2"), code, 3);
         // The header totals follow the deleted line.
         QCOMPARE(Money::fromVariant(dm.scalar(QStringLiteral("SELECT BillQty FROM SXCH WHERE BillCode=:c"),
                                               {{QStringLiteral(":c"), code}})),
@@ -158,7 +158,7 @@ private slots:
             dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH_2 WHERE BillCode=:c"), {{QStringLiteral(":c"), code}})
                 .toInt(),
             2);
-        QVERIFY_THROWS_EXCEPTION(DbError, store.deleteLine(QStringLiteral("ZlSpInfo"), code, 1));
+        QVERIFY_THROWS_EXCEPTION(DbError, DeleteBillLine(dm, QStringLiteral("ZlSpInfo"), code, 1));
         store.deleteBill(code);
         QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH_2")).toInt(), 0);
         QVERIFY(!store.loadBill(code).has_value());
@@ -172,8 +172,8 @@ private slots:
         TESTDB_REQUIRE(ts);
         masters(ts.dm());
         auto other = ts.openAnother();
-        SxchStore store(ts.dm());
-        SxchStore otherStore(*other);
+        BillStore store(ts.dm(), BillReceipt);
+        BillStore otherStore(*other, BillReceipt);
         bool first = true;
         store.onNumberFetched = [&](const QString &) {
             if (first) {
@@ -212,8 +212,9 @@ private slots:
         TESTDB_REQUIRE(ts);
         masters(ts.dm());
         Tdm &dm = ts.dm();
-        const QString code = SxchStore(dm).insertBill(
-            header(2), {line(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"))});
+        const QString code = BillStore(dm, BillReceipt)
+                                 .insertBill(header(2), {line(1, QStringLiteral("S1"), QStringLiteral("1"),
+                                                              QStringLiteral("2"), QStringLiteral("2"))});
 
         auto approving = std::make_unique<DbTransaction>(dm);
         dm.exec(QStringLiteral("UPDATE SXCH SET IsSH=:b, SHMan='别处' WHERE BillCode=:c"),
@@ -222,13 +223,13 @@ private slots:
         std::thread other([&] {
             std::unique_ptr<Tdm> own = ts.openAnother();
             try {
-                SxchStore store(*own);
+                BillStore store(*own, BillReceipt);
                 if (op == QLatin1String("save"))
                     store.updateBill(code, header(2),
                                      {line(1, QStringLiteral("S1"), QStringLiteral("9"), QStringLiteral("2"),
                                            QStringLiteral("18"))});
                 else if (op == QLatin1String("delete line"))
-                    store.deleteLine(QStringLiteral("SXCH_2"), code, 1);
+                    DeleteBillLine(*own, QStringLiteral("SXCH_2"), code, 1);
                 else
                     store.deleteBill(code);
             } catch (const DbError &e) {
@@ -252,7 +253,7 @@ private slots:
         TestAccountSet ts(network);
         TESTDB_REQUIRE(ts);
         masters(ts.dm());
-        SxchStore store(ts.dm());
+        BillStore store(ts.dm(), BillReceipt);
         const QList<BillLine> lines = {
             line(1, QStringLiteral("S1"), QStringLiteral("900000000000000"), QStringLiteral("0"), QStringLiteral("0")),
             line(2, QStringLiteral("S2"), QStringLiteral("50000000000000"), QStringLiteral("0"), QStringLiteral("0"))};
@@ -485,7 +486,7 @@ private slots:
         TESTDB_REQUIRE(ts);
         masters(ts.dm());
         Tdm &dm = ts.dm();
-        SxchStore store(dm);
+        BillStore store(dm, BillReceipt);
         const QString a = store.insertBill(
             header(2), {line(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"))});
         store.insertBill(

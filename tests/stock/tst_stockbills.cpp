@@ -48,7 +48,7 @@ QList<StockGridRow> rowsOf(const QStringList &defs)
 
 QVariantMap head(Tdm &dm, BillKind kind, const QString &code)
 {
-    const auto r = dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:c").arg(StockBillTable(kind)),
+    const auto r = dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:c").arg(BillKindOf(kind).table),
                            {{QStringLiteral(":c"), code}});
     return r.isEmpty() ? QVariantMap() : r.first();
 }
@@ -234,7 +234,7 @@ void TstStockBills::stocktakeStore()
     masters(ts.dm());
     Tdm &dm = ts.dm();
     dm.vars().CurUserName = QStringLiteral("李四");
-    StockBillStore store(dm, BillStocktake);
+    BillStore store(dm, BillStocktake);
 
     BillHeader h;
     h.date = QDate(2026, 3, 15);
@@ -312,7 +312,7 @@ void TstStockBills::transferStore()
     TESTDB_REQUIRE(ts);
     masters(ts.dm());
     Tdm &dm = ts.dm();
-    StockBillStore store(dm, BillTransfer);
+    BillStore store(dm, BillTransfer);
     BillHeader h;
     h.date = QDate(2026, 3, 15);
     h.man = QStringLiteral("张三");
@@ -375,7 +375,7 @@ void TstStockBills::numberTakenMeanwhile()
     masters(ts.dm());
     Tdm &dm = ts.dm();
     std::unique_ptr<Tdm> other = ts.openAnother();
-    StockBillStore store(dm, BillStocktake);
+    BillStore store(dm, BillStocktake);
     int fetched = 0;
     store.onNumberFetched = [&](const QString &number) {
         // Another workstation stores a bill under the first number fetched.
@@ -418,7 +418,7 @@ void TstStockBills::listStatements()
 
     auto codes = [&](BillKind kind, const TSearchObj &s) {
         QStringList out;
-        for (const QVariantMap &r : dm.rows(StockBillListSql(d, kind, s)))
+        for (const QVariantMap &r : dm.rows(BillListSql(d, kind, s)))
             out << r.value(QStringLiteral("billcode")).toString();
         return out.join(QLatin1Char(','));
     };
@@ -429,18 +429,18 @@ void TstStockBills::listStatements()
     s.FBs = bsCancel;
     QCOMPARE(codes(BillStocktake, s), QStringLiteral("PD.20160331-00001"));
     s.FBs = bsAll;
-    s.FFieldName = StockBillSearchFields(BillStocktake)[1].column;
+    s.FFieldName = BillSearchFields(BillStocktake)[1].column;
     s.FFieldValue = QStringLiteral("李");
     s.FLike = true;
     QCOMPARE(codes(BillStocktake, s), QStringLiteral("PD.20160331-00001"));
     s.FLike = false;
     QCOMPARE(codes(BillStocktake, s), QString());
     // A quote in the value is data, not statement text.
-    s.FFieldName = StockBillSearchFields(BillTransfer)[1].column;
+    s.FFieldName = BillSearchFields(BillTransfer)[1].column;
     s.FFieldValue = QStringLiteral("王五'");
     QCOMPARE(codes(BillTransfer, s), QStringLiteral("DB.20160315-00001"));
-    QCOMPARE(StockBillSearchFields(BillStocktake)[0].title, QStringLiteral("单据编号"));
-    QCOMPARE(StockBillSearchFields(BillTransfer)[1].title, QStringLiteral("经手人"));
+    QCOMPARE(BillSearchFields(BillStocktake)[0].title, QStringLiteral("单据编号"));
+    QCOMPARE(BillSearchFields(BillTransfer)[1].title, QStringLiteral("经手人"));
 }
 
 void TstStockBills::stocktakeLookup()
@@ -535,11 +535,11 @@ void TstStockBills::deleteLine()
     h.outCk = 1;
     h.inCk = 2;
     const QString move =
-        StockBillStore(dm, BillTransfer)
+        BillStore(dm, BillTransfer)
             .insertBill(h, StockLinesFromGrid(BillTransfer, rowsOf({QStringLiteral("1|A|甲|2|3|6"),
                                                                     QStringLiteral("2|B|乙|1.5|4|6")})));
     const QString take =
-        StockBillStore(dm, BillStocktake)
+        BillStore(dm, BillStocktake)
             .insertBill(h, StockLinesFromGrid(BillStocktake, rowsOf({QStringLiteral("1|A|甲|2|3|-1"),
                                                                      QStringLiteral("2|B|乙|1|1|0")})));
     auto totals = [&] {
@@ -550,7 +550,7 @@ void TstStockBills::deleteLine()
                + Money::fromVariant(r.value(QStringLiteral("billmoney"))).toPlainString();
     };
     QCOMPARE(totals(), QStringLiteral("3.5/12"));
-    SxchStore(dm).deleteLine(QStringLiteral("CKDB_2"), move, 1);
+    DeleteBillLine(dm, QStringLiteral("CKDB_2"), move, 1);
     QCOMPARE(stockfx::storedLines(dm, BillTransfer, move), QStringLiteral("2 B 1.5 4 6"));
     QCOMPARE(totals(), QStringLiteral("1.5/6"));
 
@@ -559,7 +559,7 @@ void TstStockBills::deleteLine()
         dm.exec(QStringLiteral("UPDATE %1 SET IsSH=%2 WHERE BillCode=:c").arg(table, dm.dialect().boolLiteral(true)),
                 {{QStringLiteral(":c"), code}});
         try {
-            SxchStore(dm).deleteLine(table + QStringLiteral("_2"), code, 2);
+            DeleteBillLine(dm, table + QStringLiteral("_2"), code, 2);
             QFAIL("line of an approved bill deleted");
         } catch (const DbError &e) {
             QCOMPARE(e.message(), QStringLiteral("已审核的单据不能修改，请去审后再修改。"));

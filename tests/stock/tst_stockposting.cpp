@@ -204,8 +204,8 @@ void TstStockPosting::stocktake()
     putStocktake(dm, QStringLiteral("PD.1"), false, lines);
 
     Posting posting(dm);
-    Outcome o = editor ? posting.ApproveStockBill(BillStocktake, QStringLiteral("PD.1"), true)
-                       : posting.ConfirStockBill(BillStocktake, QStringLiteral("PD.1"));
+    Outcome o = editor ? posting.ApproveBill(QStringLiteral("PD.1"), true, BillStocktake)
+                       : posting.ConfirRecord(BillStocktake, QStringLiteral("PD.1"));
     QVERIFY2(o.ok(), qPrintable(o.text()));
     if (editor) {
         QCOMPARE(o.kind, Outcome::Kind::Ok);
@@ -217,7 +217,7 @@ void TstStockPosting::stocktake()
     QCOMPARE(header(dm, QStringLiteral("KCPD"), QStringLiteral("PD.1")).isSH, true);
     QCOMPARE(header(dm, QStringLiteral("KCPD"), QStringLiteral("PD.1")).shMan, QStringLiteral("李四"));
 
-    o = posting.CancelStockBill(BillStocktake, QStringLiteral("PD.1"));
+    o = posting.CancelRecord(BillStocktake, QStringLiteral("PD.1"));
     QVERIFY2(o.ok(), qPrintable(o.text()));
     QCOMPARE(o.text(), QStringLiteral("单据去审成功。"));
     QCOMPARE(stockText(dm), unapproved);
@@ -279,15 +279,15 @@ void TstStockPosting::transfer()
     putTransfer(dm, QStringLiteral("DB.1"), false, lines);
 
     Posting posting(dm);
-    Outcome o = editor ? posting.ApproveStockBill(BillTransfer, QStringLiteral("DB.1"), false)
-                       : posting.ConfirStockBill(BillTransfer, QStringLiteral("DB.1"));
+    Outcome o = editor ? posting.ApproveBill(QStringLiteral("DB.1"), false, BillTransfer)
+                       : posting.ConfirRecord(BillTransfer, QStringLiteral("DB.1"));
     QVERIFY2(o.ok(), qPrintable(o.text()));
     if (!editor)
         QCOMPARE(o.text(), QStringLiteral("单据审核成功。"));
     QCOMPARE(stockText(dm), approved);
     QCOMPARE(header(dm, QStringLiteral("CKDB"), QStringLiteral("DB.1")).isSH, true);
 
-    o = posting.CancelStockBill(BillTransfer, QStringLiteral("DB.1"));
+    o = posting.CancelRecord(BillTransfer, QStringLiteral("DB.1"));
     QVERIFY2(o.ok(), qPrintable(o.text()));
     QCOMPARE(o.text(), QStringLiteral("单据去核成功。"));
     QCOMPARE(stockText(dm), unapproved);
@@ -306,8 +306,8 @@ void TstStockPosting::descriptiveFieldsAndCosQty()
     putStocktake(dm, QStringLiteral("PD.1"), false, QStringLiteral("A 2 1 1"));
     putTransfer(dm, QStringLiteral("DB.1"), false, QStringLiteral("B 1 1 1"));
     Posting posting(dm);
-    QVERIFY(posting.ConfirStockBill(BillStocktake, QStringLiteral("PD.1")).ok());
-    QVERIFY(posting.ApproveStockBill(BillTransfer, QStringLiteral("DB.1"), false).ok());
+    QVERIFY(posting.ConfirRecord(BillStocktake, QStringLiteral("PD.1")).ok());
+    QVERIFY(posting.ApproveBill(QStringLiteral("DB.1"), false, BillTransfer).ok());
     const auto rows = dm.rows(QStringLiteral("SELECT * FROM StockInfo ORDER BY StockID, SpCode"));
     QCOMPARE(rows.size(), 3);
     for (const QVariantMap &r : rows) {
@@ -385,11 +385,11 @@ void TstStockPosting::refusals()
     const BillKind k = BillKind(kind);
     Outcome o;
     if (verb == QLatin1String("approve"))
-        o = posting.ConfirStockBill(k, code);
+        o = posting.ConfirRecord(k, code);
     else if (verb == QLatin1String("unapprove"))
-        o = posting.CancelStockBill(k, code);
+        o = posting.CancelRecord(k, code);
     else
-        o = posting.ApproveStockBill(k, code, verb == QLatin1String("editor-add"));
+        o = posting.ApproveBill(code, verb == QLatin1String("editor-add"), k);
     QVERIFY(!o.ok());
     QCOMPARE(o.text(), text);
     QCOMPARE(o.caption, caption);
@@ -452,11 +452,11 @@ void TstStockPosting::failureRollsBack()
     for (const Case &c : cases) {
         Outcome o;
         if (c.road == QLatin1String("list-approve"))
-            o = posting.ConfirStockBill(c.kind, c.code);
+            o = posting.ConfirRecord(c.kind, c.code);
         else if (c.road == QLatin1String("list-unapprove"))
-            o = posting.CancelStockBill(c.kind, c.code);
+            o = posting.CancelRecord(c.kind, c.code);
         else
-            o = posting.ApproveStockBill(c.kind, c.code, false);
+            o = posting.ApproveBill(c.code, false, c.kind);
         const QString what = c.code + QLatin1Char(' ') + c.road + QLatin1Char(' ') + o.text();
         QVERIFY2(!o.ok(), qPrintable(what));
         QCOMPARE(o.kind, c.outcome);
@@ -544,11 +544,11 @@ void TstStockPosting::transfersBothWays()
                 const int how = int(rnd() % 3);
                 Outcome o;
                 if (how == 0)
-                    o = posting.ConfirStockBill(bills[b].kind, bills[b].code);
+                    o = posting.ConfirRecord(bills[b].kind, bills[b].code);
                 else if (how == 1)
-                    o = posting.ApproveStockBill(bills[b].kind, bills[b].code, false);
+                    o = posting.ApproveBill(bills[b].code, false, bills[b].kind);
                 else
-                    o = posting.CancelStockBill(bills[b].kind, bills[b].code);
+                    o = posting.CancelRecord(bills[b].kind, bills[b].code);
                 if (o.ok()) {
                     (how == 2 ? unapprovals : approvals)[w][b]++;
                 } else if (o.kind != Outcome::Kind::Warning) {

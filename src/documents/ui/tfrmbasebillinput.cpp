@@ -862,7 +862,7 @@ bool TfrmBaseBillInput::DeleteDetailInfo(const QString &strDetailTableName, cons
         // yet nothing is deleted there (its number may belong to a bill
         // another workstation has stored meanwhile).
         if (!strBillCode.trimmed().isEmpty())
-            SxchStore(dm()).deleteLine(strDetailTableName, strBillCode, iSH);
+            DeleteBillLine(dm(), strDetailTableName, strBillCode, iSH);
     } catch (const DbError &e) {
         ShowError(QStringLiteral("删除失败：") + e.message(), CaptionError);
         return false;

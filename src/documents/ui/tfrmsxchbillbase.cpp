@@ -179,7 +179,7 @@ BillMasks TfrmSxchBillBase::masks() const
 
 bool TfrmSxchBillBase::LoadBill(const QString &ABillCode, bool withContacts)
 {
-    const std::optional<TypedBill> bill = SxchStore(dm()).loadBill(ABillCode);
+    const std::optional<TypedBill> bill = ReadBill(dm(), BillKind(m_billType), ABillCode);
     if (!bill)
         return false;
     const BillHeader &hd = bill->header;
@@ -297,7 +297,8 @@ bool TfrmSxchBillBase::NewBill()
         FCusMan.clear();
         dDate->setDate(QDate::currentDate());
         edtCode->setText(
-            dm().GetBillCode(QStringLiteral("SXCH"), QStringLiteral("BillCode"), SxchPrefix(m_billType)).trimmed());
+            dm().GetBillCode(QStringLiteral("SXCH"), QStringLiteral("BillCode"), BillKindOf(m_billType).prefix)
+                .trimmed());
         edtCustomName->clear();
         edtMoney->setText(Money().format(dm().vars().MoneySet));
         edtQty->setText(QStringLiteral("0"));
@@ -404,7 +405,7 @@ bool TfrmSxchBillBase::InsertBill()
     if (!typedLines(gridRows(), &lines))
         return false;
     try {
-        const QString code = SxchStore(dm()).insertBill(headerFromForm(), lines);
+        const QString code = BillStore(dm(), BillKind(m_billType)).insertBill(headerFromForm(), lines);
         // The number shown is the number stored (another workstation may have
         // taken the one shown when the bill was opened).
         edtCode->setText(code);
@@ -422,7 +423,7 @@ bool TfrmSxchBillBase::UpdateBill()
     if (!typedLines(gridRows(), &lines))
         return false;
     try {
-        SxchStore(dm()).updateBill(storedBillCode(), headerFromForm(), lines);
+        BillStore(dm(), BillKind(m_billType)).updateBill(storedBillCode(), headerFromForm(), lines);
         return true;
     } catch (const DbError &e) {
         ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);

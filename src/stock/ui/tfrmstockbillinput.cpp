@@ -48,7 +48,7 @@ void TfrmStockBillInput::clearLines()
 
 bool TfrmStockBillInput::LoadBill(const QString &ABillCode)
 {
-    const std::optional<TypedBill> bill = StockBillStore(dm(), m_kind).loadBill(ABillCode);
+    const std::optional<TypedBill> bill = BillStore(dm(), m_kind).loadBill(ABillCode);
     if (!bill)
         return false;
     showHeader(bill->header);
@@ -94,7 +94,7 @@ bool TfrmStockBillInput::InsertBill()
 {
     try {
         const QList<BillLine> lines = StockLinesFromGrid(m_kind, gridRows());
-        const QString code = StockBillStore(dm(), m_kind).insertBill(headerFromForm(), lines);
+        const QString code = BillStore(dm(), m_kind).insertBill(headerFromForm(), lines);
         // The number shown is the number stored (another workstation may
         // have taken the one shown when the bill was opened).
         edtCode->setText(code);
@@ -110,7 +110,7 @@ bool TfrmStockBillInput::UpdateBill()
 {
     try {
         const QList<BillLine> lines = StockLinesFromGrid(m_kind, gridRows());
-        StockBillStore(dm(), m_kind).updateBill(storedBillCode(), headerFromForm(), lines);
+        BillStore(dm(), m_kind).updateBill(storedBillCode(), headerFromForm(), lines);
         return true;
     } catch (const DbError &e) {
         ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
@@ -124,7 +124,7 @@ bool TfrmStockBillInput::ApproveBill()
     // warehouses and lines), so that an unapproval from the list takes back
     // exactly what was posted.
     Posting posting(dm());
-    const Outcome o = posting.ApproveStockBill(m_kind, storedBillCode(), FOpt == otAdd);
+    const Outcome o = posting.ApproveBill(storedBillCode(), FOpt == otAdd, m_kind);
     if (!o.ok()) {
         ShowOutcome(o);
         return false;
@@ -140,7 +140,7 @@ void TfrmStockBillInput::PrintBill()
     // save is not yet this bill's.
     const QString code = storedBillCode();
     try {
-        const bool found = !code.isEmpty() && StockBillStore(dm(), m_kind).billExists(code);
+        const bool found = !code.isEmpty() && BillStore(dm(), m_kind).billExists(code);
         if (!found) {
             ShowWarning(QStringLiteral("不能执行打印，系统找不到该单据，请保存本单据再执行打印。"), CaptionWarning);
             return;

@@ -2,7 +2,7 @@
 // What the stocktake editor (TfrmKCPDBill) and the transfer editor
 // (TfrmCKDBBill) share on top of the bill editor framework: the kind, the
 // grid rows as text, loading a stored bill with its line numbering, storing
-// through StockBillStore, approving through the posting component, printing
+// through BillStore, approving through the posting component, printing
 // the stored bill, and the warehouse drop-downs.
 #include "documents/ui/tfrmbasebillinput.h"
 
@@ -31,7 +31,7 @@ protected:
     virtual BillHeader headerFromForm() const = 0;
     // Header boxes from a stored header.
     virtual void showHeader(const BillHeader &h) = 0;
-    QString detailTable() const override { return StockBillLineTable(m_kind); }
+    QString detailTable() const override { return BillKindOf(m_kind).lineTable; }
 
     // Warehouse box: refilled when it drops down; a text not in the list is
     // added (a warehouse renamed or deleted since the bill was saved).
