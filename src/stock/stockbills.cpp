@@ -54,8 +54,6 @@ bool sameCell(const GridNumber &a, const GridNumber &b)
     return a.text == b.text && a.exact == b.exact && a.basisQty == b.basisQty && a.basisPrice == b.basisPrice;
 }
 
-const QString TextIncomplete = QStringLiteral("表格中的商品资料填写不完整。");
-const QString TextTransferIncomplete = QStringLiteral("表格中的商品资料填写不完整。如数量,单价等");
 } // namespace
 
 int WarehouseIdOf(const QString &idNameText)
@@ -74,126 +72,35 @@ QString StocktakeDifferenceText(const QString &counted, const QString &system, c
     return (cellMoney(counted) - cellMoney(system)).format(countMask);
 }
 
-QList<int> RecalcDifferences(QList<StockGridRow> &rows, const QString &countMask)
+QList<int> RecalcDifferences(QList<BillRow> &rows, const QString &countMask)
 {
     QList<int> changed;
     for (int i = 0; i < rows.size(); ++i) {
-        StockGridRow &r = rows[i];
-        if (blank(r.code) || blank(r.name) || r.c5.blank() || r.c6.blank())
+        BillRow &r = rows[i];
+        if (blank(r.code) || blank(r.name) || r.qty.blank() || r.price.blank())
             continue;
-        const Money counted = orZero(r.c5);
-        const Money system = orZero(r.c6);
-        if (r.c7.unchanged() && r.c7.basisQty == counted && r.c7.basisPrice == system)
+        const Money counted = orZero(r.qty);
+        const Money system = orZero(r.price);
+        if (r.amount.unchanged() && r.amount.basisQty == counted && r.amount.basisPrice == system)
             continue;
         const GridNumber diff = computedCell([&] { return MoneySub(counted, system); }, countMask, counted, system);
-        if (!sameCell(diff, r.c7)) {
-            r.c7 = diff;
+        if (!sameCell(diff, r.amount)) {
+            r.amount = diff;
             changed << i;
         }
     }
     return changed;
-}
-
-// --- transfer -------------------------------------------------------------------------------------
-
-QList<int> RecalcTransferAmounts(QList<StockGridRow> &rows, const QString &priceMask)
-{
-    QList<int> changed;
-    const int decimals = MaskDecimals(priceMask);
-    for (int i = 0; i < rows.size(); ++i) {
-        StockGridRow &r = rows[i];
-        if (blank(r.code) || blank(r.name) || r.c5.blank() || r.c6.blank())
-            continue;
-        const Money qty = orZero(r.c5);
-        const Money price = orZero(r.c6);
-        if (r.c7.unchanged() && r.c7.basisQty == qty && r.c7.basisPrice == price)
-            continue;
-        const GridNumber amount =
-            computedCell([&] { return MoneyMulShown(qty, price, decimals); }, priceMask, qty, price);
-        if (!sameCell(amount, r.c7)) {
-            r.c7 = amount;
-            changed << i;
-        }
-    }
-    return changed;
-}
-
-TransferTotals SumTransferRows(const QList<StockGridRow> &rows)
-{
-    TransferTotals t;
-    try {
-        for (const StockGridRow &r : rows) {
-            if (blank(r.code) || r.c5.blank() || r.c6.blank() || r.c7.blank())
-                continue;
-            t.qty = MoneyAdd(t.qty, orZero(r.c5));
-            t.money = MoneyAdd(t.money, orZero(r.c7));
-        }
-    } catch (const MoneyOverflow &) {
-        t = TransferTotals();
-        t.overflow = true;
-    }
-    return t;
-}
-
-// --- checks ---------------------------------------------------------------------------------------
-
-StockBillCheck CheckStocktakeBill(const QString &code, const QString &emp, const QString &warehouseText,
-                                  const QList<StockGridRow> &rows)
-{
-    if (blank(code))
-        return {false, QStringLiteral("单据编号不能为空。"), QStringLiteral("edtCode")};
-    if (blank(emp))
-        return {false, QStringLiteral("请选择经手人。"), QStringLiteral("edtEmp")};
-    if (blank(warehouseText))
-        return {false, QStringLiteral("请选择盘点的仓库。"), QStringLiteral("cbbInStock"), true};
-    bool any = false;
-    for (const StockGridRow &r : rows) {
-        if (blank(r.code))
-            continue;
-        any = true;
-        if (blank(r.name) || r.c5.blank() || r.c6.blank() || r.c7.blank())
-            return {false, TextIncomplete, QStringLiteral("strGrid")};
-    }
-    if (!any)
-        return {false, TextIncomplete, QStringLiteral("strGrid")};
-    return {};
-}
-
-StockBillCheck CheckTransferBill(const QString &code, const QString &emp, const QString &inText, const QString &outText,
-                                 const QList<StockGridRow> &rows)
-{
-    if (blank(code))
-        return {false, QStringLiteral("单据编号不能为空。"), QStringLiteral("edtCode")};
-    if (blank(emp))
-        return {false, QStringLiteral("请选择经手人。"), QStringLiteral("edtEmp")};
-    if (blank(inText))
-        return {false, QStringLiteral("请选择调入的仓库。"), QStringLiteral("cbbInCK"), true};
-    if (blank(outText))
-        return {false, QStringLiteral("请选择调出的仓库。"), QStringLiteral("cbbOutCK"), true};
-    if (TextBefore(outText, QStringLiteral(")")).trimmed() == TextBefore(inText, QStringLiteral(")")).trimmed())
-        return {false, SameWarehouseText(), QStringLiteral("cbbInCK"), true};
-    bool any = false;
-    for (const StockGridRow &r : rows) {
-        if (blank(r.code))
-            continue;
-        any = true;
-        if (blank(r.name) || r.c5.blank() || r.c6.blank() || r.c7.blank())
-            return {false, TextTransferIncomplete, QStringLiteral("strGrid")};
-    }
-    if (!any)
-        return {false, TextTransferIncomplete, QStringLiteral("strGrid")};
-    return {};
 }
 
 // --- grid <-> lines -------------------------------------------------------------------------------
 
-QList<BillLine> StockLinesFromGrid(BillKind kind, const QList<StockGridRow> &rows)
+QList<BillLine> StockLinesFromGrid(BillKind kind, const QList<BillRow> &rows)
 {
     QList<BillLine> out;
-    for (const StockGridRow &r : rows) {
+    for (const BillRow &r : rows) {
         if (blank(r.code))
             continue;
-        if (kind == BillTransfer ? r.c5.blank() : r.c7.blank())
+        if (kind == BillTransfer ? r.qty.blank() : r.amount.blank())
             continue;
         BillLine l;
         bool okSh = false;
@@ -206,24 +113,24 @@ QList<BillLine> StockLinesFromGrid(BillKind kind, const QList<StockGridRow> &row
         l.dw = r.dw.trimmed();
         l.note = r.note.trimmed();
         if (kind == BillTransfer) {
-            l.qty = storedMoney(r.c5, QStringLiteral("数量"));
-            l.price = storedMoney(r.c6, QStringLiteral("单价"));
-            l.amount = storedMoney(r.c7, QStringLiteral("金额"));
+            l.qty = storedMoney(r.qty, QStringLiteral("数量"));
+            l.price = storedMoney(r.price, QStringLiteral("单价"));
+            l.amount = storedMoney(r.amount, QStringLiteral("金额"));
         } else {
-            l.countedQty = storedMoney(r.c5, QStringLiteral("实际库存"));
-            l.systemQty = storedMoney(r.c6, QStringLiteral("系统库存"));
-            l.qty = storedMoney(r.c7, QStringLiteral("损溢数量"));
+            l.countedQty = storedMoney(r.qty, QStringLiteral("实际库存"));
+            l.systemQty = storedMoney(r.price, QStringLiteral("系统库存"));
+            l.qty = storedMoney(r.amount, QStringLiteral("损溢数量"));
         }
         out << l;
     }
     return out;
 }
 
-QList<StockGridRow> StockGridFromLines(BillKind kind, const QList<BillLine> &lines, const RuntimeVars &v)
+QList<BillRow> StockGridFromLines(BillKind kind, const QList<BillLine> &lines, const RuntimeVars &v)
 {
-    QList<StockGridRow> out;
+    QList<BillRow> out;
     for (const BillLine &l : lines) {
-        StockGridRow r;
+        BillRow r;
         r.sh = QString::number(l.sh);
         r.code = l.code;
         r.name = l.name;
@@ -231,17 +138,17 @@ QList<StockGridRow> StockGridFromLines(BillKind kind, const QList<BillLine> &lin
         r.dw = l.dw;
         r.note = l.note;
         if (kind == BillTransfer) {
-            r.c5 = GridNumber::of(l.qty, v.CountSet);
-            r.c6 = GridNumber::of(l.price, v.PriceSet);
-            r.c7 = GridNumber::of(l.amount, v.MoneySet);
-            r.c7.basisQty = l.qty;
-            r.c7.basisPrice = l.price;
+            r.qty = GridNumber::of(l.qty, v.CountSet);
+            r.price = GridNumber::of(l.price, v.PriceSet);
+            r.amount = GridNumber::of(l.amount, v.MoneySet);
+            r.amount.basisQty = l.qty;
+            r.amount.basisPrice = l.price;
         } else {
-            r.c5 = GridNumber::of(l.countedQty, v.CountSet);
-            r.c6 = GridNumber::of(l.systemQty, v.CountSet);
-            r.c7 = GridNumber::of(l.qty, v.CountSet);
-            r.c7.basisQty = l.countedQty;
-            r.c7.basisPrice = l.systemQty;
+            r.qty = GridNumber::of(l.countedQty, v.CountSet);
+            r.price = GridNumber::of(l.systemQty, v.CountSet);
+            r.amount = GridNumber::of(l.qty, v.CountSet);
+            r.amount.basisQty = l.countedQty;
+            r.amount.basisPrice = l.systemQty;
         }
         out << r;
     }

@@ -80,6 +80,19 @@ QString storedLinesOf(Tdm &dm, const QString &code)
     return out.join(QLatin1Char(';'));
 }
 
+// The save check of a receipt (billType 2) or issue (1) editor with these boxes.
+Outcome check(int billType, const QString &code, const QString &emp, const QString &partner, const QString &type,
+              const QString &warehouse, const QList<BillRow> &rows)
+{
+    BillForm f;
+    f.code = code;
+    f.emp = emp;
+    f.partner = partner;
+    f.type = type;
+    f.warehouse = warehouse;
+    return CheckBillForm(billType == 1 ? BillIssue : BillReceipt, f, rows);
+}
+
 QString today()
 {
     return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
@@ -368,39 +381,39 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, message);
         const QList<BillRow> rows = {row(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("2"))};
-        const BillCheck c = CheckSxchBill(billType, QStringLiteral("RK.1"), QStringLiteral("张三"), partner, type,
-                                          QStringLiteral("1)主仓库"), rows);
-        QVERIFY(!c.ok);
+        const Outcome c = check(billType, QStringLiteral("RK.1"), QStringLiteral("张三"), partner, type,
+                                QStringLiteral("1)主仓库"), rows);
+        QVERIFY(!c.ok());
         QCOMPARE(c.message, message);
     }
 
     void checkLinesAndBasics()
     {
         const QList<BillRow> ok = {row(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("2"))};
-        QCOMPARE(CheckSxchBill(2, QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                               QStringLiteral("1)x"), ok)
+        QCOMPARE(check(2, QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                       QStringLiteral("1)x"), ok)
                      .message,
                  QStringLiteral("单据编号不能为空。"));
-        QCOMPARE(CheckSxchBill(2, QStringLiteral("RK"), QString(), QStringLiteral("b"), QStringLiteral("c"),
-                               QStringLiteral("1)x"), ok)
+        QCOMPARE(check(2, QStringLiteral("RK"), QString(), QStringLiteral("b"), QStringLiteral("c"),
+                       QStringLiteral("1)x"), ok)
                      .message,
                  QStringLiteral("请选择经手人。"));
-        QCOMPARE(CheckSxchBill(1, QStringLiteral("CK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                               QString(), ok)
-                     .message,
-                 QStringLiteral("请选择发货仓。"));
-        QVERIFY(CheckSxchBill(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                              QStringLiteral("1)x"), ok)
-                    .ok);
+        QCOMPARE(
+            check(1, QStringLiteral("CK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QString(), ok)
+                .message,
+            QStringLiteral("请选择发货仓。"));
+        QVERIFY(check(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                      QStringLiteral("1)x"), ok)
+                    .ok());
         BillRow noPrice = row(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("2"));
         noPrice.price = GridNumber();
         const QString incomplete = QStringLiteral("表格中的货品资料填写不完整。如：数量、单价等货品信息");
-        QCOMPARE(CheckSxchBill(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                               QStringLiteral("1)x"), {noPrice})
+        QCOMPARE(check(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                       QStringLiteral("1)x"), {noPrice})
                      .message,
                  incomplete);
-        QCOMPARE(CheckSxchBill(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                               QStringLiteral("1)x"), {BillRow{}})
+        QCOMPARE(check(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                       QStringLiteral("1)x"), {BillRow{}})
                      .message,
                  incomplete);
     }

@@ -318,24 +318,16 @@ bool TfrmSxchBillBase::NewBill()
     }
 }
 
-void TfrmSxchBillBase::focusControl(const QString &name)
-{
-    if (QWidget *w = findChild<QWidget *>(name)) {
-        w->setFocus();
-        if (auto *e = qobject_cast<QLineEdit *>(w))
-            e->selectAll();
-    }
-}
-
 bool TfrmSxchBillBase::CheckBill()
 {
-    const BillCheck c = CheckSxchBill(m_billType, edtCode->text(), edtEmp->text(), edtCustomName->text(),
-                                      cbbType->text(), cbbStock->currentText(), gridRows());
-    if (!c.ok) {
-        ShowWarning(c.message, CaptionWarning);
-        focusControl(c.focus);
+    BillForm form;
+    form.code = edtCode->text();
+    form.emp = edtEmp->text();
+    form.partner = edtCustomName->text();
+    form.type = cbbType->text();
+    form.warehouse = cbbStock->currentText();
+    if (!ShowOutcome(CheckBillForm(BillKind(m_billType), form, gridRows()), this))
         return false;
-    }
     if (!CheckLinesAndWarehouses({{cbbStock, lblStock->text()}}))
         return false;
     if (!isReceipt() && dm().vars().NotOutStock)

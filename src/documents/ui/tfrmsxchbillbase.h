@@ -77,7 +77,6 @@ private:
     bool warehouseChosen(const QString &message);
     void fillFromPick(int row, const QStringList &codes);
     void setStockText(const QString &text);
-    void focusControl(const QString &name);
 
     int m_billType;
 };

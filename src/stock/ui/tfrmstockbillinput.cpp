@@ -18,20 +18,20 @@ TfrmStockBillInput::TfrmStockBillInput(Tdm &dm, BillKind kind, QWidget *parent)
 
 TfrmStockBillInput::~TfrmStockBillInput() = default;
 
-QList<StockGridRow> TfrmStockBillInput::gridRows() const
+QList<BillRow> TfrmStockBillInput::gridRows() const
 {
-    QList<StockGridRow> rows;
+    QList<BillRow> rows;
     rows.reserve(strGrid->rowCount());
     for (int r = 1; r < strGrid->rowCount(); ++r) {
-        StockGridRow g;
+        BillRow g;
         g.sh = strGrid->cell(r, 0);
         g.code = strGrid->cell(r, 1);
         g.name = strGrid->cell(r, 2);
         g.kg = strGrid->cell(r, 3);
         g.dw = strGrid->cell(r, 4);
-        g.c5 = strGrid->number(r, 5);
-        g.c6 = strGrid->number(r, 6);
-        g.c7 = strGrid->number(r, 7);
+        g.qty = strGrid->number(r, 5);
+        g.price = strGrid->number(r, 6);
+        g.amount = strGrid->number(r, 7);
         g.note = strGrid->cell(r, 8);
         rows << g;
     }
@@ -53,20 +53,20 @@ bool TfrmStockBillInput::LoadBill(const QString &ABillCode)
         return false;
     showHeader(bill->header);
     edtCode->setText(bill->header.billCode);
-    const QList<StockGridRow> rows = StockGridFromLines(m_kind, bill->lines, dm().vars());
+    const QList<BillRow> rows = StockGridFromLines(m_kind, bill->lines, dm().vars());
     m_filling = true;
     strGrid->clearLines();
     int row = 1;
     int next = 1;
-    for (const StockGridRow &l : rows) {
+    for (const BillRow &l : rows) {
         if (row >= strGrid->rowCount())
             break;
         const QString cells[] = {l.sh, l.code, l.name, l.kg, l.dw};
         for (int c = 0; c < 5; ++c)
             strGrid->setCell(row, c, cells[c]);
-        strGrid->setNumber(row, 5, l.c5);
-        strGrid->setNumber(row, 6, l.c6);
-        strGrid->setNumber(row, 7, l.c7);
+        strGrid->setNumber(row, 5, l.qty);
+        strGrid->setNumber(row, 6, l.price);
+        strGrid->setNumber(row, 7, l.amount);
         strGrid->setCell(row, 8, l.note);
         next = l.sh.toInt() + 1;
         ++row;
@@ -177,15 +177,12 @@ void TfrmStockBillInput::setBoxText(QComboBox *box, const QString &text)
     box->setCurrentIndex(i);
 }
 
-void TfrmStockBillInput::focusCheck(const StockBillCheck &c)
+bool TfrmStockBillInput::showCheck(const Outcome &check)
 {
-    QWidget *w = findChild<QWidget *>(c.focus);
-    if (!w)
-        return;
-    w->setFocus();
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->selectAll();
-    if (c.dropDown)
-        if (auto *box = qobject_cast<QComboBox *>(w))
-            box->showPopup();
+    if (ShowOutcome(check, this))
+        return true;
+    // A warehouse list to choose from is dropped down.
+    if (auto *box = findChild<QComboBox *>(check.field))
+        box->showPopup();
+    return false;
 }

@@ -22,7 +22,7 @@ public:
     void PrintBill() override;
 
     // The grid's line rows (rows 1.. with their cells as text).
-    QList<StockGridRow> gridRows() const;
+    QList<BillRow> gridRows() const;
     // Fills the form from the stored bill; false when there is no such bill.
     bool LoadBill(const QString &ABillCode);
 
@@ -37,8 +37,9 @@ protected:
     // added (a warehouse renamed or deleted since the bill was saved).
     void wireWarehouseBox(TDropDownBox *box);
     static void setBoxText(QComboBox *box, const QString &text);
-    // Focus (and drop down) the control a check names.
-    void focusCheck(const StockBillCheck &c);
+    // Shows a failed save check and focuses its control (a warehouse list
+    // dropped down); true when the check passed.
+    bool showCheck(const Outcome &check);
     // Empties the lines and numbers them 1..50.
     void clearLines();
     // The common part of opening a stored bill in edit or view mode; false
