@@ -1086,3 +1086,27 @@ void TfrmBaseBillInput::PrintBill()
         ShowError(QStringLiteral("打印出错,读取系统表失败，错误信息：") + e.message(), CaptionError);
     }
 }
+
+bool TfrmBaseBillInput::askStockQuestions(int warehouseId)
+{
+    for (int r = 1; r < strGrid->rowCount(); ++r) {
+        const QString code = strGrid->cell(r, 1).trimmed();
+        const GridNumber qtyCell = strGrid->number(r, 5);
+        if (code.isEmpty() || qtyCell.blank())
+            continue;
+        const Money qty = qtyCell.value().value_or(Money());
+        bool shortOfStock = false;
+        try {
+            shortOfStock = dm().CheckStock(code, warehouseId, qty);
+        } catch (const DbError &e) {
+            ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
+            return false;
+        }
+        if (shortOfStock
+            && !AskYesNo(QStringLiteral("商品【") + code
+                             + QStringLiteral("】的当前出库数量大于该商品的库存数量，是否继续保存该单据？"),
+                         CaptionQuestion))
+            return false;
+    }
+    return true;
+}

@@ -199,6 +199,9 @@ protected:
     void done(int r) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+    // Asks, for each line that takes more out of the warehouse than its
+    // stock holds, whether to save anyway; false on No or a failed lookup.
+    bool askStockQuestions(int warehouseId);
     // The lines a save stores, from the grid; false after showing why a
     // cell cannot be read.
     virtual bool linesFromGrid(QList<BillLine> *lines) = 0;

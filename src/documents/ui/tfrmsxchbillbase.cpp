@@ -288,32 +288,7 @@ bool TfrmSxchBillBase::CheckBill()
     if (!CheckLinesAndWarehouses({{cbbStock, lblStock->text()}}))
         return false;
     if (!isReceipt() && dm().vars().NotOutStock)
-        return askStockQuestions();
-    return true;
-}
-
-bool TfrmSxchBillBase::askStockQuestions()
-{
-    const int ck = warehouseId();
-    for (int r = 1; r < strGrid->rowCount(); ++r) {
-        const QString code = strGrid->cell(r, 1).trimmed();
-        const GridNumber qtyCell = strGrid->number(r, 5);
-        if (code.isEmpty() || qtyCell.blank())
-            continue;
-        const Money qty = qtyCell.value().value_or(Money());
-        bool shortOfStock = false;
-        try {
-            shortOfStock = dm().CheckStock(code, ck, qty);
-        } catch (const DbError &e) {
-            ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
-            return false;
-        }
-        if (shortOfStock
-            && !AskYesNo(QStringLiteral("商品【") + code
-                             + QStringLiteral("】的当前出库数量大于该商品的库存数量，是否继续保存该单据？"),
-                         CaptionQuestion))
-            return false;
-    }
+        return askStockQuestions(warehouseId());
     return true;
 }
 

@@ -62,8 +62,6 @@ protected:
     QComboBox *warehouseBox() const override;
     QString barcodePriceMode() const override { return priceMode(); }
     QString priceMode() const { return isReceipt() ? QStringLiteral("ST") : QStringLiteral("SX"); }
-    // Issue only: asks for each line that issues more than the stock holds.
-    bool askStockQuestions();
     bool linesFromGrid(QList<BillLine> *lines) override;
     // Stored with a warehouse that still exists.
     bool printable(const QString &billCode) override;
