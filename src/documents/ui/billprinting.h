@@ -19,5 +19,3 @@ void PrintBill(Tdm &dm, QWidget *parent, TBillType type, const QString &billCode
 // (issues: the first delivery-note template), without the choosing screen.
 void PreviewBill(Tdm &dm, QWidget *parent, TBillType type, const QString &billCode);
 
-void PrintReceiptBill(Tdm &dm, QWidget *parent, const QString &billCode);
-void PrintIssueBill(Tdm &dm, QWidget *parent, const QString &billCode);
