@@ -8,6 +8,7 @@
 #include "foundation/tdm.h"
 #include "scriptedprompter.h"
 #include "kucunctlrun.h"
+#include "postingrace.h"
 #include "testdb.h"
 
 #include <atomic>
@@ -521,63 +522,21 @@ void TstStockPosting::transfersBothWays()
         bills << def;
     }
 
-    const int workers = 4;
-    const int opsPerWorker = 50;
-    std::vector<std::vector<int>> approvals(workers, std::vector<int>(bills.size())),
-        unapprovals(workers, std::vector<int>(bills.size()));
-    std::atomic<int> failures{0};
-    std::atomic<int> ready{0};
-    QStringList failureTexts;
-    QMutex failureMutex;
-    std::vector<std::thread> threads;
-    for (int w = 0; w < workers; ++w) {
-        threads.emplace_back([&, w] {
-            std::unique_ptr<Tdm> own = ts.openAnother();
-            Posting posting(*own);
-            posting.maxAttempts = 20;
-            std::mt19937 rnd(700 + w);
-            ++ready;
-            while (ready.load() < workers)
-                std::this_thread::yield();
-            for (int i = 0; i < opsPerWorker; ++i) {
-                const int b = int(rnd() % bills.size());
-                const int how = int(rnd() % 3);
-                Outcome o;
-                if (how == 0)
-                    o = posting.ConfirRecord(bills[b].kind, bills[b].code);
-                else if (how == 1)
-                    o = posting.ApproveBill(bills[b].code, false, bills[b].kind);
-                else
-                    o = posting.CancelRecord(bills[b].kind, bills[b].code);
-                if (o.ok()) {
-                    (how == 2 ? unapprovals : approvals)[w][b]++;
-                } else if (o.kind != Outcome::Kind::Warning) {
-                    ++failures;
-                    QMutexLocker lock(&failureMutex);
-                    failureTexts << o.text();
-                }
-            }
-        });
-    }
-    for (auto &t : threads)
-        t.join();
-    QVERIFY2(failures.load() == 0, qPrintable(failureTexts.join(QLatin1Char('\n'))));
+    QList<RaceBill> race;
+    for (const BillDef &def : bills)
+        race << RaceBill{def.code, def.kind};
+    const RaceResult result = RunPostingRace(ts, race, 4, 50, 700);
+    QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
 
     std::map<std::pair<int, QString>, int> expected;
     expected[{1, QStringLiteral("P1")}] = 100;
     expected[{2, QStringLiteral("P1")}] = 100;
     expected[{1, QStringLiteral("P2")}] = 50;
-    int successes = 0;
     for (int b = 0; b < bills.size(); ++b) {
-        int net = 0;
-        for (int w = 0; w < workers; ++w) {
-            net += approvals[w][b] - unapprovals[w][b];
-            successes += approvals[w][b] + unapprovals[w][b];
-        }
         const bool approved =
             header(dm, bills[b].kind == BillTransfer ? QStringLiteral("CKDB") : QStringLiteral("KCPD"), bills[b].code)
                 .isSH;
-        QCOMPARE(net, approved ? 1 : 0);
+        QCOMPARE(result.net[b], approved ? 1 : 0);
         if (!approved)
             continue;
         for (const auto &[code, q] : bills[b].lines) {
@@ -589,7 +548,7 @@ void TstStockPosting::transfersBothWays()
             }
         }
     }
-    QVERIFY(successes > 0);
+    QVERIFY(result.successes > 0);
     for (int id : {1, 2})
         for (const QString &p : products) {
             const auto r = dm.rows(QStringLiteral("SELECT SpCount FROM StockInfo WHERE StockID=:i AND SpCode=:c"),
