@@ -53,6 +53,7 @@ double timeLoad(Tdm &dm, const StockQuery &s, int runs, int *count)
         TGridDataSet set;
         QElapsedTimer t;
         t.start();
+        const StockQueryScope scope(dm, s);
         set.open(dm, s.sql, s.params);
         best = std::min(best, t.nsecsElapsed() / 1e9);
         *count = set.recordCount();

@@ -205,7 +205,11 @@ inline Result Fill(Tdm &dm, const Options &o = Options())
         note("stock rows");
     }
     tx.commit();
-    dm.exec(QStringLiteral("ANALYZE"));
+    // The triggers rewrote a totals row for every line in one transaction,
+    // which leaves the server's table several times its size in dead rows;
+    // a server clears them by itself (autovacuum) within a minute of such a
+    // load, so the figures are taken after the same clean-up.
+    dm.exec(dm.IsNetworkMode() ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
     note("analyze");
 
     Result r;

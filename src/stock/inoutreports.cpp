@@ -1,6 +1,8 @@
 #include "inoutreports.h"
 
 #include <QTime>
+#include <functional>
+#include <iterator>
 
 namespace {
 
@@ -163,22 +165,6 @@ const char *const SumHead =
     "SUM(T.调拨入库数量+T.入库数量+T.盘点盈亏)-SUM(T.调拨出库数量+T.出库数量) AS 本期库存量,"
     "max(S.SpCount) AS 现有库存量  FROM (";
 
-// The same columns over sums already grouped per product and warehouse.
-const char *const FastSumHead =
-    "SELECT T.商品编码,T.商品名称,T.规格型号,T.单位,T.仓库ID,T.入库数量,T.入库金额,T.出库数量,T.出库金额,"
-    "T.调拨入库数量,T.调拨入库金额,T.调拨出库数量,T.调拨出库金额,T.盘点盈亏,"
-    "T.调拨入库数量+T.入库数量+T.盘点盈亏 AS 入库总数量,T.调拨入库金额+T.入库金额 AS 入库总金额,"
-    "T.调拨出库数量+T.出库数量 AS 出库总数量,T.调拨出库金额+T.出库金额 AS 出库总金额,"
-    "(T.调拨入库数量+T.入库数量+T.盘点盈亏)-(T.调拨出库数量+T.出库数量) AS 本期库存量,"
-    "S.SpCount AS 现有库存量 FROM (";
-
-// Sums the rows of the branches per product and warehouse.
-const char *const BranchSumHead =
-    "SELECT 商品编码,商品名称,规格型号,单位,仓库ID,SUM(入库数量) AS 入库数量,"
-    "SUM(入库金额) AS 入库金额,SUM(出库数量) AS 出库数量,SUM(出库金额) AS 出库金额,SUM(调拨入库数量) AS 调拨入库数量,"
-    "SUM(调拨入库金额) AS 调拨入库金额,SUM(调拨出库数量) AS 调拨出库数量,SUM(调拨出库金额) AS 调拨出库金额,"
-    "SUM(盘点盈亏) AS 盘点盈亏 FROM (";
-
 const char *const SumGroup = " GROUP BY T.商品编码,T.商品名称,T.规格型号,T.单位,T.仓库ID ";
 
 // The condition after the union: the join to the stock rows and the filters.
@@ -335,11 +321,66 @@ InOutPeriodSplit SplitInOutPeriod(const QDate &from, const QDate &to)
     return split;
 }
 
+StockQueryScope::StockQueryScope(Tdm &dm, const StockQuery &s)
+{
+    if (s.settings.isEmpty() || dm.inTransaction())
+        return;
+    try {
+        m_tx.emplace(dm, DbTransaction::ReadOnly);
+        for (const QString &setting : s.settings)
+            dm.exec(setting);
+    } catch (const DbError &) {
+        m_tx.reset();
+    }
+}
+
+namespace {
+
+// The figures of the summary: column of the totals and the views, title.
+const char *const SumFigures[][2] = {
+    {"InQty", "入库数量"},        {"InMoney", "入库金额"},        {"OutQty", "出库数量"},
+    {"OutMoney", "出库金额"},     {"DbInQty", "调拨入库数量"},    {"DbInMoney", "调拨入库金额"},
+    {"DbOutQty", "调拨出库数量"}, {"DbOutMoney", "调拨出库金额"}, {"PdQty", "盘点盈亏"}};
+
+// The summary's columns over figures f(column) per product and warehouse
+// (K the alias of the key columns): the figures, the totals made of them
+// and the stock on hand.
+QString sumColumns(const QString &k, const std::function<QString(const char *)> &f, const QString &stock)
+{
+    QString c = QStringLiteral("%1.SpCode AS 商品编码, %1.SpName AS 商品名称, %1.SpKg AS 规格型号, %1.SpDW AS 单位, "
+                               "%1.CKID AS 仓库ID")
+                    .arg(k);
+    for (const auto &fig : SumFigures)
+        c += QStringLiteral(", ") + f(fig[0]) + QStringLiteral(" AS ") + QString::fromUtf8(fig[1]);
+    c += QStringLiteral(", %1+%2+%3 AS 入库总数量, %4+%5 AS 入库总金额, %6+%7 AS 出库总数量, %8+%9 AS 出库总金额")
+             .arg(f("DbInQty"), f("InQty"), f("PdQty"), f("DbInMoney"), f("InMoney"), f("DbOutQty"), f("OutQty"),
+                  f("DbOutMoney"), f("OutMoney"));
+    c += QStringLiteral(", (%1+%2+%3)-(%4+%5) AS 本期库存量, %6 AS 现有库存量")
+             .arg(f("DbInQty"), f("InQty"), f("PdQty"), f("DbOutQty"), f("OutQty"), stock);
+    return c;
+}
+
+// Name, specification and unit filters on the key columns of alias k.
+void appendKeyFilters(StockQuery &s, const InOutFilter &f, const QString &k)
+{
+    const auto add = [&](const QString &value, const char *column, const char *name) {
+        if (value.trimmed().isEmpty())
+            return;
+        s.sql += QStringLiteral(" AND %1.%2=:%3").arg(k, QString::fromLatin1(column), QString::fromLatin1(name));
+        s.params << qMakePair(QLatin1Char(':') + QString::fromLatin1(name), QVariant(value.trimmed()));
+    };
+    add(f.name, "SpName", "sName");
+    add(f.kg, "SpKg", "sKg");
+}
+
+} // namespace
+
 StockQuery InOutSumStatement(const SqlDialect &d, const InOutFilter &f)
 {
     StockQuery s;
     const InOutPeriodSplit split = SplitInOutPeriod(f.from, f.to);
     const QString code = f.code.trimmed();
+    const bool server = d.isNetwork();
     int n = 0;
     // Code and warehouse filters inside each branch, so that the indexes on
     // the totals' code and the lines' code are used.
@@ -362,6 +403,9 @@ StockQuery InOutSumStatement(const SqlDialect &d, const InOutFilter &f)
     // to nothing had no movement in the period: it is left out, as the
     // lines themselves would leave it out.
     const bool minus = !split.minusKeys.isEmpty() || !split.minusRanges.isEmpty();
+    // Every branch gives the key (NULL name, specification and unit as the
+    // lines hold them) and the nine figures, signed, in the columns of the
+    // totals.
     QStringList parts;
     // One branch per period key: each is an equality on the key's index,
     // which both engines read straight, where an IN list or OR may be read
@@ -370,78 +414,129 @@ StockQuery InOutSumStatement(const SqlDialect &d, const InOutFilter &f)
         const QString name = QStringLiteral(":sPeriod%1").arg(++n);
         s.params << qMakePair(name, QVariant(key));
         const QString sign = taken ? QStringLiteral("-") : QString();
-        parts << QStringLiteral(
-                     "SELECT m.SpCode AS 商品编码, CASE WHEN (m.KeyNulls & 1)=1 THEN NULL ELSE m.SpName END AS "
-                     "商品名称, CASE WHEN (m.KeyNulls & 2)=2 THEN NULL ELSE m.SpKg END AS 规格型号, "
-                     "CASE WHEN (m.KeyNulls & 4)=4 THEN NULL ELSE m.SpDW END AS 单位, m.CKID AS 仓库ID, "
-                     "%1m.InQty AS 入库数量, %1m.InMoney AS 入库金额, %1m.OutQty AS 出库数量, "
-                     "%1m.OutMoney AS 出库金额, %1m.DbInQty AS 调拨入库数量, %1m.DbInMoney AS 调拨入库金额, "
-                     "%1m.DbOutQty AS 调拨出库数量, %1m.DbOutMoney AS 调拨出库金额, %1m.PdQty AS 盘点盈亏%2 "
-                     "FROM StockMoveTotals m WHERE m.PeriodKey=%3")
-                         .arg(sign, minus ? QStringLiteral(", %1m.LineCnt AS 行数").arg(sign) : QString(), name)
+        QString sql = QStringLiteral(
+            "SELECT m.CKID AS CKID, m.SpCode AS SpCode, CASE WHEN (m.KeyNulls & 1)=1 THEN NULL ELSE m.SpName END AS "
+            "SpName, CASE WHEN (m.KeyNulls & 2)=2 THEN NULL ELSE m.SpKg END AS SpKg, "
+            "CASE WHEN (m.KeyNulls & 4)=4 THEN NULL ELSE m.SpDW END AS SpDW");
+        for (const auto &fig : SumFigures)
+            sql += QStringLiteral(", %1m.%2 AS %2").arg(sign, QString::fromLatin1(fig[0]));
+        if (minus)
+            sql += QStringLiteral(", %1m.LineCnt AS LineCnt").arg(sign);
+        parts << sql + QStringLiteral(" FROM StockMoveTotals m WHERE m.PeriodKey=") + name
                      + branchFilter(QStringLiteral("m.SpCode"), QStringLiteral("m.CKID"));
     };
     for (const QString &key : split.keys)
         addKey(key, false);
     for (const QString &key : split.minusKeys)
         addKey(key, true);
-    if (!split.lineRanges.isEmpty() || !split.minusRanges.isEmpty() || split.keys.isEmpty()) {
-        // The days outside whole months, from the approved movements of the
-        // bills (an empty or reversed period finds nothing here): one branch
-        // per view with every day range, summed inside the branch, so that
-        // the lines are read once and only their sums go on.
-        QList<QPair<QDate, QDate>> ranges = split.lineRanges;
-        if (ranges.isEmpty() && split.keys.isEmpty())
-            ranges.append({f.from, f.to});
-        for (const char *view : {"StockMoveSXCH", "StockMoveCKDB", "StockMoveKCPD"}) {
-            const auto rangeCondition = [&](const QList<QPair<QDate, QDate>> &list) {
-                QStringList c;
-                for (const auto &r : list) {
-                    const QString a = QStringLiteral(":dFrom%1").arg(++n);
-                    const QString b = QStringLiteral(":dTo%1").arg(++n);
-                    s.params << qMakePair(a, PeriodStartValue(d, r.first)) << qMakePair(b, PeriodEndValue(d, r.second));
-                    c << QStringLiteral("v.dDate BETWEEN %1 AND %2").arg(a, b);
-                }
-                return c.join(QStringLiteral(" OR "));
-            };
-            QString value = QStringLiteral("SUM(v.%1)");
-            QString count;
-            QString where = rangeCondition(ranges);
-            if (minus) {
-                const QString taken = rangeCondition(split.minusRanges);
-                value = QStringLiteral("SUM(CASE WHEN %1 THEN -v.%2 ELSE v.%2 END)").arg(taken, QStringLiteral("%1"));
-                count = QStringLiteral(", SUM(CASE WHEN %1 THEN -1 ELSE 1 END) AS 行数").arg(taken);
-                where = where.isEmpty() ? taken : where + QStringLiteral(" OR ") + taken;
-            }
-            QStringList sums;
-            const char *const columns[][2] = {
-                {"InQty", "入库数量"},        {"InMoney", "入库金额"},        {"OutQty", "出库数量"},
-                {"OutMoney", "出库金额"},     {"DbInQty", "调拨入库数量"},    {"DbInMoney", "调拨入库金额"},
-                {"DbOutQty", "调拨出库数量"}, {"DbOutMoney", "调拨出库金额"}, {"PdQty", "盘点盈亏"}};
-            for (const auto &c : columns)
-                sums << value.arg(QString::fromLatin1(c[0])) + QStringLiteral(" AS ") + QString::fromUtf8(c[1]);
-            parts << QStringLiteral(
-                         "SELECT v.SpCode AS 商品编码, v.SpName AS 商品名称, v.SpKg AS 规格型号, v.SpDW AS 单位, "
-                         "v.CKID AS 仓库ID, %1%2 FROM %3 v WHERE (%4)")
-                             .arg(sums.join(QStringLiteral(", ")), count, QString::fromLatin1(view), where)
-                         + branchFilter(QStringLiteral("v.SpCode"), QStringLiteral("v.CKID"))
-                         + QStringLiteral(" GROUP BY v.SpCode, v.SpName, v.SpKg, v.SpDW, v.CKID");
+
+    // The days outside whole months, from the approved movements of the
+    // bills (an empty or reversed period finds nothing here): the lines
+    // themselves, one branch per view and sign, and only the figures a view
+    // can hold (the others are 0); they are summed once, with the totals.
+    // Locally the view is read through its date index. On the server the
+    // bills of those days are found through the headers' date index and
+    // their lines through the bill index, one bill at a time (LATERAL with
+    // OFFSET 0 keeps the planner from scanning all lines for a few days).
+    const auto addLines = [&](const char *head, const char *view, int first, int count,
+                              const QList<QPair<QDate, QDate>> &ranges, bool taken) {
+        if (ranges.isEmpty())
+            return;
+        const QString h = server ? QStringLiteral("b") : QStringLiteral("v");
+        QStringList c;
+        for (const auto &r : ranges) {
+            const QString a = QStringLiteral(":dFrom%1").arg(++n);
+            const QString b = QStringLiteral(":dTo%1").arg(++n);
+            s.params << qMakePair(a, PeriodStartValue(d, r.first)) << qMakePair(b, PeriodEndValue(d, r.second));
+            c << QStringLiteral("%1.dDate BETWEEN %2 AND %3").arg(h, a, b);
         }
+        const QString sign = taken ? QStringLiteral("-") : QString();
+        QString cols = QStringLiteral("v.CKID, v.SpCode, v.SpName, v.SpKg, v.SpDW");
+        QString figures;
+        for (int i = 0; i < int(std::size(SumFigures)); ++i) {
+            const QString column = QString::fromLatin1(SumFigures[i][0]);
+            const bool held = i >= first && i < first + count;
+            figures += (held ? QStringLiteral(", %1v.%2").arg(sign, column) : QStringLiteral(", 0"))
+                       + QStringLiteral(" AS ") + column;
+            if (held)
+                cols += QStringLiteral(", v.") + column;
+        }
+        if (minus)
+            figures += QStringLiteral(", ") + sign + QStringLiteral("1 AS LineCnt");
+        const QString filter = branchFilter(QStringLiteral("v.SpCode"), QStringLiteral("v.CKID"));
+        const QString from =
+            server ? QStringLiteral(
+                         "%1 b CROSS JOIN LATERAL (SELECT %2 FROM %3 v WHERE v.BillCode=b.BillCode%4 OFFSET 0) v")
+                         .arg(QString::fromLatin1(head), cols, QString::fromLatin1(view), filter)
+                   : QString::fromLatin1(view) + QStringLiteral(" v");
+        parts << QStringLiteral("SELECT v.CKID AS CKID, v.SpCode AS SpCode, v.SpName AS SpName, v.SpKg AS SpKg, "
+                                "v.SpDW AS SpDW%1 FROM %2 WHERE (%3)%4")
+                     .arg(figures, from, c.join(QStringLiteral(" OR ")), server ? QString() : filter);
+    };
+    QList<QPair<QDate, QDate>> ranges = split.lineRanges;
+    if (ranges.isEmpty() && split.keys.isEmpty() && f.from.isValid() && f.to.isValid() && f.from <= f.to)
+        ranges.append({f.from, f.to});
+    const struct {
+        const char *head, *view;
+        int first, count;
+    } views[] = {{"SXCH", "StockMoveSXCH", 0, 4}, {"CKDB", "StockMoveCKDB", 4, 4}, {"KCPD", "StockMoveKCPD", 8, 1}};
+    for (const auto &v : views) {
+        addLines(v.head, v.view, v.first, v.count, ranges, false);
+        addLines(v.head, v.view, v.first, v.count, split.minusRanges, true);
     }
-    // The branches are summed per product and warehouse first and only the
-    // sums are joined to the stock rows: a period of many months hands the
-    // grouping a few hundred thousand rows, and joining each of them before
-    // grouping cost more than reading the lines themselves. The stock row of
-    // a warehouse and product is unique, so the rows are the same.
+    if (parts.isEmpty()) {
+        // An empty or reversed period: no rows, in the summary's columns.
+        QString none = QStringLiteral("SELECT 0 AS CKID, '' AS SpCode, '' AS SpName, '' AS SpKg, '' AS SpDW");
+        for (const auto &fig : SumFigures)
+            none += QStringLiteral(", 0 AS ") + QString::fromLatin1(fig[0]);
+        parts << none + QStringLiteral(" WHERE 1=0");
+    }
+
+    const QString stockOf = QStringLiteral("StockInfo S WHERE S.StockID=%1.CKID AND S.SpCode=%1.SpCode");
     // A single whole year or month needs no sums at all: its totals hold one
     // row per product and warehouse already (unique key of the table).
-    const bool oneKey = split.keys.size() == 1 && split.lineRanges.isEmpty() && !minus;
-    const QString rows = oneKey ? parts.constFirst()
-                                : QString::fromUtf8(BranchSumHead) + parts.join(QStringLiteral(" UNION ALL "))
-                                      + QStringLiteral(") U GROUP BY 商品编码,商品名称,规格型号,单位,仓库ID")
-                                      + (minus ? QStringLiteral(" HAVING SUM(行数)>0") : QString());
-    s.sql = QString::fromUtf8(FastSumHead) + rows + QStringLiteral(") T, StockInfo S ");
-    appendSumCondition(s, f);
-    s.sql += QStringLiteral(" ORDER BY T.商品编码,T.商品名称,T.规格型号,T.单位,T.仓库ID");
+    const bool oneKey = parts.size() == 1 && split.keys.size() == 1 && !minus;
+    if (oneKey || server) {
+        // The branches are summed per product and warehouse first and only
+        // the sums are joined to the stock rows: joining each branch row
+        // before grouping costs more than reading the lines themselves. The
+        // stock row of a warehouse and product is unique, so the rows are the
+        // same.
+        QString rows = parts.constFirst();
+        if (!oneKey) {
+            rows = QStringLiteral("SELECT CKID, SpCode, SpName, SpKg, SpDW");
+            for (const auto &fig : SumFigures)
+                rows += QStringLiteral(", SUM(%1) AS %1").arg(QString::fromLatin1(fig[0]));
+            rows += QStringLiteral(" FROM (") + parts.join(QStringLiteral(" UNION ALL "))
+                    + QStringLiteral(") U GROUP BY CKID, SpCode, SpName, SpKg, SpDW")
+                    + (minus ? QStringLiteral(" HAVING SUM(LineCnt)>0") : QString());
+        }
+        s.sql = QStringLiteral("SELECT ")
+                + sumColumns(
+                    QStringLiteral("T"), [](const char *c) { return QStringLiteral("T.") + QString::fromLatin1(c); },
+                    QStringLiteral("S.SpCount"))
+                + QStringLiteral(" FROM (") + rows
+                + QStringLiteral(") T, StockInfo S WHERE S.StockID=T.CKID AND S.SpCode=T.SpCode");
+        appendKeyFilters(s, f, QStringLiteral("T"));
+        s.sql += QStringLiteral(" ORDER BY T.SpCode, T.SpName, T.SpKg, T.SpDW, T.CKID");
+    } else {
+        // Locally one sort serves the grouping and the order of the rows, and
+        // the stock row is looked up once per product and warehouse.
+        s.sql = QStringLiteral("SELECT ")
+                + sumColumns(
+                    QStringLiteral("U"),
+                    [](const char *c) { return QStringLiteral("SUM(U.%1)").arg(QString::fromLatin1(c)); },
+                    QStringLiteral("(SELECT S.SpCount FROM ") + stockOf.arg(QStringLiteral("U")) + QLatin1Char(')'))
+                + QStringLiteral(" FROM (") + parts.join(QStringLiteral(" UNION ALL "))
+                + QStringLiteral(") U WHERE 1=1");
+        appendKeyFilters(s, f, QStringLiteral("U"));
+        s.sql += QStringLiteral(" GROUP BY U.SpCode, U.SpName, U.SpKg, U.SpDW, U.CKID HAVING EXISTS (SELECT 1 FROM ")
+                 + stockOf.arg(QStringLiteral("U")) + QLatin1Char(')')
+                 + (minus ? QStringLiteral(" AND SUM(U.LineCnt)>0") : QString())
+                 + QStringLiteral(" ORDER BY U.SpCode, U.SpName, U.SpKg, U.SpDW, U.CKID");
+    }
+    // JIT compiling this statement costs more on the server than it saves.
+    if (server)
+        s.settings << QStringLiteral("SET LOCAL jit = off");
     return s;
 }

@@ -13,10 +13,28 @@
 
 #include <QDate>
 #include <QStringList>
+#include <optional>
 
 struct StockQuery {
     QString sql;
     SqlParams params;
+    // Server settings the statement is read under (SET LOCAL ...), each
+    // valid for the reading transaction only: see StockQueryScope.
+    QStringList settings;
+};
+
+// Holds a read-only transaction with the statement's settings while the
+// statement is read, and rolls it back when it goes out of scope, so that
+// the settings never reach another statement. Does nothing when the
+// statement has none or a transaction is already open (the settings would
+// outlive the read there); if they cannot be set, the statement is read
+// without them and reports its own error.
+class StockQueryScope {
+public:
+    StockQueryScope(Tdm &dm, const StockQuery &s);
+
+private:
+    std::optional<DbTransaction> m_tx;
 };
 
 // Filters of the left panel. Empty texts and a negative warehouse add no

@@ -33,6 +33,7 @@ bool readFilter(const CliContext &ctx, InOutFilter *f)
 void write(Tdm &dm, const StockQuery &s, const QStringList &titles, const QStringList &numbers,
            const QString &dateTitle, const QString &idTitle)
 {
+    const StockQueryScope scope(dm, s);
     QSqlQuery q = dm.exec(s.sql, s.params);
     QList<CliColumn> columns = CliColumnsOf(q, titles, CliCell::Text);
     for (qsizetype i = 0; i < titles.size(); ++i) {

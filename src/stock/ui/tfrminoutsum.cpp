@@ -41,7 +41,13 @@ void TfrmInOutSum::RefreshRecord()
     const StockQuery st = InOutSumStatement(dm().dialect(), Filter());
     const QStringList qty = InOutSumQtyTitles();
     const QStringList money = InOutSumMoneyTitles();
-    if (OpenQuery(st.sql, st.params, ColumnsOf(InOutSumTitles(), qty, money), (qty + money).join(QLatin1Char(',')),
-                  QStringLiteral("生成商品进出存汇总表出错,请重试："), true))
+    bool opened = false;
+    {
+        const StockQueryScope scope(dm(), st);
+        opened =
+            OpenQuery(st.sql, st.params, ColumnsOf(InOutSumTitles(), qty, money), (qty + money).join(QLatin1Char(',')),
+                      QStringLiteral("生成商品进出存汇总表出错,请重试："), true);
+    }
+    if (opened)
         RestoreGridLayout();
 }
