@@ -479,6 +479,28 @@ void TestInOutReports::edgeCases()
     QCOMPARE(sumRows(dm, InOutSumStatement(dm.dialect(), lastDay)).size(), 1);
     const InOutFilter after{last.addDays(1), last.addDays(1), {}, {}, {}, -1};
     QVERIFY(sumRows(dm, InOutSumStatement(dm.dialect(), after)).isEmpty());
+
+    // The summary's server settings hold for its own read and nowhere else;
+    // inside a transaction of the caller they are left out.
+    const StockQuery st = InOutSumStatement(dm.dialect(), april);
+    QCOMPARE(st.settings.isEmpty(), !network);
+    if (network) {
+        const auto jit = [&] { return dm.scalar(QStringLiteral("SHOW jit")).toString(); };
+        const QString before = jit();
+        {
+            const StockQueryScope scope(dm, st);
+            QCOMPARE(jit(), QStringLiteral("off"));
+            QCOMPARE(sumRows(dm, st), sum);
+        }
+        QCOMPARE(jit(), before);
+        QVERIFY(!dm.inTransaction());
+        DbTransaction tx(dm);
+        {
+            const StockQueryScope scope(dm, st);
+            QCOMPARE(jit(), before);
+        }
+        QVERIFY(dm.inTransaction());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInOutReports)
