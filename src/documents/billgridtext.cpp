@@ -1,4 +1,6 @@
 #include "billgridtext.h"
+#include "billstore.h"
+#include "foundation/helpers.h"
 #include "foundation/moneyops.h"
 
 namespace {
@@ -137,13 +139,13 @@ bool LinesFromRows(const QList<BillRow> &rows, QList<BillLine> *lines, QString *
     return true;
 }
 
-QList<int> RecalcAmounts(QList<BillRow> &rows, const QString &priceMask)
+QList<int> RecalcAmounts(QList<BillRow> &rows, const QString &priceMask, bool needName)
 {
     QList<int> changed;
     const int decimals = MaskDecimals(priceMask);
     for (int i = 0; i < rows.size(); ++i) {
         BillRow &r = rows[i];
-        if (blank(r.code) || r.qty.blank() || r.price.blank())
+        if (blank(r.code) || (needName && blank(r.name)) || r.qty.blank() || r.price.blank())
             continue;
         const Money qty = orZero(r.qty);
         const Money price = orZero(r.price);
@@ -196,30 +198,50 @@ bool LinesComplete(const QList<BillRow> &rows)
     return any;
 }
 
-BillCheck CheckSxchBill(int billType, const QString &code, const QString &emp, const QString &partnerText,
-                        const QString &type, const QString &warehouseText, const QList<BillRow> &rows)
+Outcome CheckBillForm(BillKind kind, const BillForm &f, const QList<BillRow> &rows)
 {
-    const bool receipt = billType == BillReceipt;
-    auto fail = [](const QString &msg, const QString &focus) { return BillCheck{false, msg, focus}; };
-    if (blank(code))
-        return fail(QStringLiteral("单据编号不能为空。"), QStringLiteral("edtCode"));
-    if (blank(emp))
-        return fail(QStringLiteral("请选择经手人。"), QStringLiteral("edtEmp"));
-    if (receipt) {
-        if (blank(partnerText))
-            return fail(QStringLiteral("请选择供货方。"), QStringLiteral("edtCustomName"));
-        if (blank(type))
-            return fail(QStringLiteral("请选择入库类型。"), QStringLiteral("cbbType"));
-    } else {
-        if (blank(type))
-            return fail(QStringLiteral("请选择出库类型。"), QStringLiteral("cbbType"));
-        if (blank(partnerText))
-            return fail(QStringLiteral("请选择提货方。"), QStringLiteral("edtCustomName"));
+    auto fail = [](const QString &msg, const char *focus) {
+        return Outcome::warning(msg).focusing(QString::fromLatin1(focus));
+    };
+    if (blank(f.code))
+        return fail(QStringLiteral("单据编号不能为空。"), "edtCode");
+    if (blank(f.emp))
+        return fail(QStringLiteral("请选择经手人。"), "edtEmp");
+    QString incomplete = QStringLiteral("表格中的货品资料填写不完整。如：数量、单价等货品信息");
+    switch (kind) {
+    case BillReceipt:
+        if (blank(f.partner))
+            return fail(QStringLiteral("请选择供货方。"), "edtCustomName");
+        if (blank(f.type))
+            return fail(QStringLiteral("请选择入库类型。"), "cbbType");
+        if (blank(f.warehouse))
+            return fail(QStringLiteral("请选择收货仓。"), "cbbStock");
+        break;
+    case BillIssue:
+        if (blank(f.type))
+            return fail(QStringLiteral("请选择出库类型。"), "cbbType");
+        if (blank(f.partner))
+            return fail(QStringLiteral("请选择提货方。"), "edtCustomName");
+        if (blank(f.warehouse))
+            return fail(QStringLiteral("请选择发货仓。"), "cbbStock");
+        break;
+    case BillStocktake:
+        if (blank(f.warehouse))
+            return fail(QStringLiteral("请选择盘点的仓库。"), "cbbInStock");
+        incomplete = QStringLiteral("表格中的商品资料填写不完整。");
+        break;
+    case BillTransfer:
+        if (blank(f.inWarehouse))
+            return fail(QStringLiteral("请选择调入的仓库。"), "cbbInCK");
+        if (blank(f.outWarehouse))
+            return fail(QStringLiteral("请选择调出的仓库。"), "cbbOutCK");
+        if (TextBefore(f.outWarehouse, QStringLiteral(")")).trimmed()
+            == TextBefore(f.inWarehouse, QStringLiteral(")")).trimmed())
+            return fail(SameWarehouseText(), "cbbInCK");
+        incomplete = QStringLiteral("表格中的商品资料填写不完整。如数量,单价等");
+        break;
     }
-    if (blank(warehouseText))
-        return fail(receipt ? QStringLiteral("请选择收货仓。") : QStringLiteral("请选择发货仓。"),
-                    QStringLiteral("cbbStock"));
     if (!LinesComplete(rows))
-        return fail(QStringLiteral("表格中的货品资料填写不完整。如：数量、单价等货品信息"), QStringLiteral("strGrid"));
-    return {};
+        return fail(incomplete, "strGrid");
+    return Outcome::done();
 }

@@ -9,6 +9,7 @@
 // value, so a stored 2.5 shown as "3" with the mask "0." is saved and posted
 // as 2.5. A cell the user changed is read from its new text.
 #include "documents/billline.h"
+#include "foundation/outcome.h"
 
 #include <QList>
 #include <QString>
@@ -35,7 +36,10 @@ struct GridNumber {
     std::optional<Money> value() const;
 };
 
-// Grid columns 0–8 of a receipt or issue line.
+// Grid columns 0–8 of a bill line, of every kind. Columns 5–7 are the
+// kind's number cells: quantity, price and amount of a receipt, issue or
+// transfer; the counted quantity, the quantity on record and the difference
+// of a stocktake (in qty, price and amount).
 struct BillRow {
     QString sh, code, name, kg, dw;
     GridNumber qty, price, amount;
@@ -68,13 +72,14 @@ QString NormalizeNumberText(const QString &text);
 // digits with at most one "." and a leading "-" ("", "-" and "." included).
 bool IsNumberEntry(const QString &normalized);
 
-// Amount of every row whose code, quantity and price are given: quantity ×
+// Amount of every row whose code, quantity and price (and, with needName,
+// name) are given: quantity ×
 // price rounded once to the price mask, halves away from zero, as it is
 // shown and stored (3 × 1.335 → 4.01 with "0.00"); an unreadable quantity or
 // price counts as 0. An amount whose quantity and price still hold the values
 // it belongs to is kept (a stored amount survives an edit). An amount beyond
 // the range is left blank. Returns the rows whose amount changed.
-QList<int> RecalcAmounts(QList<BillRow> &rows, const QString &priceMask);
+QList<int> RecalcAmounts(QList<BillRow> &rows, const QString &priceMask, bool needName = false);
 
 struct BillTotals {
     Money qty;
@@ -89,14 +94,16 @@ BillTotals SumRows(const QList<BillRow> &rows);
 // and amount.
 bool LinesComplete(const QList<BillRow> &rows);
 
-// Result of the checks before saving: the first fault's warning and the
-// control to focus (objectName), or ok.
-struct BillCheck {
-    bool ok = true;
-    QString message;
-    QString focus;
+// The header boxes of a bill editor as shown, for the save check; boxes a
+// kind does not have stay empty.
+struct BillForm {
+    QString code, emp;
+    QString partner, type;             // receipt, issue
+    QString warehouse;                 // receipt, issue, stocktake
+    QString inWarehouse, outWarehouse; // transfer
 };
-// The checks in the order of the kind (receipt: partner before type; issue:
-// type before partner). The stock question is asked separately.
-BillCheck CheckSxchBill(int billType, const QString &code, const QString &emp, const QString &partnerText,
-                        const QString &type, const QString &warehouseText, const QList<BillRow> &rows);
+// The one check before a save, in the order of the kind (receipt: partner
+// before type; issue: type before partner; transfer: target, source, then
+// one warehouse twice): ok, or a warning naming the control to focus
+// (Outcome::field). The stock question is asked separately.
+Outcome CheckBillForm(BillKind kind, const BillForm &form, const QList<BillRow> &rows);

@@ -1,4 +1,5 @@
 #include "billsearch.h"
+#include "billkind.h"
 #include "foundation/textsearch.h"
 #include "foundation/dialect.h"
 #include "foundation/helpers.h"
@@ -21,16 +22,9 @@ TSearchObj DefaultSearch(const QDate &today)
     return s;
 }
 
-QList<SearchField> BillSearchFields(int billType)
+QList<SearchField> BillSearchFields(int kind)
 {
-    const bool receipt = billType == 2;
-    return {
-        {QStringLiteral("单据编号"), QStringLiteral("BillCode")},
-        {QStringLiteral("经手人"), QStringLiteral("SxMan")},
-        {receipt ? QStringLiteral("供货方名称") : QStringLiteral("提货方名称"), QStringLiteral("TheUnit")},
-        {receipt ? QStringLiteral("供货方编码") : QStringLiteral("提货方编码"), QStringLiteral("UnitCode")},
-        {receipt ? QStringLiteral("入库类型") : QStringLiteral("出库类型"), QStringLiteral("InOutType")},
-    };
+    return BillKindOf(kind).searchFields;
 }
 
 QString SearchWhere(const SqlDialect &d, const TSearchObj &s)
@@ -56,15 +50,18 @@ QString SearchWhere(const SqlDialect &d, const TSearchObj &s)
     return w;
 }
 
-QString SxchListSql(const SqlDialect &d, int billType, const TSearchObj &s)
+QString BillListSql(const SqlDialect &d, int kind, const TSearchObj &s)
 {
-    return QStringLiteral("SELECT * FROM SXCH") + SearchWhere(d, s)
-           + QStringLiteral(" AND BillType = %1").arg(billType == 2 ? 2 : 1) + QStringLiteral(" ORDER BY BillCode");
+    const BillKindDesc &k = BillKindOf(kind);
+    QString sql = QStringLiteral("SELECT * FROM ") + k.table + SearchWhere(d, s);
+    if (!k.typeColumn.isEmpty())
+        sql += QStringLiteral(" AND %1 = %2").arg(k.typeColumn).arg(int(k.kind));
+    return sql + QStringLiteral(" ORDER BY BillCode");
 }
 
-QString SxchLinesSql()
+QString BillLinesSql(int kind)
 {
-    return QStringLiteral("SELECT * FROM SXCH_2 WHERE BillCode=:sCode ORDER BY SH");
+    return QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode ORDER BY SH").arg(BillKindOf(kind).lineTable);
 }
 
 QStringList YearEntries()

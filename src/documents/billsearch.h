@@ -29,19 +29,19 @@ struct SearchField {
     QString column;
 };
 
-// The fields of the receipt (billType 2) or issue (1) list.
-QList<SearchField> BillSearchFields(int billType);
+// The fields of the list of a kind (BillKind).
+QList<SearchField> BillSearchFields(int kind);
 
 // " WHERE dDate BETWEEN … AND … [AND field …] [AND IsSH=…]" (without the
 // bill kind). The field must be one of the list's columns; the value is
 // quoted. The date column is dDate.
 QString SearchWhere(const SqlDialect &d, const TSearchObj &s);
 
-// The statement of a receipt (billType 2) or issue (1) list: every header
-// of the criteria, in bill number order. No row cap.
-QString SxchListSql(const SqlDialect &d, int billType, const TSearchObj &s);
-// The lines of one bill under a list, in line order (parameter :sCode).
-QString SxchLinesSql();
+// The statement of the list of a kind (BillKind): every header of the
+// criteria, in bill number order. No row cap.
+QString BillListSql(const SqlDialect &d, int kind, const TSearchObj &s);
+// The lines of one bill of the kind under a list, in line order (parameter :sCode).
+QString BillLinesSql(int kind);
 
 // Year list entries "今年", "去年", "前年", "上一年", "下一年" and month list
 // entries "1月份" … "12月份", "全年", "上半年", "下半年": change the range.

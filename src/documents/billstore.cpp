@@ -23,19 +23,82 @@ ProductInfo productFrom(const QVariantMap &r)
     return p;
 }
 
-const QString TextApprovedNoEdit = QStringLiteral("已审核的单据不能修改，请去审后再修改。");
-const QString TextApprovedNoDelete = QStringLiteral("单据已审核不能删除，请去审后再删除。");
 } // namespace
 
-QString SxchPrefix(int billType)
+namespace {
+const QString TextMissing = QStringLiteral("单据 %1 不存在或已被删除。");
+
+// A header value to bind, as the dialect stores it.
+QVariant headerValue(const SqlDialect &d, const BillHeader &h, const BillHeaderColumn &c)
 {
-    return billType == BillReceipt ? QStringLiteral("RK.") : QStringLiteral("CK.");
+    return std::visit(
+        [&](auto member) -> QVariant {
+            const auto &v = h.*member;
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, QString>)
+                return v.trimmed();
+            else if constexpr (std::is_same_v<T, Money>)
+                return d.moneyValue(v);
+            else
+                return v;
+        },
+        c.field);
 }
 
-QList<BillLine> ReadSxchLines(Tdm &dm, const QString &billCode)
+void readHeaderValue(const QVariant &value, BillHeader &h, const BillHeaderColumn &c)
 {
+    std::visit(
+        [&](auto member) {
+            auto &v = h.*member;
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, QString>)
+                v = value.toString().trimmed();
+            else if constexpr (std::is_same_v<T, Money>)
+                v = Money::fromVariant(value);
+            else
+                v = value.toInt();
+        },
+        c.field);
+}
+
+QVariant lineValue(const SqlDialect &d, const BillLine &l, const BillLineColumn &c)
+{
+    return std::visit(
+        [&](auto member) -> QVariant {
+            const auto &v = l.*member;
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, Money>)
+                return d.moneyValue(v);
+            else
+                return v;
+        },
+        c.field);
+}
+
+void readLineValue(const QVariant &value, BillLine &l, const BillLineColumn &c)
+{
+    std::visit(
+        [&](auto member) {
+            auto &v = l.*member;
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, Money>)
+                v = Money::fromVariant(value);
+            else
+                v = value.toInt();
+        },
+        c.field);
+}
+
+// Binding names of the kind-specific columns.
+QString mark(int i)
+{
+    return QStringLiteral(":k%1").arg(i);
+}
+} // namespace
+
+QList<BillLine> ReadBillLines(Tdm &dm, BillKind kind, const QString &billCode)
+{
+    const BillKindDesc &k = BillKindOf(kind);
     QList<BillLine> out;
-    const auto rows = dm.rows(QStringLiteral("SELECT * FROM SXCH_2 WHERE BillCode=:sCode ORDER BY SH ASC"),
+    const auto rows = dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode ORDER BY SH ASC").arg(k.lineTable),
                               {{QStringLiteral(":sCode"), billCode.trimmed()}});
     for (const auto &l : rows) {
         BillLine b;
@@ -44,13 +107,10 @@ QList<BillLine> ReadSxchLines(Tdm &dm, const QString &billCode)
         b.name = l.value(QStringLiteral("spname")).toString().trimmed();
         b.kg = l.value(QStringLiteral("spkg")).toString().trimmed();
         b.dw = l.value(QStringLiteral("spdw")).toString().trimmed();
-        b.qty = Money::fromVariant(l.value(QStringLiteral("spqty")));
-        b.price = Money::fromVariant(l.value(QStringLiteral("spprice")));
-        b.amount = Money::fromVariant(l.value(QStringLiteral("spmoney")));
         b.note = l.value(QStringLiteral("spnote")).toString().trimmed();
         b.color = l.value(QStringLiteral("spcolor")).toString().trimmed();
-        b.discount = l.value(QStringLiteral("jk")).toInt();
-        b.discountPrice = Money::fromVariant(l.value(QStringLiteral("jkprice")));
+        for (const BillLineColumn &c : k.lineColumns)
+            readLineValue(l.value(c.column.toLower()), b, c);
         out << b;
     }
     return out;
@@ -142,25 +202,20 @@ bool WarehouseExists(Tdm &dm, int id)
 
 QString WarehouseFieldName(BillKind kind, bool source)
 {
-    switch (kind) {
-    case BillReceipt: return QStringLiteral("收货仓");
-    case BillIssue: return QStringLiteral("发货仓");
-    case BillStocktake: return QStringLiteral("盘点仓库");
-    case BillTransfer: break;
-    }
-    return source ? QStringLiteral("调出仓库") : QStringLiteral("调入仓库");
+    const QList<StockMove> &moves = BillKindOf(kind).moves;
+    return moves.value(source ? 1 : 0, moves.first()).caption;
+}
+
+QString SameWarehouseText()
+{
+    return QStringLiteral("调出与调入仓库相同，不能执行操作，请重新选择。");
 }
 
 void CheckBillMasters(Tdm &dm, const BillHeader &h, const QList<BillLine> &lines)
 {
-    QList<QPair<int, QString>> warehouses;
-    if (h.kind == BillTransfer)
-        warehouses = {{h.inCk, WarehouseFieldName(h.kind)}, {h.outCk, WarehouseFieldName(h.kind, true)}};
-    else
-        warehouses = {{h.ckId, WarehouseFieldName(h.kind)}};
-    for (const auto &w : warehouses) {
-        if (!WarehouseExists(dm, w.first))
-            throw DbError(NotAWarehouseText(w.second, QString::number(w.first)));
+    for (const StockMove &m : BillKindOf(h.kind).moves) {
+        if (!WarehouseExists(dm, h.*m.warehouse))
+            throw DbError(NotAWarehouseText(m.caption, QString::number(h.*m.warehouse)));
     }
     QStringList codes;
     for (const BillLine &l : lines)
@@ -175,142 +230,38 @@ void CheckBillMasters(Tdm &dm, const BillHeader &h, const QList<BillLine> &lines
 
 void CheckBillTextWidths(const BillHeader &h, const QList<BillLine> &lines)
 {
-    QString table, lineTable;
+    const BillKindDesc &k = BillKindOf(h.kind);
     QList<TextFieldValue> head{{QStringLiteral("BillCode"), h.billCode.trimmed(), QStringLiteral("单据编号")}};
-    const QString man = QStringLiteral("经手人");
-    const QString remark = QStringLiteral("摘要说明");
-    switch (h.kind) {
-    case BillReceipt:
-    case BillIssue: {
-        const bool receipt = h.kind == BillReceipt;
-        const QString partner = receipt ? QStringLiteral("供货方") : QStringLiteral("提货方");
-        table = QStringLiteral("SXCH");
-        head << TextFieldValue{QStringLiteral("SXMan"), h.man.trimmed(), man}
-             << TextFieldValue{QStringLiteral("InOutType"), h.inOutType.trimmed(),
-                               receipt ? QStringLiteral("入库类型") : QStringLiteral("出库类型")}
-             << TextFieldValue{QStringLiteral("UnitCode"), h.unitCode.trimmed(), partner}
-             << TextFieldValue{QStringLiteral("TheUnit"), h.theUnit.trimmed(), partner}
-             << TextFieldValue{QStringLiteral("UnitAddr"), h.unitAddr.trimmed(), partner + QStringLiteral("地址")}
-             << TextFieldValue{QStringLiteral("UnitPhone"), h.unitPhone.trimmed(), partner + QStringLiteral("电话")}
-             << TextFieldValue{QStringLiteral("UnitMan"), h.unitMan.trimmed(), partner + QStringLiteral("联系人")}
-             << TextFieldValue{QStringLiteral("SxNote"), h.note.trimmed(), remark};
-        break;
+    for (const BillHeaderColumn &c : k.headerColumns) {
+        const auto text = std::get_if<QString BillHeader::*>(&c.field);
+        if (c.written && text && !c.caption.isEmpty())
+            head << TextFieldValue{c.column, (h.**text).trimmed(), c.caption};
     }
-    case BillStocktake:
-        table = QStringLiteral("KCPD");
-        head << TextFieldValue{QStringLiteral("PDMan"), h.man.trimmed(), man}
-             << TextFieldValue{QStringLiteral("PDNote"), h.note.trimmed(), QStringLiteral("其它备注")}
-             << TextFieldValue{QStringLiteral("PDRemark"), h.remark.trimmed(), remark};
-        break;
-    case BillTransfer:
-        table = QStringLiteral("CKDB");
-        head << TextFieldValue{QStringLiteral("DBMan"), h.man.trimmed(), man}
-             << TextFieldValue{QStringLiteral("DBNote"), h.note.trimmed(), remark}
-             << TextFieldValue{QStringLiteral("InCKName"), h.inCkName.trimmed(), WarehouseFieldName(h.kind)}
-             << TextFieldValue{QStringLiteral("OutCKName"), h.outCkName.trimmed(), WarehouseFieldName(h.kind, true)};
-        break;
-    }
-    CheckFieldWidths(table, head);
-    lineTable = table + QStringLiteral("_2");
+    CheckFieldWidths(k.table, head);
     for (const BillLine &l : lines) {
         if (!l.isLine())
             continue;
         const QString message =
-            TooLongFieldMessage(lineTable, {{QStringLiteral("SpCode"), l.code.trimmed(), QStringLiteral("货品编码")},
-                                            {QStringLiteral("SpName"), l.name.trimmed(), QStringLiteral("货品名称")},
-                                            {QStringLiteral("SpKg"), l.kg.trimmed(), QStringLiteral("规格型号")},
-                                            {QStringLiteral("SpDw"), l.dw.trimmed(), QStringLiteral("单位")},
-                                            {QStringLiteral("SpNote"), l.note.trimmed(), QStringLiteral("备注")}});
+            TooLongFieldMessage(k.lineTable, {{QStringLiteral("SpCode"), l.code.trimmed(), QStringLiteral("货品编码")},
+                                              {QStringLiteral("SpName"), l.name.trimmed(), QStringLiteral("货品名称")},
+                                              {QStringLiteral("SpKg"), l.kg.trimmed(), QStringLiteral("规格型号")},
+                                              {QStringLiteral("SpDw"), l.dw.trimmed(), QStringLiteral("单位")},
+                                              {QStringLiteral("SpNote"), l.note.trimmed(), QStringLiteral("备注")}});
         if (!message.isEmpty())
             throw DbError(QStringLiteral("第%1行").arg(l.sh) + message);
-    }
-}
-
-SxchStore::SxchStore(Tdm &dm) : m_dm(dm) {}
-
-void SxchStore::writeHeader(const BillHeader &h, const QString &code, bool insert)
-{
-    const auto &d = m_dm.dialect();
-    const QVariant now = d.dateTimeValue(QDateTime::currentDateTime());
-    SqlParams p = {
-        {QStringLiteral(":sCode"), code},
-        {QStringLiteral(":iType"), h.kind == BillIssue ? int(BillIssue) : int(BillReceipt)},
-        {QStringLiteral(":dDate"), d.dateValue(h.date)},
-        {QStringLiteral(":sMan"), h.man.trimmed()},
-        {QStringLiteral(":sInOut"), h.inOutType.trimmed()},
-        {QStringLiteral(":sUnitCode"), h.unitCode.trimmed()},
-        {QStringLiteral(":sUnit"), h.theUnit.trimmed()},
-        {QStringLiteral(":sAddr"), h.unitAddr.trimmed()},
-        {QStringLiteral(":sPhone"), h.unitPhone.trimmed()},
-        {QStringLiteral(":sLink"), h.unitMan.trimmed()},
-        {QStringLiteral(":iCK"), h.ckId},
-        {QStringLiteral(":sNote"), h.note.trimmed()},
-        {QStringLiteral(":dLast"), now},
-    };
-    if (insert) {
-        p << qMakePair(QStringLiteral(":sOper"), QVariant(m_dm.vars().CurUserName.trimmed()))
-          << qMakePair(QStringLiteral(":dInput"), now) << qMakePair(QStringLiteral(":bSH"), d.boolValue(false));
-        m_dm.exec(
-            QStringLiteral(
-                "INSERT INTO SXCH (BillCode, BillType, dDate, SXMan, InOutType, UnitCode, TheUnit, UnitAddr, "
-                "UnitPhone, "
-                "UnitMan, CKID, SxNote, LastDate, OperMan, InputDate, IsSH, BillMoney, BillQty) VALUES (:sCode, "
-                ":iType, "
-                ":dDate, :sMan, :sInOut, :sUnitCode, :sUnit, :sAddr, :sPhone, :sLink, :iCK, :sNote, :dLast, :sOper, "
-                ":dInput, :bSH, 0, 0)"),
-            p);
-    } else {
-        const int n = m_dm.execCount(
-            QStringLiteral("UPDATE SXCH SET BillType=:iType, dDate=:dDate, SXMan=:sMan, InOutType=:sInOut, "
-                           "UnitCode=:sUnitCode, TheUnit=:sUnit, UnitAddr=:sAddr, UnitPhone=:sPhone, UnitMan=:sLink, "
-                           "CKID=:iCK, SxNote=:sNote, LastDate=:dLast WHERE BillCode=:sCode"),
-            p);
-        if (n == 0)
-            throw DbError(QStringLiteral("单据 %1 不存在或已被删除。").arg(code));
-    }
-}
-
-void SxchStore::writeLines(const QString &code, const QList<BillLine> &lines, bool upsert)
-{
-    const auto &d = m_dm.dialect();
-    for (const BillLine &l : lines) {
-        if (!l.isLine())
-            continue;
-        const SqlParams p = {
-            {QStringLiteral(":sCode"), code},
-            {QStringLiteral(":iSH"), l.sh},
-            {QStringLiteral(":sSp"), l.code.trimmed()},
-            {QStringLiteral(":sName"), l.name.trimmed()},
-            {QStringLiteral(":sKg"), l.kg.trimmed()},
-            {QStringLiteral(":sDw"), l.dw.trimmed()},
-            {QStringLiteral(":nQty"), d.moneyValue(l.qty)},
-            {QStringLiteral(":nPrice"), d.moneyValue(l.price)},
-            {QStringLiteral(":nMoney"), d.moneyValue(l.amount)},
-            {QStringLiteral(":sNote"), l.note.trimmed()},
-        };
-        if (upsert) {
-            const int n = m_dm.execCount(
-                QStringLiteral("UPDATE SXCH_2 SET SpCode=:sSp, SpName=:sName, SpKg=:sKg, SpDw=:sDw, SpQty=:nQty, "
-                               "SpPrice=:nPrice, SpMoney=:nMoney, SpNote=:sNote WHERE BillCode=:sCode AND SH=:iSH"),
-                p);
-            if (n > 0)
-                continue;
-        }
-        m_dm.exec(
-            QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpKg, SpDw, SpQty, SpPrice, SpMoney, "
-                           "SpNote) VALUES (:sCode, :iSH, :sSp, :sName, :sKg, :sDw, :nQty, :nPrice, :nMoney, :sNote)"),
-            p);
     }
 }
 
 namespace {
 // Header totals from the stored lines, summed exactly; a sum beyond the
 // range of the money type fails the save instead of storing a wrapped value.
-void refreshTotals(Tdm &dm, const QString &code)
+void refreshTotals(Tdm &dm, const BillKindDesc &k, const QString &code)
 {
+    if (!k.hasTotals)
+        return;
     Money qty, money;
     try {
-        for (const BillLine &l : ReadSxchLines(dm, code)) {
+        for (const BillLine &l : ReadBillLines(dm, k.kind, code)) {
             qty = MoneyAdd(qty, l.qty);
             money = MoneyAdd(money, l.amount);
         }
@@ -318,38 +269,160 @@ void refreshTotals(Tdm &dm, const QString &code)
         throw DbError(QStringLiteral("单据的合计数量或合计金额超出了系统能保存的范围。"));
     }
     const SqlDialect &d = dm.dialect();
-    dm.exec(QStringLiteral("UPDATE SXCH SET BillQty=:nQty, BillMoney=:nMoney WHERE BillCode=:sCode"),
+    dm.exec(QStringLiteral("UPDATE %1 SET BillQty=:nQty, BillMoney=:nMoney WHERE BillCode=:sCode").arg(k.table),
             {{QStringLiteral(":nQty"), d.moneyValue(qty)},
              {QStringLiteral(":nMoney"), d.moneyValue(money)},
              {QStringLiteral(":sCode"), code}});
 }
-} // namespace
 
-bool SxchStore::lockedApproved(const QString &code)
+// IsSH of a header, read under the same row lock posting takes: an approval
+// on another workstation waits for this transaction, or this one for it.
+std::optional<bool> lockedIsSH(Tdm &dm, const BillKindDesc &k, const QString &code)
 {
-    // The same row lock posting takes on the header: an approval on another
-    // workstation waits for this transaction, or this one for it.
-    const auto r = m_dm.rows(QStringLiteral("SELECT IsSH FROM SXCH WHERE BillCode=:sCode") + m_dm.dialect().forUpdate(),
-                             {{QStringLiteral(":sCode"), code}});
+    const auto r =
+        dm.rows(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode=:sCode").arg(k.table) + dm.dialect().forUpdate(),
+                {{QStringLiteral(":sCode"), code}});
     if (r.isEmpty())
-        throw DbError(QStringLiteral("单据 %1 不存在或已被删除。").arg(code));
+        return std::nullopt;
     return r.first().value(QStringLiteral("issh")).toBool();
 }
+} // namespace
 
-QString SxchStore::insertBill(const BillHeader &h, const QList<BillLine> &lines)
+BillStore::BillStore(Tdm &dm, BillKind kind) : m_dm(dm), m_kind(BillKindOf(kind)) {}
+
+const BillKindDesc &BillStore::kindOf(const BillHeader &h) const
 {
-    CheckBillTextWidths(h, lines);
-    CheckBillMasters(m_dm, h, lines);
-    const QString prefix = SxchPrefix(h.kind);
+    const BillKindDesc &named = BillKindOf(h.kind);
+    return named.table == m_kind.table ? named : m_kind;
+}
+
+void BillStore::check(const BillHeader &h, const QList<BillLine> &lines) const
+{
+    const BillKindDesc &k = kindOf(h);
+    BillHeader typed = h;
+    typed.kind = k.kind;
+    // A bill moving stock between two warehouses needs two of them.
+    for (int i = 1; i < k.moves.size(); ++i) {
+        if (h.*k.moves[i].warehouse == h.*k.moves[0].warehouse)
+            throw DbError(SameWarehouseText());
+    }
+    CheckBillTextWidths(typed, lines);
+    CheckBillMasters(m_dm, typed, lines);
+}
+
+void BillStore::writeHeader(const BillHeader &h, const QString &code, bool insert)
+{
+    const SqlDialect &d = m_dm.dialect();
+    const QVariant now = d.dateTimeValue(QDateTime::currentDateTime());
+    SqlParams p = {
+        {QStringLiteral(":sCode"), code},
+        {QStringLiteral(":dDate"), d.dateValue(h.date)},
+        {QStringLiteral(":dLast"), now},
+    };
+    QStringList columns{QStringLiteral("dDate")};
+    QStringList values{QStringLiteral(":dDate")};
+    if (!m_kind.typeColumn.isEmpty()) {
+        columns << m_kind.typeColumn;
+        values << QStringLiteral(":iType");
+        p << qMakePair(QStringLiteral(":iType"), QVariant(int(kindOf(h).kind)));
+    }
+    for (int i = 0; i < m_kind.headerColumns.size(); ++i) {
+        const BillHeaderColumn &c = m_kind.headerColumns[i];
+        if (!c.written)
+            continue;
+        columns << c.column;
+        values << mark(i);
+        p << qMakePair(mark(i), headerValue(d, h, c));
+    }
+    columns << QStringLiteral("LastDate");
+    values << QStringLiteral(":dLast");
+    if (insert || m_kind.updateSetsOperMan) {
+        columns << QStringLiteral("OperMan");
+        values << QStringLiteral(":sOper");
+        p << qMakePair(QStringLiteral(":sOper"), QVariant(m_dm.vars().CurUserName.trimmed()));
+    }
+    if (insert) {
+        columns << QStringLiteral("BillCode") << QStringLiteral("InputDate") << QStringLiteral("IsSH");
+        values << QStringLiteral(":sCode") << QStringLiteral(":dInput") << QStringLiteral(":bSH");
+        p << qMakePair(QStringLiteral(":dInput"), now) << qMakePair(QStringLiteral(":bSH"), d.boolValue(false));
+        if (m_kind.hasTotals) {
+            columns << QStringLiteral("BillMoney") << QStringLiteral("BillQty");
+            values << QStringLiteral("0") << QStringLiteral("0");
+        }
+        m_dm.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(m_kind.table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+                  p);
+        return;
+    }
+    QStringList sets;
+    for (int i = 0; i < columns.size(); ++i)
+        sets << columns[i] + QLatin1Char('=') + values[i];
+    if (m_dm.execCount(
+            QStringLiteral("UPDATE %1 SET %2 WHERE BillCode=:sCode").arg(m_kind.table, sets.join(QStringLiteral(", "))),
+            p)
+        == 0)
+        throw DbError(TextMissing.arg(code));
+}
+
+void BillStore::writeLines(const QString &code, const QList<BillLine> &lines, bool upsert)
+{
+    const SqlDialect &d = m_dm.dialect();
+    QStringList columns{QStringLiteral("SpCode"), QStringLiteral("SpName"), QStringLiteral("SpKg"),
+                        QStringLiteral("SpDw"), QStringLiteral("SpNote")};
+    QStringList values{QStringLiteral(":sSp"), QStringLiteral(":sName"), QStringLiteral(":sKg"), QStringLiteral(":sDw"),
+                       QStringLiteral(":sNote")};
+    for (int i = 0; i < m_kind.lineColumns.size(); ++i) {
+        if (m_kind.lineColumns[i].written) {
+            columns << m_kind.lineColumns[i].column;
+            values << mark(i);
+        }
+    }
+    QStringList sets;
+    for (int i = 0; i < columns.size(); ++i)
+        sets << columns[i] + QLatin1Char('=') + values[i];
+    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE BillCode=:sCode AND SH=:iSH")
+                               .arg(m_kind.lineTable, sets.join(QStringLiteral(", ")));
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (BillCode, SH, %2) VALUES (:sCode, :iSH, %3)")
+            .arg(m_kind.lineTable, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    for (const BillLine &l : lines) {
+        if (!l.isLine())
+            continue;
+        SqlParams p = {
+            {QStringLiteral(":sCode"), code},
+            {QStringLiteral(":iSH"), l.sh},
+            {QStringLiteral(":sSp"), l.code.trimmed()},
+            {QStringLiteral(":sName"), l.name.trimmed()},
+            {QStringLiteral(":sKg"), l.kg.trimmed()},
+            {QStringLiteral(":sDw"), l.dw.trimmed()},
+            {QStringLiteral(":sNote"), l.note.trimmed()},
+        };
+        for (int i = 0; i < m_kind.lineColumns.size(); ++i)
+            if (m_kind.lineColumns[i].written)
+                p << qMakePair(mark(i), lineValue(d, l, m_kind.lineColumns[i]));
+        if (upsert && m_dm.execCount(update, p) > 0)
+            continue;
+        m_dm.exec(insert, p);
+    }
+}
+
+std::optional<bool> BillStore::lockedApproved(const QString &code)
+{
+    return lockedIsSH(m_dm, m_kind, code);
+}
+
+QString BillStore::insertBill(const BillHeader &h, const QList<BillLine> &lines)
+{
+    check(h, lines);
     for (int attempt = 0;; ++attempt) {
-        const QString code = m_dm.GetBillCode(QStringLiteral("SXCH"), QStringLiteral("BillCode"), prefix).trimmed();
+        const QString code = m_dm.GetBillCode(m_kind.table, QStringLiteral("BillCode"), kindOf(h).prefix).trimmed();
         if (onNumberFetched)
             onNumberFetched(code);
         try {
             DbTransaction t(m_dm);
             writeHeader(h, code, true);
             writeLines(code, lines, false);
-            refreshTotals(m_dm, code);
+            refreshTotals(m_dm, m_kind, code);
             t.commit();
             return code;
         } catch (const DbError &e) {
@@ -361,190 +434,148 @@ QString SxchStore::insertBill(const BillHeader &h, const QList<BillLine> &lines)
     }
 }
 
-void SxchStore::updateBill(const QString &storedCode, const BillHeader &h, const QList<BillLine> &lines)
+void BillStore::updateBill(const QString &storedCode, const BillHeader &h, const QList<BillLine> &lines)
 {
     const QString code = storedCode.trimmed();
-    CheckBillTextWidths(h, lines);
-    CheckBillMasters(m_dm, h, lines);
+    check(h, lines);
     DbTransaction t(m_dm);
-    if (lockedApproved(code))
-        throw DbError(TextApprovedNoEdit);
+    const std::optional<bool> approved = lockedApproved(code);
+    if (!approved)
+        throw DbError(TextMissing.arg(code));
+    if (*approved)
+        throw DbError(m_kind.approvedNoEdit);
     writeHeader(h, code, false);
     writeLines(code, lines, true);
-    refreshTotals(m_dm, code);
+    refreshTotals(m_dm, m_kind, code);
     t.commit();
 }
 
-std::optional<TypedBill> SxchStore::loadBill(const QString &billCode)
+std::optional<TypedBill> BillStore::loadBill(const QString &billCode)
 {
-    const auto head = m_dm.rows(QStringLiteral("SELECT * FROM SXCH WHERE BillCode=:sCode"),
-                                {{QStringLiteral(":sCode"), billCode.trimmed()}});
-    if (head.isEmpty())
-        return std::nullopt;
-    const QVariantMap &r = head.first();
-    TypedBill b;
-    BillHeader &h = b.header;
-    h.billCode = r.value(QStringLiteral("billcode")).toString().trimmed();
-    h.kind = r.value(QStringLiteral("billtype")).toInt() == BillIssue ? BillIssue : BillReceipt;
-    h.date = VariantDate(r.value(QStringLiteral("ddate")));
-    h.man = r.value(QStringLiteral("sxman")).toString().trimmed();
-    h.note = r.value(QStringLiteral("sxnote")).toString().trimmed();
-    h.ckId = r.value(QStringLiteral("ckid")).toInt();
-    h.inOutType = r.value(QStringLiteral("inouttype")).toString().trimmed();
-    h.unitCode = r.value(QStringLiteral("unitcode")).toString().trimmed();
-    h.theUnit = r.value(QStringLiteral("theunit")).toString().trimmed();
-    h.unitAddr = r.value(QStringLiteral("unitaddr")).toString().trimmed();
-    h.unitPhone = r.value(QStringLiteral("unitphone")).toString().trimmed();
-    h.unitMan = r.value(QStringLiteral("unitman")).toString().trimmed();
-    h.billQty = Money::fromVariant(r.value(QStringLiteral("billqty")));
-    h.billMoney = Money::fromVariant(r.value(QStringLiteral("billmoney")));
-    h.approved = r.value(QStringLiteral("issh")).toBool();
-    h.shMan = r.value(QStringLiteral("shman")).toString().trimmed();
-    h.operMan = r.value(QStringLiteral("operman")).toString().trimmed();
-    h.orderCode = r.value(QStringLiteral("dbillcode")).toString().trimmed();
-    h.wlUnit = r.value(QStringLiteral("wlunit")).toString().trimmed();
-    h.wlMan = r.value(QStringLiteral("wlman")).toString().trimmed();
-    h.wlPhone = r.value(QStringLiteral("wlphone")).toString().trimmed();
-    h.wlBillCode = r.value(QStringLiteral("wlbillcode")).toString().trimmed();
-    h.wlMoney = Money::fromVariant(r.value(QStringLiteral("wlmoney")));
-    b.lines = ReadSxchLines(m_dm, h.billCode);
-    return b;
+    return ReadBill(m_dm, m_kind.kind, billCode);
 }
 
-std::optional<TypedBill> ReadStockBill(Tdm &dm, BillKind kind, const QString &billCode)
+std::optional<TypedBill> ReadBill(Tdm &dm, BillKind kind, const QString &billCode)
 {
-    const bool stocktake = kind == BillStocktake;
-    if (!stocktake && kind != BillTransfer)
-        throw DbError(QStringLiteral("不是库存盘点单或库存调拨单。"));
-    const QString code = billCode.trimmed();
-    const SqlParams p{{QStringLiteral(":sCode"), code}};
-    const auto head = dm.rows(stocktake ? QStringLiteral("SELECT * FROM KCPD WHERE BillCode=:sCode")
-                                        : QStringLiteral("SELECT * FROM CKDB WHERE BillCode=:sCode"),
-                              p);
+    const BillKindDesc *k = &BillKindOf(kind);
+    const auto head = dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode").arg(k->table),
+                              {{QStringLiteral(":sCode"), billCode.trimmed()}});
     if (head.isEmpty())
         return std::nullopt;
     const QVariantMap &r = head.first();
+    // A table of two kinds: the stored type says which.
+    if (!k->typeColumn.isEmpty())
+        k = &BillKindOf(r.value(k->typeColumn.toLower()).toInt() == BillIssue ? BillIssue : BillReceipt);
     TypedBill b;
     BillHeader &h = b.header;
-    h.kind = kind;
+    h.kind = k->kind;
     h.billCode = r.value(QStringLiteral("billcode")).toString().trimmed();
     h.date = VariantDate(r.value(QStringLiteral("ddate")));
-    h.approved = r.value(QStringLiteral("issh")).toBool();
-    h.shMan = r.value(QStringLiteral("shman")).toString().trimmed();
-    h.operMan = r.value(QStringLiteral("operman")).toString().trimmed();
-    if (stocktake) {
-        h.man = r.value(QStringLiteral("pdman")).toString().trimmed();
-        h.note = r.value(QStringLiteral("pdnote")).toString().trimmed();
-        h.remark = r.value(QStringLiteral("pdremark")).toString().trimmed();
-        h.ckId = r.value(QStringLiteral("ckid")).toInt();
-    } else {
-        h.man = r.value(QStringLiteral("dbman")).toString().trimmed();
-        h.note = r.value(QStringLiteral("dbnote")).toString().trimmed();
-        h.inCk = r.value(QStringLiteral("inck")).toInt();
-        h.outCk = r.value(QStringLiteral("outck")).toInt();
-        h.inCkName = r.value(QStringLiteral("inckname")).toString().trimmed();
-        h.outCkName = r.value(QStringLiteral("outckname")).toString().trimmed();
+    for (const BillHeaderColumn &c : k->headerColumns)
+        readHeaderValue(r.value(c.column.toLower()), h, c);
+    if (k->hasTotals) {
         h.billQty = Money::fromVariant(r.value(QStringLiteral("billqty")));
         h.billMoney = Money::fromVariant(r.value(QStringLiteral("billmoney")));
     }
-    const auto lines = dm.rows(stocktake ? QStringLiteral("SELECT * FROM KCPD_2 WHERE BillCode=:sCode ORDER BY SH ASC")
-                                         : QStringLiteral("SELECT * FROM CKDB_2 WHERE BillCode=:sCode ORDER BY SH ASC"),
-                               p);
-    for (const QVariantMap &l : lines) {
-        BillLine x;
-        x.sh = l.value(QStringLiteral("sh")).toInt();
-        x.code = l.value(QStringLiteral("spcode")).toString().trimmed();
-        x.name = l.value(QStringLiteral("spname")).toString().trimmed();
-        x.kg = l.value(QStringLiteral("spkg")).toString().trimmed();
-        x.dw = l.value(QStringLiteral("spdw")).toString().trimmed();
-        x.note = l.value(QStringLiteral("spnote")).toString().trimmed();
-        x.color = l.value(QStringLiteral("spcolor")).toString().trimmed();
-        x.qty = Money::fromVariant(l.value(QStringLiteral("spqty")));
-        if (stocktake) {
-            x.countedQty = Money::fromVariant(l.value(QStringLiteral("sppdqty")));
-            x.systemQty = Money::fromVariant(l.value(QStringLiteral("spsysqty")));
-        } else {
-            x.price = Money::fromVariant(l.value(QStringLiteral("spprice")));
-            x.amount = Money::fromVariant(l.value(QStringLiteral("spmoney")));
-        }
-        b.lines << x;
-    }
+    h.approved = r.value(QStringLiteral("issh")).toBool();
+    h.shMan = r.value(QStringLiteral("shman")).toString().trimmed();
+    h.operMan = r.value(QStringLiteral("operman")).toString().trimmed();
+    b.lines = ReadBillLines(dm, k->kind, h.billCode);
     return b;
 }
 
 std::optional<TypedBill> ReadStoredBill(Tdm &dm, const QString &billCode)
 {
-    if (auto b = SxchStore(dm).loadBill(billCode))
-        return b;
-    if (auto b = ReadStockBill(dm, BillStocktake, billCode))
-        return b;
-    return ReadStockBill(dm, BillTransfer, billCode);
+    for (const BillKindDesc *k : AllBillKinds()) {
+        if (k->kind == BillIssue)
+            continue; // read with the receipts: one table
+        if (auto b = ReadBill(dm, k->kind, billCode))
+            return b;
+    }
+    return std::nullopt;
 }
 
-void SxchStore::deleteBill(const QString &billCode)
+BillKind BillKindOfNumber(Tdm &dm, const QString &billCode)
+{
+    const QString code = billCode.trimmed();
+    for (const BillKindDesc *k : AllBillKinds()) {
+        if (k->kind == BillIssue)
+            continue; // read with the receipts: one table
+        const QString type = k->typeColumn.isEmpty() ? QStringLiteral("0") : k->typeColumn;
+        const auto r = dm.rows(QStringLiteral("SELECT %1 AS kind FROM %2 WHERE BillCode=:sCode").arg(type, k->table),
+                               {{QStringLiteral(":sCode"), code}});
+        if (r.isEmpty())
+            continue;
+        if (k->typeColumn.isEmpty())
+            return k->kind;
+        return r.first().value(QStringLiteral("kind")).toInt() == BillIssue ? BillIssue : BillReceipt;
+    }
+    for (const BillKindDesc *k : AllBillKinds())
+        if (code.startsWith(k->prefix, Qt::CaseInsensitive))
+            return k->kind;
+    return BillReceipt;
+}
+
+void BillStore::deleteBill(const QString &billCode)
 {
     const QString code = billCode.trimmed();
     DbTransaction t(m_dm);
     // Checked under the header's lock inside the transaction: the bill may
     // have been approved on another workstation since the list was loaded.
-    const auto r = m_dm.rows(QStringLiteral("SELECT IsSH FROM SXCH WHERE BillCode=:sCode") + m_dm.dialect().forUpdate(),
-                             {{QStringLiteral(":sCode"), code}});
-    if (!r.isEmpty() && r.first().value(QStringLiteral("issh")).toBool())
-        throw DbError(TextApprovedNoDelete);
-    m_dm.exec(QStringLiteral("DELETE FROM SXCH_2 WHERE BillCode=:sCode"), {{QStringLiteral(":sCode"), code}});
-    m_dm.exec(QStringLiteral("DELETE FROM SXCH WHERE BillCode=:sCode"), {{QStringLiteral(":sCode"), code}});
+    if (lockedApproved(code).value_or(false))
+        throw DbError(m_kind.approvedNoDelete);
+    m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode=:sCode").arg(m_kind.lineTable),
+              {{QStringLiteral(":sCode"), code}});
+    m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode=:sCode").arg(m_kind.table),
+              {{QStringLiteral(":sCode"), code}});
     t.commit();
 }
 
-void SxchStore::deleteLine(const QString &table, const QString &billCode, int sh)
+bool BillStore::billExists(const QString &billCode)
 {
-    static const QStringList lineTables = {QStringLiteral("SXCH_2"), QStringLiteral("KCPD_2"),
-                                           QStringLiteral("CKDB_2")};
-    QString t;
-    for (const QString &name : lineTables)
-        if (name.compare(table.trimmed(), Qt::CaseInsensitive) == 0)
-            t = name;
-    if (t.isEmpty())
-        throw DbError(QStringLiteral("未知的明细表：") + table);
     const QString code = billCode.trimmed();
-    const QString header = t.left(t.size() - 2); // SXCH, KCPD, CKDB
-    // The lines of an approved bill (posted to stock) stay as they are; the
-    // approval state is read under the header's lock. A stored receipt,
-    // issue or transfer keeps its totals equal to its lines.
-    DbTransaction tr(m_dm);
-    const auto r =
-        m_dm.rows(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode=:sCode").arg(header) + m_dm.dialect().forUpdate(),
-                  {{QStringLiteral(":sCode"), code}});
-    if (!r.isEmpty() && r.first().value(QStringLiteral("issh")).toBool())
-        throw DbError(TextApprovedNoEdit);
-    m_dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode=:sCode AND SH=:iSH").arg(t),
-              {{QStringLiteral(":sCode"), code}, {QStringLiteral(":iSH"), sh}});
-    if (!r.isEmpty()) {
-        if (header == QLatin1String("SXCH"))
-            refreshTotals(m_dm, code);
-        else if (header == QLatin1String("CKDB"))
-            m_dm.exec(QStringLiteral(
-                          "UPDATE CKDB SET BillQty=COALESCE((SELECT SUM(SpQty) FROM CKDB_2 WHERE "
-                          "CKDB_2.BillCode=CKDB.BillCode),0), "
-                          "BillMoney=COALESCE((SELECT SUM(SpMoney) FROM CKDB_2 WHERE CKDB_2.BillCode=CKDB.BillCode),0) "
-                          "WHERE BillCode=:sCode"),
-                      {{QStringLiteral(":sCode"), code}});
+    return !code.isEmpty()
+           && m_dm.exists(QStringLiteral("SELECT BillCode FROM %1 WHERE BillCode=:sCode").arg(m_kind.table),
+                          {{QStringLiteral(":sCode"), code}});
+}
+
+std::optional<QVariantMap> BillStore::listRow(const QString &billCode)
+{
+    SqlParams p{{QStringLiteral(":sCode"), billCode.trimmed()}};
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode").arg(m_kind.table);
+    if (!m_kind.typeColumn.isEmpty()) {
+        sql += QStringLiteral(" AND %1=:iType").arg(m_kind.typeColumn);
+        p << qMakePair(QStringLiteral(":iType"), QVariant(int(m_kind.kind)));
     }
+    const auto rows = m_dm.rows(sql, p);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+void DeleteBillLine(Tdm &dm, const QString &lineTable, const QString &billCode, int sh)
+{
+    const BillKindDesc *k = BillKindOfLineTable(lineTable);
+    if (!k)
+        throw DbError(QStringLiteral("未知的明细表：") + lineTable);
+    const QString code = billCode.trimmed();
+    // The lines of an approved bill (posted to stock) stay as they are; the
+    // approval state is read under the header's lock. A stored bill with
+    // totals keeps them equal to its lines.
+    DbTransaction tr(dm);
+    const std::optional<bool> approved = lockedIsSH(dm, *k, code);
+    if (approved.value_or(false))
+        throw DbError(QStringLiteral("已审核的单据不能修改，请去审后再修改。"));
+    dm.exec(QStringLiteral("DELETE FROM %1 WHERE BillCode=:sCode AND SH=:iSH").arg(k->lineTable),
+            {{QStringLiteral(":sCode"), code}, {QStringLiteral(":iSH"), sh}});
+    if (approved)
+        refreshTotals(dm, *k, code);
     tr.commit();
 }
 
 BillQuery ProductsByBarcodeQuery(const QString &barcode)
 {
     return {QStringLiteral("SELECT * FROM ZLSpInfo WHERE SpSn=:sSN"), {{QStringLiteral(":sSN"), barcode}}};
-}
-
-std::optional<QVariantMap> SxchListRow(Tdm &dm, const QString &billCode, int billType)
-{
-    const auto rows = dm.rows(QStringLiteral("SELECT * FROM SXCH WHERE BillCode=:sCode AND BillType=:iType"),
-                              {{QStringLiteral(":sCode"), billCode.trimmed()}, {QStringLiteral(":iType"), billType}});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.first();
 }
 
 bool SxchBillPrintable(Tdm &dm, const QString &billCode)

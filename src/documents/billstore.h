@@ -1,7 +1,9 @@
 #pragma once
-// Storing, loading and deleting receipt and issue bills (SXCH / SXCH_2) as
-// typed bills, and the products and prices a line takes. Editors and lists
-// pass typed headers and lines and show the outcomes.
+// Storing, loading and deleting bills of every kind as typed bills, driven by
+// the kind's descriptor (billkind.h), and the products and prices a line
+// takes. Editors and lists pass typed headers and lines and show the
+// outcomes.
+#include "documents/billkind.h"
 #include "documents/billline.h"
 #include "foundation/money.h"
 #include "foundation/tdm.h"
@@ -14,13 +16,10 @@
 #include <functional>
 #include <optional>
 
-// Prefix of the bill numbers of a kind: "RK." or "CK.".
-QString SxchPrefix(int billType);
-
-// The lines of a stored receipt or issue, ordered by SH, with their stored
-// values. The one place SXCH_2 rows become typed lines (storage, posting
-// and the editors read them here). Throws DbError.
-QList<BillLine> ReadSxchLines(Tdm &dm, const QString &billCode);
+// The lines of a stored bill of the kind, ordered by SH, with their stored
+// values. The one place line rows become typed lines (storage, posting and
+// the editors read them here). Throws DbError.
+QList<BillLine> ReadBillLines(Tdm &dm, BillKind kind, const QString &billCode);
 
 // Product data a line copies.
 struct ProductInfo {
@@ -51,22 +50,22 @@ BillQuery ProductGridSearchQuery(const SqlDialect &d, const QString &text);
 // The products that carry a barcode, for the picker when several do.
 BillQuery ProductsByBarcodeQuery(const QString &barcode);
 
-// The list row of a receipt or issue (SXCH columns), nullopt when no bill of
-// that number and type is stored. Throws DbError.
-std::optional<QVariantMap> SxchListRow(Tdm &dm, const QString &billCode, int billType);
 // Whether a receipt or issue of that number is stored with a warehouse that
 // still exists (what printing needs). Throws DbError.
 bool SxchBillPrintable(Tdm &dm, const QString &billCode);
 
-// A stored stocktake (BillStocktake, KCPD / KCPD_2) or transfer
-// (BillTransfer, CKDB / CKDB_2): header and lines ordered by SH, with their
-// stored values; nullopt when there is no such bill. The one place those rows
-// become typed bills (the stock bill store and printing read them here).
-// Throws DbError.
-std::optional<TypedBill> ReadStockBill(Tdm &dm, BillKind kind, const QString &billCode);
+// A stored bill of the kind (a receipt or issue for either of them, as SXCH
+// holds both): header and lines ordered by SH, with their stored values;
+// nullopt when there is no such bill. The one place header rows become typed
+// bills. Throws DbError.
+std::optional<TypedBill> ReadBill(Tdm &dm, BillKind kind, const QString &billCode);
 // A stored bill of any kind by its number: receipts and issues, then
 // stocktakes, then transfers; nullopt when there is none. Throws DbError.
 std::optional<TypedBill> ReadStoredBill(Tdm &dm, const QString &billCode);
+
+// The kind of the stored bill of that number; when none is stored, the kind
+// whose number prefix it carries (any case), else a receipt. Throws DbError.
+BillKind BillKindOfNumber(Tdm &dm, const QString &billCode);
 
 // --- what a stored bill may name ----------------------------------------------------------
 
@@ -90,20 +89,27 @@ void CheckBillMasters(Tdm &dm, const BillHeader &h, const QList<BillLine> &lines
 // same answer instead of the server's raw error or a text stored whole.
 void CheckBillTextWidths(const BillHeader &h, const QList<BillLine> &lines);
 
-class SxchStore {
+// Refusal of a transfer whose two warehouses are the same.
+QString SameWarehouseText();
+
+// The one store of the bills of every kind.
+class BillStore {
 public:
-    explicit SxchStore(Tdm &dm);
+    // A store of the kind's bills: saves store the kind, or the header's
+    // kind when it shares the table (a store of receipts saves an issue
+    // header as an issue); loads and deletes find the bills of its table.
+    BillStore(Tdm &dm, BillKind kind);
 
     // Stores a new draft with its lines in one transaction and returns the
     // number stored. The number is fetched now; when another workstation took
-    // it in the meantime the next free one is used. The header's kind
-    // (BillReceipt or BillIssue) gives BillType and the prefix; the totals are
-    // summed from the lines. Throws DbError.
+    // it in the meantime the next free one is used. A kind with totals has
+    // them summed from the lines. Throws DbError.
     QString insertBill(const BillHeader &h, const QList<BillLine> &lines);
     // Rewrites the header of a draft and inserts or updates its lines by
-    // line number, in one transaction; the header row is locked first, so an
-    // approval elsewhere cannot slip in between the check and the write.
-    // Throws DbError (also for an approved or missing bill).
+    // line number (stored lines not given stay), in one transaction; the
+    // header row is locked first, so an approval elsewhere cannot slip in
+    // between the check and the write. Throws DbError (also for an approved
+    // or missing bill).
     void updateBill(const QString &storedCode, const BillHeader &h, const QList<BillLine> &lines);
     // Header and lines ordered by SH, as stored; nullopt when there is no
     // such bill.
@@ -111,21 +117,31 @@ public:
     // Deletes header and lines together; refused (DbError) for an approved
     // bill. Throws DbError.
     void deleteBill(const QString &billCode);
-    // Deletes one stored line at once, on its own (not part of a later save).
-    // Tables SXCH_2, KCPD_2 and CKDB_2: the line of an approved bill is
-    // refused (DbError), and the totals of a receipt, issue or transfer
-    // header follow.
-    void deleteLine(const QString &table, const QString &billCode, int sh);
+    // Whether a header of the number is stored.
+    bool billExists(const QString &billCode);
+    // The stored header row as the list shows it (columns in lower case);
+    // nullopt when no bill of the kind has that number.
+    std::optional<QVariantMap> listRow(const QString &billCode);
 
     // Called with each number insertBill fetches, before storing it (tests
     // use it to let another workstation take the number first).
     std::function<void(const QString &number)> onNumberFetched;
 
 private:
+    // The kind a save of the header stores.
+    const BillKindDesc &kindOf(const BillHeader &h) const;
+    void check(const BillHeader &h, const QList<BillLine> &lines) const;
     void writeHeader(const BillHeader &h, const QString &code, bool insert);
     void writeLines(const QString &code, const QList<BillLine> &lines, bool upsert);
-    // IsSH of a header read under the same row lock posting takes; throws
-    // DbError `missing` when the bill is not there.
-    bool lockedApproved(const QString &code);
+    // IsSH of a header read under the same row lock posting takes; nullopt
+    // when the bill is not there.
+    std::optional<bool> lockedApproved(const QString &code);
     Tdm &m_dm;
+    const BillKindDesc &m_kind;
 };
+
+// Deletes one stored line at once, on its own (not part of a later save),
+// from the line table named (SXCH_2, KCPD_2 or CKDB_2, any case): the line
+// of an approved bill is refused (DbError), and the totals of a kind that
+// has them follow.
+void DeleteBillLine(Tdm &dm, const QString &lineTable, const QString &billCode, int sh);

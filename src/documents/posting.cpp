@@ -2,6 +2,7 @@
 #include "stockjournal.h"
 #include "foundation/moneyops.h"
 #include "posting_p.h"
+#include "billkind.h"
 #include "billstore.h"
 #include "foundation/helpers.h"
 #include "foundation/prompter.h"
@@ -14,22 +15,14 @@
 #include <QThread>
 #include <algorithm>
 #include <list>
+#include <functional>
 #include <map>
 
 namespace {
 using posting_detail::Refusal;
 
-const QString TextNoReceipt = QStringLiteral("当前没有入库单据。");
-const QString TextNoIssue = QStringLiteral("当前没有出库单。");
-const QString TextAlreadyApproved = QStringLiteral("单据已经处于审核状态，不需执行此操作。");
-const QString TextReceiptAlreadyDraft = QStringLiteral("单据已经处于去审状态，不需执行此操作。");
-const QString TextIssueAlreadyDraft = QStringLiteral("单据已经处于去审核状态，不需执行此操作。");
 const QString TextApproved = QStringLiteral("单据审核成功。");
-const QString TextUnapproved = QStringLiteral("单据去审核成功。");
 const QString TextApproveFailed = QStringLiteral("单据审核失败。");
-const QString TextUnapproveFailed = QStringLiteral("单据去审核失败。");
-const QString TextNotSaved = QStringLiteral("单据尚未保存，不能执行审核操作。");
-const QString TextEditorFailed = QStringLiteral("提示：");
 
 // Largest number of product codes locked by one statement; a bill holds at
 // most 50 lines, so this is one statement in practice.
@@ -38,6 +31,38 @@ constexpr int LockChunk = 400;
 Outcome outcome(Outcome::Kind kind, const QString &text, const QString &caption)
 {
     return {kind, text, QString(), caption};
+}
+
+// The failure an editor shows: the kind's prefix and box.
+Outcome editorFailure(const BillKindDesc &k, const QString &reason)
+{
+    const bool error = k.posting.editorFailKind == Outcome::Kind::Error;
+    return outcome(k.posting.editorFailKind, k.posting.editorFailPrefix + reason,
+                   error ? CaptionError : CaptionWarning);
+}
+
+// The header column holding a warehouse field of the kind.
+QString warehouseColumn(const BillKindDesc &k, int BillHeader::*field)
+{
+    for (const BillHeaderColumn &c : k.headerColumns) {
+        const auto member = std::get_if<int BillHeader::*>(&c.field);
+        if (member && *member == field)
+            return c.column;
+    }
+    throw DbError(QStringLiteral("%1没有仓库字段。").arg(k.noun));
+}
+
+// The codes in statements of at most LockChunk marks each: calls run with
+// the part and its marks ":c0", ":c1", ...
+void inChunks(const QStringList &codes, const std::function<void(const QStringList &, const QStringList &)> &run)
+{
+    for (qsizetype from = 0; from < codes.size(); from += LockChunk) {
+        const QStringList part = codes.mid(from, LockChunk);
+        QStringList marks;
+        for (qsizetype i = 0; i < part.size(); ++i)
+            marks << QStringLiteral(":c%1").arg(i);
+        run(part, marks);
+    }
 }
 
 } // namespace
@@ -57,53 +82,55 @@ Posting::StockState Posting::receiptLine(StockState before, Money q, Money p, Mo
     return after;
 }
 
-Outcome Posting::ConfirRecord(int listBillType, const QString &billCode)
+Outcome Posting::ConfirRecord(int listKind, const QString &billCode)
 {
-    return listPost(listBillType, billCode, true);
+    return listPost(listKind, billCode, true);
 }
 
-Outcome Posting::CancelRecord(int listBillType, const QString &billCode)
+Outcome Posting::CancelRecord(int listKind, const QString &billCode)
 {
-    return listPost(listBillType, billCode, false);
+    return listPost(listKind, billCode, false);
 }
 
-Outcome Posting::listPost(int listBillType, const QString &billCode, bool approve)
+Outcome Posting::listPost(int listKind, const QString &billCode, bool approve)
 {
-    const bool receipt = listBillType == BillReceipt;
+    const BillKindDesc &k = BillKindOf(listKind);
     if (billCode.trimmed().isEmpty())
-        return outcome(Outcome::Kind::Info, receipt ? TextNoReceipt : TextNoIssue, CaptionTip);
+        return outcome(Outcome::Kind::Info, k.posting.noBill, CaptionTip);
     Request req;
     req.road = Road::List;
     req.billCode = billCode.trimmed();
     req.approve = approve;
-    req.billType = receipt ? BillReceipt : BillIssue;
+    req.kind = k.kind;
     try {
         Outcome o = runPosting(req);
         if (!o.ok())
             return o;
-        return outcome(Outcome::Kind::Ok, approve ? TextApproved : TextUnapproved, CaptionTip);
+        return outcome(Outcome::Kind::Ok, approve ? TextApproved : k.posting.unapproved, CaptionTip);
     } catch (const DbError &e) {
-        return outcome(Outcome::Kind::Error, (approve ? TextApproveFailed : TextUnapproveFailed) + e.message(),
+        return outcome(Outcome::Kind::Error, (approve ? TextApproveFailed : k.posting.unapproveFailed) + e.message(),
                        CaptionError);
     }
 }
 
-Outcome Posting::ApproveBill(const QString &billCode, bool addMode, int billType)
+Outcome Posting::ApproveBill(const QString &billCode, bool addMode, int kind)
 {
+    const BillKindDesc &k = BillKindOf(kind);
+    const QString code = billCode.trimmed();
     try {
-        if (addMode && !m_dm.HaveValue(QStringLiteral("SXCH"), QStringLiteral("BillCode"), billCode))
-            return outcome(Outcome::Kind::Warning, TextNotSaved, CaptionWarning);
+        if (code.isEmpty() || (addMode && !m_dm.HaveValue(k.table, QStringLiteral("BillCode"), code)))
+            return outcome(Outcome::Kind::Warning, k.posting.notSaved, CaptionWarning);
         Request req;
         req.road = Road::Editor;
-        req.billCode = billCode.trimmed();
+        req.billCode = code;
         req.approve = true;
-        req.billType = billType == BillIssue ? BillIssue : BillReceipt;
+        req.kind = k.kind;
         Outcome o = runPosting(req);
         if (!o.ok())
             return o;
         return Outcome::done();
     } catch (const DbError &e) {
-        return outcome(Outcome::Kind::Warning, TextEditorFailed + e.message(), CaptionWarning);
+        return editorFailure(k, e.message());
     }
 }
 
@@ -129,8 +156,8 @@ Outcome Posting::runPosting(const Request &req)
 
 Outcome Posting::postOnce(const Request &req)
 {
+    const BillKindDesc &k = BillKindOf(req.kind);
     const SqlDialect &d = m_dm.dialect();
-    const QString lock = d.forUpdate();
     const QString operatorName = m_dm.vars().CurUserName.trimmed();
 
     PostTx tx(m_dm);
@@ -139,94 +166,110 @@ Outcome Posting::postOnce(const Request &req)
     // The header, locked first (the lock order of posting_p.h), so that a
     // second workstation approving the same bill (or saving or deleting it)
     // waits here and then sees the new state.
-    int warehouseId = 0;
-    const bool receipt = req.billType == BillReceipt;
-    const auto noBill = [&]() {
-        return outcome(Outcome::Kind::Info, receipt ? TextNoReceipt : TextNoIssue, CaptionTip);
-    };
+    QList<int> warehouses; // one per move of the kind
     {
-        SqlStatement &head =
-            tx.prepare(QStringLiteral("SELECT BillType, CKID, IsSH FROM SXCH WHERE BillCode=:sCode") + lock);
+        QStringList columns{QStringLiteral("IsSH")};
+        if (!k.typeColumn.isEmpty())
+            columns << k.typeColumn;
+        for (const StockMove &m : k.moves)
+            columns << warehouseColumn(k, m.warehouse);
+        SqlStatement &head = tx.prepare(
+            QStringLiteral("SELECT %1 FROM %2 WHERE BillCode=:sCode").arg(columns.join(QStringLiteral(", ")), k.table)
+            + d.forUpdate());
         QSqlQuery &q = head.bind(QStringLiteral(":sCode"), req.billCode).run();
+        const auto noBill = [&]() { return Refusal{outcome(Outcome::Kind::Info, k.posting.noBill, CaptionTip)}; };
         if (!q.next()) {
             q.finish();
             if (req.road == Road::List)
-                throw Refusal{noBill()};
+                throw noBill();
             throw DbError(QStringLiteral("单据%1不存在。").arg(req.billCode));
         }
-        const QSqlRecord rec = q.record();
-        const int billType = q.value(rec.indexOf(QStringLiteral("BillType"))).toInt();
-        const bool isSH = q.value(rec.indexOf(QStringLiteral("IsSH"))).toBool();
-        warehouseId = q.value(rec.indexOf(QStringLiteral("CKID"))).toInt();
+        int i = 0;
+        const bool isSH = q.value(i++).toBool();
+        const bool otherKind = !k.typeColumn.isEmpty() && q.value(i++).toInt() != k.kind;
+        for (qsizetype m = 0; m < k.moves.size(); ++m)
+            warehouses << q.value(i++).toInt();
         q.finish();
-        if (req.road == Road::List) {
-            // A bill of the other kind is not in this list.
-            if (billType != req.billType)
-                throw Refusal{noBill()};
-            if (isSH == req.approve) {
-                const QString text =
-                    req.approve ? TextAlreadyApproved : (receipt ? TextReceiptAlreadyDraft : TextIssueAlreadyDraft);
-                throw Refusal{outcome(Outcome::Kind::Warning, text, CaptionWarning)};
-            }
-        } else {
-            if (billType != req.billType)
-                throw DbError(QStringLiteral("单据%1不是%2。")
-                                  .arg(req.billCode, receipt ? QStringLiteral("入库单") : QStringLiteral("出库单")));
-            // Approved meanwhile (by another workstation or from the list):
-            // posting it again would count its lines twice.
-            if (isSH)
-                throw Refusal{outcome(Outcome::Kind::Warning, TextAlreadyApproved, CaptionWarning)};
+        // A bill of the other kind of a shared table is not in this list.
+        if (otherKind) {
+            if (req.road == Road::List)
+                throw noBill();
+            throw DbError(QStringLiteral("单据%1不是%2。").arg(req.billCode, k.noun));
         }
+        // Approving an approved bill (also one approved meanwhile on another
+        // workstation) would count its lines twice.
+        if (isSH == req.approve)
+            throw Refusal{outcome(Outcome::Kind::Warning,
+                                  req.approve ? k.posting.alreadyApproved : k.posting.alreadyDraft, CaptionWarning)};
+        // A move between two warehouses needs two of them; it is refused
+        // whichever road approves it. Unapproving one that was approved
+        // elsewhere stays possible, so that it can be corrected.
+        if (req.approve && warehouses.size() > 1 && warehouses.count(warehouses.first()) > 1)
+            throw Refusal{outcome(Outcome::Kind::Warning, SameWarehouseText(), CaptionWarning)};
     }
 
     // The stored lines, in bill order: both roads post exactly what is stored.
-    const QList<BillLine> lines = ReadSxchLines(m_dm, req.billCode);
+    QList<BillLine> lines = ReadBillLines(m_dm, k.kind, req.billCode);
+    lines.removeIf([](const BillLine &l) { return !l.isLine(); });
 
     if (!lines.isEmpty()) {
-        // The stock rows, all locked in the lock order before any is changed.
+        // Every stock row the bill touches, locked in the lock order
+        // (warehouse, then product code) before any is changed, so that two
+        // bills moving the same goods the other way cannot lock each other out.
         QStringList codes;
         for (const BillLine &l : lines)
             codes << l.code;
-        StockRows locked = lockStockRows(tx, {{warehouseId, codes}});
-        std::map<QString, StockState> &stock = locked[warehouseId];
+        std::map<int, QStringList> wanted;
+        for (int id : warehouses)
+            wanted[id] = codes;
+        StockRows stock = lockStockRows(tx, wanted);
 
-        // Every line in bill order against the rows as earlier lines left them.
+        // Line by line in bill order, each move against the rows as the
+        // earlier ones left them (a transfer's target before its source).
         for (const BillLine &l : lines) {
-            StockState &row = stock[l.code];
-            StockWrite w;
-            w.billCode = req.billCode;
-            w.kind = receipt ? BillReceipt : BillIssue;
-            w.sh = l.sh;
-            w.approve = req.approve;
-            w.warehouseId = warehouseId;
-            w.code = l.code;
-            w.name = l.name;
-            w.kg = l.kg;
-            w.dw = l.dw;
-            w.before = row;
-            w.writeCost = receipt;
-            try {
-                if (receipt) {
-                    w.after = receiptLine(row, l.qty, l.price, l.amount, !req.approve);
-                } else {
-                    w.after.cost = row.cost;
-                    w.after.count = req.approve ? MoneySub(row.count, l.qty) : MoneyAdd(row.count, l.qty);
+            for (qsizetype m = 0; m < k.moves.size(); ++m) {
+                const StockEffect effect = k.moves[m].effect;
+                const int warehouseId = warehouses[m];
+                StockState &row = stock[warehouseId][l.code];
+                StockWrite w;
+                w.billCode = req.billCode;
+                w.kind = k.kind;
+                w.sh = l.sh;
+                w.approve = req.approve;
+                w.warehouseId = warehouseId;
+                w.code = l.code;
+                w.name = l.name;
+                w.kg = l.kg;
+                w.dw = l.dw;
+                w.before = row;
+                w.writeCost = effect == StockEffect::Receive;
+                try {
+                    if (effect == StockEffect::Receive) {
+                        w.after = receiptLine(row, l.qty, l.price, l.amount, !req.approve);
+                    } else {
+                        // Goods given up or a stocktake's difference: the
+                        // quantity changes, the cost stays.
+                        const bool add = (effect == StockEffect::Add) == req.approve;
+                        w.after.cost = row.cost;
+                        w.after.count = add ? MoneyAdd(row.count, l.qty) : MoneySub(row.count, l.qty);
+                    }
+                } catch (const MoneyOverflow &) {
+                    throw DbError(
+                        QStringLiteral("货品【%1】在仓库 %2 的库存数量或成本超出了系统能保存的范围，单据未%3。")
+                            .arg(l.code)
+                            .arg(warehouseId)
+                            .arg(req.approve ? QStringLiteral("审核") : QStringLiteral("去审")));
                 }
-            } catch (const MoneyOverflow &) {
-                throw DbError(QStringLiteral("货品【%1】在仓库 %2 的库存数量或成本超出了系统能保存的范围，单据未%3。")
-                                  .arg(l.code)
-                                  .arg(warehouseId)
-                                  .arg(req.approve ? QStringLiteral("审核") : QStringLiteral("去审")));
+                writeStockRow(tx, w);
+                row = w.after;
             }
-            writeStockRow(tx, w);
-            row = w.after;
         }
     }
 
     // The approval state last: its trigger writes the movement totals, which
     // come after the stock rows in the lock order.
-    SqlStatement &setFlag = tx.prepare(QStringLiteral("UPDATE SXCH SET IsSH=:bSH, SHMan=:sMan WHERE BillCode=:sCode"));
-    setFlag.bind(QStringLiteral(":bSH"), d.boolValue(req.approve))
+    tx.prepare(QStringLiteral("UPDATE %1 SET IsSH=:bSH, SHMan=:sMan WHERE BillCode=:sCode").arg(k.table))
+        .bind(QStringLiteral(":bSH"), d.boolValue(req.approve))
         .bind(QStringLiteral(":sMan"), operatorName)
         .bind(QStringLiteral(":sCode"), req.billCode)
         .run()
@@ -256,29 +299,24 @@ Posting::StockRows Posting::lockStockRows(PostTx &tx, const std::map<int, QStrin
     // the same order: so no posting holds a lock while it waits for a row
     // that sorts before it.
     for (const auto &[warehouseId, codes] : sorted) {
-        for (qsizetype from = 0; from < codes.size(); from += LockChunk) {
-            const QStringList part = codes.mid(from, LockChunk);
+        inChunks(codes, [&](const QStringList &part, const QStringList &marks) {
             QStringList rows;
             for (qsizetype i = 0; i < part.size(); ++i)
-                rows << QStringLiteral("(:w%1, :c%1, 0, 0, 0)").arg(i);
+                rows << QStringLiteral("(:w%1, %2, 0, 0, 0)").arg(i).arg(marks[i]);
             SqlStatement &ins =
                 tx.prepare(QStringLiteral("INSERT INTO StockInfo (StockID, SpCode, SpCount, SpMoney, SpCosQty) "
                                           "VALUES %1 ON CONFLICT DO NOTHING")
                                .arg(rows.join(QLatin1Char(','))));
             for (qsizetype i = 0; i < part.size(); ++i)
-                ins.bind(QStringLiteral(":w%1").arg(i), warehouseId).bind(QStringLiteral(":c%1").arg(i), part[i]);
+                ins.bind(QStringLiteral(":w%1").arg(i), warehouseId).bind(marks[i], part[i]);
             ins.run().finish();
-        }
+        });
     }
 
     StockRows stock;
     for (const auto &[warehouseId, codes] : sorted) {
         std::map<QString, StockState> &rows = stock[warehouseId];
-        for (qsizetype from = 0; from < codes.size(); from += LockChunk) {
-            const QStringList part = codes.mid(from, LockChunk);
-            QStringList marks;
-            for (qsizetype i = 0; i < part.size(); ++i)
-                marks << QStringLiteral(":c%1").arg(i);
+        inChunks(codes, [&](const QStringList &part, const QStringList &marks) {
             SqlStatement &sel =
                 tx.prepare(QStringLiteral("SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE "
                                           "StockID=:iID AND SpCode IN (%1) ORDER BY %2")
@@ -294,7 +332,7 @@ Posting::StockRows Posting::lockStockRows(PostTx &tx, const std::map<int, QStrin
                 row.cost = Money::fromVariant(q.value(2));
             }
             q.finish();
-        }
+        });
         for (const QString &c : codes)
             rows[c]; // a row that still cannot be read counts as empty
     }

@@ -31,34 +31,26 @@ class Posting {
 public:
     explicit Posting(Tdm &dm);
 
-    // Approve / unapprove the bill selected in a bill list. listBillType is
-    // the list's kind (BillReceipt or BillIssue); billCode the number of the
-    // current row, empty when the list has no current bill. The approval
-    // state is read from the database inside the posting transaction.
-    Outcome ConfirRecord(int listBillType, const QString &billCode);
-    Outcome CancelRecord(int listBillType, const QString &billCode);
+    // Approve / unapprove the bill selected in a bill list, of any kind.
+    // listKind is the list's kind (BillKind; an unknown value counts as an
+    // issue); billCode the number of the current row, empty when the list
+    // has no current bill. The approval state is read from the database
+    // inside the posting transaction. A receipt moves the moving-average
+    // cost, an issue changes the quantity only; a stocktake adds each line's
+    // stored difference to the counted warehouse and never touches the cost;
+    // a transfer moves each line's quantity into the target warehouse with
+    // the moving-average cost of the line's amount and out of the source by
+    // quantity only, target row before source row. Approving a transfer
+    // whose two warehouses are the same is refused.
+    Outcome ConfirRecord(int listKind, const QString &billCode);
+    Outcome CancelRecord(int listKind, const QString &billCode);
 
     // Approve the bill an editor has stored: its number, whether the editor
     // is in add mode and the editor's kind. What is posted is the stored
-    // bill: its lines exactly as stored and the warehouse of its stored
+    // bill: its lines exactly as stored and the warehouses of its stored
     // header. On success ok is true and there is no message (the editor shows
-    // its own); on failure the outcome carries the warning to show.
-    Outcome ApproveBill(const QString &billCode, bool addMode, int billType);
-
-    // Stocktake (BillStocktake, KCPD) and transfer (BillTransfer, CKDB)
-    // bills, from their lists and kucunctl: approve / unapprove the stored
-    // bill. A stocktake adds each line's stored difference to the counted
-    // warehouse (unapproval subtracts it) and never touches the cost. A
-    // transfer moves each line's quantity into the target warehouse with the
-    // moving-average cost of the line's amount and out of the source by
-    // quantity only, target row before source row. A transfer whose two
-    // warehouses are the same is refused.
-    Outcome ConfirStockBill(BillKind kind, const QString &billCode);
-    Outcome CancelStockBill(BillKind kind, const QString &billCode);
-    // The editors' approval: posts the stored bill the editor shows (its
-    // stored number, empty when not saved yet). ok without a message on
-    // success; otherwise the outcome carries the kind's message.
-    Outcome ApproveStockBill(BillKind kind, const QString &billCode, bool addMode);
+    // its own); on failure the outcome carries the kind's message to show.
+    Outcome ApproveBill(const QString &billCode, bool addMode, int kind);
 
     // Attempts of one posting when the server aborts it with a serialization
     // failure or deadlock (or the local file stays busy).
@@ -93,16 +85,14 @@ private:
         Road road = Road::List;
         QString billCode;
         bool approve = true;
-        int billType = BillReceipt; // the list's or the editor's kind
+        BillKind kind = BillReceipt; // the list's or the editor's kind
     };
-    Outcome listPost(int listBillType, const QString &billCode, bool approve);
+    Outcome listPost(int listKind, const QString &billCode, bool approve);
     // Runs one posting transaction, retried on transient conflicts. Returns
     // the outcome of the refusal checks made inside it, or ok.
     Outcome runPosting(const Request &req);
+    // The one posting body of every kind.
     Outcome postOnce(const Request &req);
-    // Stocktakes and transfers (posting_stock.cpp).
-    Outcome stockBillPost(BillKind kind, const QString &billCode, bool approve, bool editorRoad);
-    void stockBillPostOnce(BillKind kind, const QString &billCode, bool approve, bool editorRoad);
 
     // The stock rows of a posting, per warehouse and product code.
     using StockRows = std::map<int, std::map<QString, StockState>>;

@@ -1,13 +1,14 @@
 #pragma once
 // Stocktake bills (KCPD / KCPD_2, numbers "PD.") and warehouse transfer
-// bills (CKDB / CKDB_2, numbers "DB."): the grid rows of their editors as
-// text, the checks before a save, the stocktake difference and the transfer
-// amounts and totals, storing, loading and deleting, the list statements and
-// the stocktake's product lookup in the counted warehouse. Posting lives in
-// the one posting component (documents/posting.h).
+// bills (CKDB / CKDB_2, numbers "DB."): what their editors' grids add to the
+// bill rows of every kind (the stocktake difference, the lines a save
+// stores and the rows of stored lines) and the stocktake's product lookup in
+// the counted warehouse. Storing, checking and posting are those of every
+// kind (documents/billstore.h, billgridtext.h, posting.h).
 #include "documents/billgridtext.h"
 #include "documents/billline.h"
 #include "documents/billsearch.h"
+#include "documents/billstore.h"
 #include "foundation/money.h"
 #include "foundation/tdm.h"
 
@@ -16,23 +17,13 @@
 #include <functional>
 #include <optional>
 
-// One line row of the stocktake or transfer grid, columns 0–8. Stocktake:
-// c5 counted, c6 on record, c7 difference. Transfer: c5 quantity, c6 unit
-// price, c7 amount. The number cells keep the exact value they were filled
-// with (GridNumber): a stored draft opened and saved again stores what it
-// stored, whatever the display masks show.
-struct StockGridRow {
-    QString sh, code, name, kg, dw;
-    GridNumber c5, c6, c7;
-    QString note;
-    bool isLine() const { return !code.trimmed().isEmpty(); }
-};
-
-// Table, number prefix and line table of a kind (BillStocktake or
-// BillTransfer).
-QString StockBillTable(BillKind kind);
-QString StockBillLineTable(BillKind kind);
-QString StockBillPrefix(BillKind kind);
+// The grid rows of the stocktake and transfer editors are bill rows
+// (documents/billgridtext.h): a stocktake's counted quantity, quantity on
+// record and difference stand in columns 5–7 (qty, price, amount). The
+// number cells keep the exact value they were filled with (GridNumber): a
+// stored draft opened and saved again stores what it stored, whatever the
+// display masks show. Transfer amounts and totals are those of receipts
+// (RecalcAmounts with needName, SumRows).
 
 // --- stocktake -------------------------------------------------------------------------------
 
@@ -44,40 +35,7 @@ QString StocktakeDifferenceText(const QString &counted, const QString &system, c
 // given; other rows keep theirs, and so does a difference whose counted and
 // on-record values are still those it belongs to. Returns the rows whose
 // difference changed.
-QList<int> RecalcDifferences(QList<StockGridRow> &rows, const QString &countMask);
-
-// --- transfer -----------------------------------------------------------------------------------
-
-// Amount cell: quantity × price (unreadable text counts 0) rounded once to
-// the price mask, as receipts do; filled for rows with code, name, quantity
-// and price. An amount whose quantity and price still hold the values it
-// belongs to is kept (a stored amount survives an edit). Returns the rows
-// whose amount changed.
-QList<int> RecalcTransferAmounts(QList<StockGridRow> &rows, const QString &priceMask);
-struct TransferTotals {
-    Money qty;
-    Money money;
-    bool overflow = false; // a sum does not fit: the totals are not shown
-};
-// Sums over rows with code, quantity, price and amount.
-TransferTotals SumTransferRows(const QList<StockGridRow> &rows);
-
-// --- checks -------------------------------------------------------------------------------------
-
-struct StockBillCheck {
-    bool ok = true;
-    QString message;
-    QString focus;         // objectName of the control to focus
-    bool dropDown = false; // the control is a list to drop down
-};
-StockBillCheck CheckStocktakeBill(const QString &code, const QString &emp, const QString &warehouseText,
-                                  const QList<StockGridRow> &rows);
-// Everything but the stock question (asked by the editor when NotOutStock
-// is on).
-StockBillCheck CheckTransferBill(const QString &code, const QString &emp, const QString &inText, const QString &outText,
-                                 const QList<StockGridRow> &rows);
-// Text of the refusal of a transfer whose two warehouses are the same.
-QString SameWarehouseText();
+QList<int> RecalcDifferences(QList<BillRow> &rows, const QString &countMask);
 
 // Warehouse ID of an IdNameText ("3)主仓库"); -1 when blank or unreadable.
 int WarehouseIdOf(const QString &idNameText);
@@ -86,54 +44,10 @@ int WarehouseIdOf(const QString &idNameText);
 // transfer rows with code and quantity; an unchanged number cell gives its
 // exact value, a changed one is read from its text (a cell that is not a
 // number fails with DbError naming it).
-QList<BillLine> StockLinesFromGrid(BillKind kind, const QList<StockGridRow> &rows);
+QList<BillLine> StockLinesFromGrid(BillKind kind, const QList<BillRow> &rows);
 // Grid rows of stored lines, numbers shown with the masks and keeping their
 // exact values.
-QList<StockGridRow> StockGridFromLines(BillKind kind, const QList<BillLine> &lines, const RuntimeVars &v);
-
-// --- storage ------------------------------------------------------------------------------------
-
-class StockBillStore {
-public:
-    StockBillStore(Tdm &dm, BillKind kind);
-
-    // Stores a new draft with its lines in one transaction and returns the
-    // number stored (fetched now; a number another workstation took in the
-    // meantime is replaced by the next free one). Throws DbError.
-    QString insertBill(const BillHeader &h, const QList<BillLine> &lines);
-    // Rewrites the header of a draft and inserts or updates its lines by
-    // line number (stored lines not given stay), in one transaction. Refused
-    // for an approved or missing bill. Throws DbError.
-    void updateBill(const QString &storedCode, const BillHeader &h, const QList<BillLine> &lines);
-    // Header and lines ordered by SH; nullopt when there is no such bill.
-    std::optional<TypedBill> loadBill(const QString &billCode);
-    // Deletes header and lines together; refused for an approved bill.
-    void deleteBill(const QString &billCode);
-    // Whether a header of the number is stored (printing needs one).
-    bool billExists(const QString &billCode);
-    // The stored header row as the list shows it (columns in lower case);
-    // nullopt when there is no such bill.
-    std::optional<QVariantMap> listRow(const QString &billCode);
-
-    // Called with each number insertBill fetches, before storing it.
-    std::function<void(const QString &number)> onNumberFetched;
-
-private:
-    void check(const BillHeader &h, const QList<BillLine> &lines) const;
-    void writeHeader(const BillHeader &h, const QString &code, bool insert);
-    void writeLines(const QString &code, const QList<BillLine> &lines, bool upsert);
-    void refreshTotals(const QString &code);
-    Tdm &m_dm;
-    BillKind m_kind;
-};
-
-// --- lists --------------------------------------------------------------------------------------
-
-// Search fields of the stocktake list ("单据编号", "经手人") and the transfer
-// list.
-QList<SearchField> StockBillSearchFields(BillKind kind);
-// Every header of the criteria, in bill number order.
-QString StockBillListSql(const SqlDialect &d, BillKind kind, const TSearchObj &s);
+QList<BillRow> StockGridFromLines(BillKind kind, const QList<BillLine> &lines, const RuntimeVars &v);
 
 // --- stocktake product lookup -------------------------------------------------------------------
 

@@ -432,9 +432,9 @@ void TestDemoData::postedByTheLists()
         Posting posting(dm);
         Outcome o;
         if (code.startsWith(QStringLiteral("PD.")))
-            o = posting.ConfirStockBill(BillStocktake, code);
+            o = posting.ConfirRecord(BillStocktake, code);
         else if (code.startsWith(QStringLiteral("DB.")))
-            o = posting.ConfirStockBill(BillTransfer, code);
+            o = posting.ConfirRecord(BillTransfer, code);
         else
             o = posting.ConfirRecord(code.startsWith(QStringLiteral("RK.")) ? BillReceipt : BillIssue, code);
         QVERIFY2(o.ok(), qPrintable(code + QLatin1Char(' ') + o.text()));

@@ -24,22 +24,58 @@ CliRun kucunctl(const TestAccountSet &ts, const QStringList &args)
     return runKucunctl(ts, args, 120000);
 }
 
+// The kinds the bills take turns in: header and line table, number prefix,
+// how the header names its warehouses and how many stock rows a line moves.
+struct Kind {
+    const char *table;
+    const char *prefix;
+    QString header;      // the INSERT of a header (:c the number)
+    const char *amounts; // line columns beyond the quantity: price and amount, or counted and on record
+    int rowsPerLine;
+};
+const Kind Receipt{"SXCH", "RK",
+                   QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) "
+                                  "VALUES (:c, 2, '2026-03-02', 1, 0)"),
+                   "SpPrice, SpMoney", 1};
+const Kind Issue{"SXCH", "CK",
+                 QStringLiteral("INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) "
+                                "VALUES (:c, 1, '2026-03-02', 1, 0)"),
+                 "SpPrice, SpMoney", 1};
+const Kind Stocktake{"KCPD", "PD",
+                     QStringLiteral("INSERT INTO KCPD (BillCode, dDate, CKid, IsSH) VALUES (:c, '2026-03-02', 1, 0)"),
+                     "SpPDQty, SpSysQty", 1};
+const Kind Transfer{"CKDB", "DB",
+                    QStringLiteral("INSERT INTO CKDB (BillCode, dDate, InCK, OutCK, IsSH) "
+                                   "VALUES (:c, '2026-03-02', 2, 1, 0)"),
+                    "SpPrice, SpMoney", 2};
+
+struct Bill {
+    QString code;
+    const Kind *kind;
+};
+
 // Bills posted completely or not at all: per bill, the journal rows of each
 // direction come in whole bills, and approvals minus unapprovals match the
 // approval flag. Returns a description of the first bill that does not.
-QString halfPostedBill(Tdm &dm, const QStringList &bills)
+QString halfPostedBill(Tdm &dm, const QList<Bill> &bills)
 {
-    for (const QString &b : bills) {
-        const SqlParams p{{QStringLiteral(":c"), b}};
-        const int lines = dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH_2 WHERE BillCode=:c"), p).toInt();
+    for (const Bill &b : bills) {
+        const SqlParams p{{QStringLiteral(":c"), b.code}};
+        const int lines =
+            dm.scalar(QStringLiteral("SELECT COUNT(*) FROM %1_2 WHERE BillCode=:c").arg(QLatin1String(b.kind->table)),
+                      p)
+                .toInt()
+            * b.kind->rowsPerLine;
         const int up =
             dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockJournal WHERE BillCode=:c AND Direction=1"), p).toInt();
         const int down =
             dm.scalar(QStringLiteral("SELECT COUNT(*) FROM StockJournal WHERE BillCode=:c AND Direction=2"), p).toInt();
-        const bool approved = dm.scalar(QStringLiteral("SELECT IsSH FROM SXCH WHERE BillCode=:c"), p).toBool();
+        const bool approved =
+            dm.scalar(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode=:c").arg(QLatin1String(b.kind->table)), p)
+                .toBool();
         if (up % lines != 0 || down % lines != 0 || up - down != (approved ? lines : 0))
             return QStringLiteral("%1: %2 lines, %3 approved rows, %4 unapproved rows, IsSH %5")
-                .arg(b)
+                .arg(b.code)
                 .arg(lines)
                 .arg(up)
                 .arg(down)
@@ -66,27 +102,31 @@ void TestCrashSafety::killedPostings()
         dm.exec(
             QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpState, SpClass) VALUES (:s, '货品', '启用', 0)"),
             {{QStringLiteral(":s"), QStringLiteral("S%1").arg(p)}});
-    // A few hot products on long bills, so that a kill often lands inside a
-    // posting; receipts move the cost, issues the quantity.
-    QStringList bills;
+    dm.exec(QStringLiteral("INSERT INTO ZlCKInfo (ID, CKName) VALUES (2, '副仓库')"));
+    // A few hot products on long bills of every kind, so that a kill often
+    // lands inside a posting; receipts and the target of a transfer move the
+    // cost, issues, stocktakes and a transfer's source the quantity.
+    QList<Bill> bills;
+    const Kind *kinds[] = {&Receipt, &Receipt, &Issue, &Stocktake, &Transfer};
     for (int b = 0; b < 10; ++b) {
-        const bool receipt = b % 3 != 2;
-        const QString code = QStringLiteral("%1.%2").arg(receipt ? "RK" : "CK").arg(b);
-        bills << code;
-        dm.exec(QStringLiteral(
-                    "INSERT INTO SXCH (BillCode, BillType, dDate, CKID, IsSH) VALUES (:c, :t, '2026-03-02', 1, 0)"),
-                {{QStringLiteral(":c"), code}, {QStringLiteral(":t"), receipt ? 2 : 1}});
+        const Kind *kind = kinds[b % 5];
+        const QString code = QStringLiteral("%1.%2").arg(QLatin1String(kind->prefix)).arg(b);
+        bills << Bill{code, kind};
+        dm.exec(kind->header, {{QStringLiteral(":c"), code}});
         for (int l = 1; l <= 300; ++l) {
             const Money qty = Money::fromInt(1 + (b * 7 + l) % 9);
             const Money price = Money::fromString(QStringLiteral("%1.25").arg(2 + (b + l) % 5));
-            dm.exec(QStringLiteral("INSERT INTO SXCH_2 (BillCode, SH, SpCode, SpName, SpQty, SpPrice, SpMoney) "
-                                   "VALUES (:c, :h, :s, '货品', :q, :p, :m)"),
+            // A stocktake's quantity is its difference: counted − on record.
+            const bool stocktake = kind == &Stocktake;
+            dm.exec(QStringLiteral("INSERT INTO %1_2 (BillCode, SH, SpCode, SpName, SpQty, %2) "
+                                   "VALUES (:c, :h, :s, '货品', :q, :p, :m)")
+                        .arg(QLatin1String(kind->table), QLatin1String(kind->amounts)),
                     {{QStringLiteral(":c"), code},
                      {QStringLiteral(":h"), l},
                      {QStringLiteral(":s"), QStringLiteral("S%1").arg(l % 40)},
                      {QStringLiteral(":q"), d.moneyValue(qty)},
-                     {QStringLiteral(":p"), d.moneyValue(price)},
-                     {QStringLiteral(":m"), d.moneyValue(qty * price)}});
+                     {QStringLiteral(":p"), d.moneyValue(stocktake ? qty + Money::fromInt(10) : price)},
+                     {QStringLiteral(":m"), d.moneyValue(stocktake ? Money::fromInt(10) : qty * price)}});
         }
     }
     dm.close();
@@ -97,7 +137,7 @@ void TestCrashSafety::killedPostings()
     for (const char *cmd : {"approve", "unapprove", "approve"}) {
         QElapsedTimer t;
         t.start();
-        QCOMPARE(kucunctl(ts, {QString::fromLatin1(cmd), bills.first()}).code, 0);
+        QCOMPARE(kucunctl(ts, {QString::fromLatin1(cmd), bills.first().code}).code, 0);
         span = std::max(span, int(t.elapsed()));
     }
     span = std::max(span, 20);
@@ -113,7 +153,7 @@ void TestCrashSafety::killedPostings()
         const bool budgetLeft = round <= 120 && total.elapsed() < 25000;
         if (!budgetLeft && killed >= 10)
             break;
-        const QString bill = bills[rng->bounded(int(bills.size()))];
+        const QString bill = bills[rng->bounded(int(bills.size()))].code;
         const bool approve = rng->bounded(2) == 0;
         QProcess p;
         p.start(QStringLiteral(KUCUNCTL_PATH),

@@ -16,6 +16,7 @@
 #include "masterdata/ui/tfrmselectsp.h"
 
 #include "guidriver.h"
+#include "billdriver.h"
 #include "pickerdriver.h"
 #include "screenfixture.h"
 
@@ -108,33 +109,7 @@ inline QVariantMap header(Tdm &dm, const QString &billCode)
     return r.isEmpty() ? QVariantMap() : r.first();
 }
 
-// Answers the dialogs the editors open: the bill editor itself runs the
-// script; every picker takes the next answer (product codes separated by
-// ",", a partner code, an employee or type name; empty: cancel).
-struct Driver {
-    QStringList answers;
-    std::function<void(TfrmSxchBillBase *)> script;
-    int pickers = 0;
-    // Class names of the other dialogs opened (printing screens), closed at once.
-    QStringList others;
-
-    int operator()(QDialog *d)
-    {
-        if (auto *ed = qobject_cast<TfrmSxchBillBase *>(d)) {
-            if (script)
-                script(ed);
-            return QDialog::Accepted;
-        }
-        const QString cls = QString::fromLatin1(d->metaObject()->className());
-        if (!cls.startsWith(QLatin1String("TfrmSelect")) && cls != QLatin1String("TfrmGroup")) {
-            others << cls;
-            return QDialog::Rejected;
-        }
-        ++pickers;
-        const QString a = answers.isEmpty() ? QString() : answers.takeFirst();
-        return answerPicker(d, a).value_or(int(QDialog::Rejected));
-    }
-};
+using Driver = BillDriver<TfrmSxchBillBase>;
 
 // Chooses a warehouse the way the user does: the list drops down (and is
 // refilled), then an entry is taken.

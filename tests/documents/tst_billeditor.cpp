@@ -119,7 +119,7 @@ struct Shop : BillShop {
         h.unitCode = QStringLiteral("K00001");
         h.theUnit = QStringLiteral("华联商厦");
         h.ckId = 1;
-        return SxchStore(dm()).insertBill(h, lines);
+        return BillStore(dm(), h.kind).insertBill(h, lines);
     }
 
     // Runs a receipt editor call with the script; fails when the editor
@@ -166,77 +166,148 @@ struct FileShop : Shop {
     }
 };
 
+// The first receipt of the seeded shop, entered in a new editor: header
+// through the pickers; S00001 × 10 from the picker over the code cell;
+// S00002 from "扳" typed into the code cell; barcodes 6902 (one more
+// S00002), 6903 twice (S00003, shared with another product: the picker) and
+// 999 (no product). 14 pieces for 88.00.
+void enterFirstReceipt(TfrmSxchBillBase *ed, Driver &drv, ScriptedPrompter &pr)
+{
+    TBillGrid *g = ed->strGrid;
+    QCOMPARE(ed->windowTitle(), QStringLiteral("新建入库单"));
+    QCOMPARE(ed->edtCode->text(), QStringLiteral("RK.%1-00001").arg(today()));
+    QVERIFY(!ed->btnAdd->isEnabled());
+    fillHeader(ed, drv, QStringLiteral("采购入库"));
+    QCOMPARE(ed->edtEmp->text(), QStringLiteral("张三"));
+    QCOMPARE(ed->edtCustomName->text(), QStringLiteral("K00001)华联商厦"));
+    QCOMPARE(ed->FCusAddr, QStringLiteral("北京路1号"));
+    QCOMPARE(ed->cbbType->text(), QStringLiteral("采购入库"));
+
+    // Line 1 from the picker, through the "..." button over the code cell.
+    g->setCurrentCell(1, 1);
+    QVERIFY(ed->btnSelectSP->isVisible());
+    drv.answers << QStringLiteral("S00001");
+    ed->btnSelectSP->click();
+    QCOMPARE(cells(g, 1), QStringLiteral("1|S00001|螺丝刀|小号|把|1|6|6.00|备注1"));
+    // Letters typed into the quantity are ignored.
+    typeCell(g, 1, 5, QStringLiteral("1x0"));
+    QCOMPARE(g->cell(1, 5), QStringLiteral("10"));
+    QCOMPARE(g->cell(1, 7), QStringLiteral("60.00"));
+
+    // Line 2: part of a name typed into the code cell, Enter, the picker on what was found.
+    drv.answers << QStringLiteral("S00002");
+    typeCell(g, 2, 1, QStringLiteral("扳"), true);
+    QCOMPARE(g->cell(2, 1), QStringLiteral("S00002"));
+    QCOMPARE(g->currentColumn(), 5);
+
+    // Barcodes: a product already on the bill, one shared by two products (picker),
+    // the same again, and one that no product carries.
+    ed->btnScan->setChecked(true);
+    QVERIFY(ed->pnlSn->isVisible());
+    scan(ed, QStringLiteral("6902"));
+    QCOMPARE(g->cell(2, 5), QStringLiteral("2"));
+    drv.answers << QStringLiteral("S00003") << QStringLiteral("S00003");
+    scan(ed, QStringLiteral("6903"));
+    scan(ed, QStringLiteral("6903"));
+    QCOMPARE(cells(g, 3), QStringLiteral("3|S00003|钳子|尖嘴|把|2|4|8.00|备注3"));
+    scan(ed, QStringLiteral("999"));
+    QCOMPARE(pr.last(), QStringLiteral("系统找不到该货品条码，请重新扫描。"));
+    QCOMPARE(ed->edtSn->selectedText(), QStringLiteral("999"));
+    QVERIFY(g->cell(4, 1).isEmpty());
+    QCOMPARE(ed->edtQty->text(), QStringLiteral("14")); // count pattern "0."
+    QCOMPARE(ed->edtMoney->text(), QStringLiteral("88.00"));
+}
+
+// Saves the bill shown answering Yes to approving; the editor then offers
+// 开单 only. Returns the number stored.
+QString saveApproved(TfrmSxchBillBase *ed, ScriptedPrompter &pr)
+{
+    pr.clear();
+    pr.answers << true; // approve after saving
+    ed->btnSave->click();
+    [&] {
+        QCOMPARE(pr.texts(), QStringList({QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？"),
+                                          QStringLiteral("单据信息已审核入账成功。")}));
+        QVERIFY(ed->btnAdd->isEnabled());
+        QVERIFY(!ed->btnSave->isEnabled());
+        QVERIFY(!ed->btnSh->isEnabled());
+        QVERIFY(!ed->strGrid->isEnabled());
+    }();
+    return ed->edtCode->text();
+}
+
 } // namespace
 
 class TstBillEditor : public QObject {
     Q_OBJECT
 private slots:
-    void receiptEntryApproveAndNext_data() { testdb::addEngines(); }
-    void receiptEntryApproveAndNext()
+    // A new receipt: header through the pickers, a line from the picker, one
+    // from a name typed into the code cell, and barcodes; the totals follow.
+    void receiptEntry_data() { testdb::addEngines(); }
+    void receiptEntry()
+    {
+        BillShop f;
+        TESTDB_REQUIRE(f.ts);
+        bool ran = false;
+        f.drv.script = [&](TfrmSxchBillBase *ed) {
+            ran = true;
+            enterFirstReceipt(ed, f.drv, f.pr);
+        };
+        runEditor<TfrmSHTHBill>(f.dm(), f.drv, [](TfrmSHTHBill &ed) { ed.AddRecord(); });
+        QVERIFY(ran);
+    }
+
+    // Saved with Yes to approving: stored with its header and lines and
+    // posted; the editor offers 开单 and nothing else.
+    void receiptSaveAndApprove_data() { testdb::addEngines(); }
+    void receiptSaveAndApprove()
+    {
+        BillShop f;
+        TESTDB_REQUIRE(f.ts);
+        Tdm &dm = f.dm();
+        QString first;
+        f.drv.script = [&](TfrmSxchBillBase *ed) {
+            enterFirstReceipt(ed, f.drv, f.pr);
+            first = saveApproved(ed, f.pr);
+        };
+        runEditor<TfrmSHTHBill>(dm, f.drv, [](TfrmSHTHBill &ed) { ed.AddRecord(); });
+
+        QCOMPARE(first, QStringLiteral("RK.%1-00001").arg(today()));
+        QCOMPARE(storedLines(dm, first), QStringLiteral("1 S00001 10 6 60;2 S00002 2 10 20;3 S00003 2 4 8"));
+        const QVariantMap h = header(dm, first);
+        QCOMPARE(h.value(QStringLiteral("billtype")).toInt(), 2);
+        QVERIFY(h.value(QStringLiteral("issh")).toBool());
+        QCOMPARE(h.value(QStringLiteral("shman")).toString(), QStringLiteral("超级管理员"));
+        QCOMPARE(h.value(QStringLiteral("operman")).toString(), QStringLiteral("超级管理员"));
+        QCOMPARE(h.value(QStringLiteral("sxman")).toString(), QStringLiteral("张三"));
+        QCOMPARE(h.value(QStringLiteral("unitcode")).toString(), QStringLiteral("K00001"));
+        QCOMPARE(h.value(QStringLiteral("theunit")).toString(), QStringLiteral("华联商厦"));
+        QCOMPARE(h.value(QStringLiteral("unitman")).toString(), QStringLiteral("王经理"));
+        QCOMPARE(h.value(QStringLiteral("inouttype")).toString(), QStringLiteral("采购入库"));
+        QCOMPARE(h.value(QStringLiteral("ckid")).toInt(), 1);
+        QCOMPARE(Money::fromVariant(h.value(QStringLiteral("billqty"))), Money::fromInt(14));
+        QCOMPARE(Money::fromVariant(h.value(QStringLiteral("billmoney"))), Money::fromInt(88));
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("10@6"));
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("2@10"));
+        QCOMPARE(stock(dm, 1, QStringLiteral("S00003")), QStringLiteral("2@4"));
+    }
+
+    // 开单 after an approved receipt: a fresh bill with the next number,
+    // the type kept; saved as a draft, then approved with 审核.
+    void receiptNextBillAfterApproval_data() { testdb::addEngines(); }
+    void receiptNextBillAfterApproval()
     {
         BillShop f;
         TESTDB_REQUIRE(f.ts);
         Tdm &dm = f.dm();
         ScriptedPrompter &pr = f.pr;
         Driver &drv = f.drv;
-        QString first, second;
+        QString second;
         drv.script = [&](TfrmSxchBillBase *ed) {
             TBillGrid *g = ed->strGrid;
-            QCOMPARE(ed->windowTitle(), QStringLiteral("新建入库单"));
-            QCOMPARE(ed->edtCode->text(), QStringLiteral("RK.%1-00001").arg(today()));
-            QVERIFY(!ed->btnAdd->isEnabled());
-            fillHeader(ed, drv, QStringLiteral("采购入库"));
-            QCOMPARE(ed->edtEmp->text(), QStringLiteral("张三"));
-            QCOMPARE(ed->edtCustomName->text(), QStringLiteral("K00001)华联商厦"));
-            QCOMPARE(ed->FCusAddr, QStringLiteral("北京路1号"));
-            QCOMPARE(ed->cbbType->text(), QStringLiteral("采购入库"));
+            enterFirstReceipt(ed, drv, pr);
+            saveApproved(ed, pr);
 
-            // Line 1 from the picker, through the "..." button over the code cell.
-            g->setCurrentCell(1, 1);
-            QVERIFY(ed->btnSelectSP->isVisible());
-            drv.answers << QStringLiteral("S00001");
-            ed->btnSelectSP->click();
-            QCOMPARE(cells(g, 1), QStringLiteral("1|S00001|螺丝刀|小号|把|1|6|6.00|备注1"));
-            // Letters typed into the quantity are ignored.
-            typeCell(g, 1, 5, QStringLiteral("1x0"));
-            QCOMPARE(g->cell(1, 5), QStringLiteral("10"));
-            QCOMPARE(g->cell(1, 7), QStringLiteral("60.00"));
-
-            // Line 2: part of a name typed into the code cell, Enter, the picker on what was found.
-            drv.answers << QStringLiteral("S00002");
-            typeCell(g, 2, 1, QStringLiteral("扳"), true);
-            QCOMPARE(g->cell(2, 1), QStringLiteral("S00002"));
-            QCOMPARE(g->currentColumn(), 5);
-
-            // Barcodes: a product already on the bill, one shared by two products (picker),
-            // the same again, and one that no product carries.
-            ed->btnScan->setChecked(true);
-            QVERIFY(ed->pnlSn->isVisible());
-            scan(ed, QStringLiteral("6902"));
-            QCOMPARE(g->cell(2, 5), QStringLiteral("2"));
-            drv.answers << QStringLiteral("S00003") << QStringLiteral("S00003");
-            scan(ed, QStringLiteral("6903"));
-            scan(ed, QStringLiteral("6903"));
-            QCOMPARE(cells(g, 3), QStringLiteral("3|S00003|钳子|尖嘴|把|2|4|8.00|备注3"));
-            scan(ed, QStringLiteral("999"));
-            QCOMPARE(pr.last(), QStringLiteral("系统找不到该货品条码，请重新扫描。"));
-            QCOMPARE(ed->edtSn->selectedText(), QStringLiteral("999"));
-            QVERIFY(g->cell(4, 1).isEmpty());
-            QCOMPARE(ed->edtQty->text(), QStringLiteral("14")); // count pattern "0."
-            QCOMPARE(ed->edtMoney->text(), QStringLiteral("88.00"));
-
-            pr.clear();
-            pr.answers << true; // approve after saving
-            ed->btnSave->click();
-            QCOMPARE(pr.texts(), QStringList({QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？"),
-                                              QStringLiteral("单据信息已审核入账成功。")}));
-            first = ed->edtCode->text();
-            QVERIFY(ed->btnAdd->isEnabled());
-            QVERIFY(!ed->btnSave->isEnabled());
-            QVERIFY(!ed->btnSh->isEnabled());
-            QVERIFY(!g->isEnabled());
-
-            // 开单: the next bill.
             ed->btnAdd->click();
             QCOMPARE(ed->edtCode->text(), QStringLiteral("RK.%1-00002").arg(today()));
             QVERIFY(g->isEnabled() && ed->btnSave->isEnabled() && ed->btnSh->isEnabled());
@@ -261,26 +332,9 @@ private slots:
         };
         runEditor<TfrmSHTHBill>(dm, drv, [](TfrmSHTHBill &ed) { ed.AddRecord(); });
 
-        QCOMPARE(first, QStringLiteral("RK.%1-00001").arg(today()));
-        QCOMPARE(storedLines(dm, first), QStringLiteral("1 S00001 10 6 60;2 S00002 2 10 20;3 S00003 2 4 8"));
-        const QVariantMap h = header(dm, first);
-        QCOMPARE(h.value(QStringLiteral("billtype")).toInt(), 2);
-        QVERIFY(h.value(QStringLiteral("issh")).toBool());
-        QCOMPARE(h.value(QStringLiteral("shman")).toString(), QStringLiteral("超级管理员"));
-        QCOMPARE(h.value(QStringLiteral("operman")).toString(), QStringLiteral("超级管理员"));
-        QCOMPARE(h.value(QStringLiteral("sxman")).toString(), QStringLiteral("张三"));
-        QCOMPARE(h.value(QStringLiteral("unitcode")).toString(), QStringLiteral("K00001"));
-        QCOMPARE(h.value(QStringLiteral("theunit")).toString(), QStringLiteral("华联商厦"));
-        QCOMPARE(h.value(QStringLiteral("unitman")).toString(), QStringLiteral("王经理"));
-        QCOMPARE(h.value(QStringLiteral("inouttype")).toString(), QStringLiteral("采购入库"));
-        QCOMPARE(h.value(QStringLiteral("ckid")).toInt(), 1);
-        QCOMPARE(Money::fromVariant(h.value(QStringLiteral("billqty"))), Money::fromInt(14));
-        QCOMPARE(Money::fromVariant(h.value(QStringLiteral("billmoney"))), Money::fromInt(88));
         QCOMPARE(storedLines(dm, second), QStringLiteral("1 S00001 5 9 45"));
         // Moving average: (6 × 10 + 45) ÷ 15 = 7.
         QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("15@7"));
-        QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("2@10"));
-        QCOMPARE(stock(dm, 1, QStringLiteral("S00003")), QStringLiteral("2@4"));
         QCOMPARE(drv.pickers, 11);
     }
 
@@ -526,7 +580,7 @@ private slots:
             h.kind = BillReceipt;
             h.date = QDate::currentDate();
             h.ckId = 1;
-            theirs = SxchStore(*other).insertBill(h, {});
+            theirs = BillStore(*other, h.kind).insertBill(h, {});
             other.reset();
             fillHeader(ed, drv, QStringLiteral("采购入库"));
             ed->btnScan->setChecked(true);
@@ -620,7 +674,7 @@ private slots:
         l.qty = Money::fromString(QStringLiteral("2.5"));
         l.price = Money::fromString(QStringLiteral("0.125"));
         l.amount = Money::fromString(QStringLiteral("0.3125"));
-        const QString draft = SxchStore(dm).insertBill(h, {l});
+        const QString draft = BillStore(dm, h.kind).insertBill(h, {l});
         drv.script = [&](TfrmSxchBillBase *ed) {
             TBillGrid *g = ed->strGrid;
             QCOMPARE(cells(g, 1), QStringLiteral("1|S00003|钳子|||3|0.13|0.31|"));

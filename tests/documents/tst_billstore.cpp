@@ -73,11 +73,24 @@ BillHeader header(int billType)
 QString storedLinesOf(Tdm &dm, const QString &code)
 {
     QStringList out;
-    for (const BillLine &l : ReadSxchLines(dm, code))
+    for (const BillLine &l : ReadBillLines(dm, BillReceipt, code))
         out << QStringLiteral("%1 %2 %3 %4 %5")
                    .arg(l.sh)
                    .arg(l.code, l.qty.toPlainString(), l.price.toPlainString(), l.amount.toPlainString());
     return out.join(QLatin1Char(';'));
+}
+
+// The save check of a receipt (billType 2) or issue (1) editor with these boxes.
+Outcome check(int billType, const QString &code, const QString &emp, const QString &partner, const QString &type,
+              const QString &warehouse, const QList<BillRow> &rows)
+{
+    BillForm f;
+    f.code = code;
+    f.emp = emp;
+    f.partner = partner;
+    f.type = type;
+    f.warehouse = warehouse;
+    return CheckBillForm(billType == 1 ? BillIssue : BillReceipt, f, rows);
 }
 
 QString today()
@@ -97,7 +110,7 @@ private slots:
         TESTDB_REQUIRE(ts);
         masters(ts.dm());
         Tdm &dm = ts.dm();
-        SxchStore store(dm);
+        BillStore store(dm, BillReceipt);
         QList<BillLine> lines = {
             line(1, QStringLiteral("S1"), QStringLiteral("3"), QStringLiteral("1.335"), QStringLiteral("4.01")),
             line(2, QStringLiteral("S2"), QStringLiteral("2.5"), QStringLiteral("0.125"), QStringLiteral("0.3125")),
@@ -139,7 +152,7 @@ private slots:
         dm.exec(QStringLiteral("UPDATE SXCH SET IsSH=%1").arg(dm.dialect().boolLiteral(true)));
         QVERIFY_THROWS_EXCEPTION(DbError, store.updateBill(code, h, lines));
         // ... nor are their lines or the bill deleted.
-        QVERIFY_THROWS_EXCEPTION(DbError, store.deleteLine(QStringLiteral("SXCH_2"), code, 3));
+        QVERIFY_THROWS_EXCEPTION(DbError, DeleteBillLine(dm, QStringLiteral("SXCH_2"), code, 3));
         QVERIFY_THROWS_EXCEPTION(DbError, store.deleteBill(code));
         QCOMPARE(
             dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH_2 WHERE BillCode=:c"), {{QStringLiteral(":c"), code}})
@@ -149,7 +162,7 @@ private slots:
         // A bill deleted meanwhile is not silently recreated by a save.
         QVERIFY_THROWS_EXCEPTION(DbError, store.updateBill(QStringLiteral("RK.nope"), h, lines));
 
-        store.deleteLine(QStringLiteral("sxch_2"), code, 3);
+        DeleteBillLine(dm, QStringLiteral("sxch_2"), code, 3);
         // The header totals follow the deleted line.
         QCOMPARE(Money::fromVariant(dm.scalar(QStringLiteral("SELECT BillQty FROM SXCH WHERE BillCode=:c"),
                                               {{QStringLiteral(":c"), code}})),
@@ -158,7 +171,7 @@ private slots:
             dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH_2 WHERE BillCode=:c"), {{QStringLiteral(":c"), code}})
                 .toInt(),
             2);
-        QVERIFY_THROWS_EXCEPTION(DbError, store.deleteLine(QStringLiteral("ZlSpInfo"), code, 1));
+        QVERIFY_THROWS_EXCEPTION(DbError, DeleteBillLine(dm, QStringLiteral("ZlSpInfo"), code, 1));
         store.deleteBill(code);
         QCOMPARE(dm.scalar(QStringLiteral("SELECT COUNT(*) FROM SXCH_2")).toInt(), 0);
         QVERIFY(!store.loadBill(code).has_value());
@@ -172,8 +185,8 @@ private slots:
         TESTDB_REQUIRE(ts);
         masters(ts.dm());
         auto other = ts.openAnother();
-        SxchStore store(ts.dm());
-        SxchStore otherStore(*other);
+        BillStore store(ts.dm(), BillReceipt);
+        BillStore otherStore(*other, BillReceipt);
         bool first = true;
         store.onNumberFetched = [&](const QString &) {
             if (first) {
@@ -212,8 +225,9 @@ private slots:
         TESTDB_REQUIRE(ts);
         masters(ts.dm());
         Tdm &dm = ts.dm();
-        const QString code = SxchStore(dm).insertBill(
-            header(2), {line(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"))});
+        const QString code = BillStore(dm, BillReceipt)
+                                 .insertBill(header(2), {line(1, QStringLiteral("S1"), QStringLiteral("1"),
+                                                              QStringLiteral("2"), QStringLiteral("2"))});
 
         auto approving = std::make_unique<DbTransaction>(dm);
         dm.exec(QStringLiteral("UPDATE SXCH SET IsSH=:b, SHMan='别处' WHERE BillCode=:c"),
@@ -222,13 +236,13 @@ private slots:
         std::thread other([&] {
             std::unique_ptr<Tdm> own = ts.openAnother();
             try {
-                SxchStore store(*own);
+                BillStore store(*own, BillReceipt);
                 if (op == QLatin1String("save"))
                     store.updateBill(code, header(2),
                                      {line(1, QStringLiteral("S1"), QStringLiteral("9"), QStringLiteral("2"),
                                            QStringLiteral("18"))});
                 else if (op == QLatin1String("delete line"))
-                    store.deleteLine(QStringLiteral("SXCH_2"), code, 1);
+                    DeleteBillLine(*own, QStringLiteral("SXCH_2"), code, 1);
                 else
                     store.deleteBill(code);
             } catch (const DbError &e) {
@@ -252,7 +266,7 @@ private slots:
         TestAccountSet ts(network);
         TESTDB_REQUIRE(ts);
         masters(ts.dm());
-        SxchStore store(ts.dm());
+        BillStore store(ts.dm(), BillReceipt);
         const QList<BillLine> lines = {
             line(1, QStringLiteral("S1"), QStringLiteral("900000000000000"), QStringLiteral("0"), QStringLiteral("0")),
             line(2, QStringLiteral("S2"), QStringLiteral("50000000000000"), QStringLiteral("0"), QStringLiteral("0"))};
@@ -367,39 +381,39 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, message);
         const QList<BillRow> rows = {row(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("2"))};
-        const BillCheck c = CheckSxchBill(billType, QStringLiteral("RK.1"), QStringLiteral("张三"), partner, type,
-                                          QStringLiteral("1)主仓库"), rows);
-        QVERIFY(!c.ok);
+        const Outcome c = check(billType, QStringLiteral("RK.1"), QStringLiteral("张三"), partner, type,
+                                QStringLiteral("1)主仓库"), rows);
+        QVERIFY(!c.ok());
         QCOMPARE(c.message, message);
     }
 
     void checkLinesAndBasics()
     {
         const QList<BillRow> ok = {row(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("2"))};
-        QCOMPARE(CheckSxchBill(2, QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                               QStringLiteral("1)x"), ok)
+        QCOMPARE(check(2, QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                       QStringLiteral("1)x"), ok)
                      .message,
                  QStringLiteral("单据编号不能为空。"));
-        QCOMPARE(CheckSxchBill(2, QStringLiteral("RK"), QString(), QStringLiteral("b"), QStringLiteral("c"),
-                               QStringLiteral("1)x"), ok)
+        QCOMPARE(check(2, QStringLiteral("RK"), QString(), QStringLiteral("b"), QStringLiteral("c"),
+                       QStringLiteral("1)x"), ok)
                      .message,
                  QStringLiteral("请选择经手人。"));
-        QCOMPARE(CheckSxchBill(1, QStringLiteral("CK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                               QString(), ok)
-                     .message,
-                 QStringLiteral("请选择发货仓。"));
-        QVERIFY(CheckSxchBill(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                              QStringLiteral("1)x"), ok)
-                    .ok);
+        QCOMPARE(
+            check(1, QStringLiteral("CK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QString(), ok)
+                .message,
+            QStringLiteral("请选择发货仓。"));
+        QVERIFY(check(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                      QStringLiteral("1)x"), ok)
+                    .ok());
         BillRow noPrice = row(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("2"));
         noPrice.price = GridNumber();
         const QString incomplete = QStringLiteral("表格中的货品资料填写不完整。如：数量、单价等货品信息");
-        QCOMPARE(CheckSxchBill(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                               QStringLiteral("1)x"), {noPrice})
+        QCOMPARE(check(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                       QStringLiteral("1)x"), {noPrice})
                      .message,
                  incomplete);
-        QCOMPARE(CheckSxchBill(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                               QStringLiteral("1)x"), {BillRow{}})
+        QCOMPARE(check(2, QStringLiteral("RK"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                       QStringLiteral("1)x"), {BillRow{}})
                      .message,
                  incomplete);
     }
@@ -485,7 +499,7 @@ private slots:
         TESTDB_REQUIRE(ts);
         masters(ts.dm());
         Tdm &dm = ts.dm();
-        SxchStore store(dm);
+        BillStore store(dm, BillReceipt);
         const QString a = store.insertBill(
             header(2), {line(1, QStringLiteral("S1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"))});
         store.insertBill(

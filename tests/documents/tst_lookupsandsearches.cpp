@@ -81,7 +81,7 @@ private slots:
             s.FFieldValue = value;
             s.FLike = true;
             QStringList out;
-            for (const auto &r : dm.rows(SxchListSql(dm.dialect(), 1, s)))
+            for (const auto &r : dm.rows(BillListSql(dm.dialect(), 1, s)))
                 out << r.value(QStringLiteral("theunit")).toString();
             out.sort();
             return out;

@@ -5,6 +5,7 @@
 #include "foundation/tdm.h"
 #include "scriptedprompter.h"
 #include "kucunctlrun.h"
+#include "postingrace.h"
 #include "testdb.h"
 
 #include <atomic>
@@ -526,8 +527,9 @@ void TestPosting::parallelWorkstations_data()
     testdb::addEngines();
 }
 
-// Several workstations approve and unapprove bills on the same products at
-// the same time. Every success must be posted exactly once: the final stock
+// Several workstations approve and unapprove bills of every kind on the same
+// products at the same time, from the lists and from the editors. Every
+// success must be posted exactly once: the final stock of both warehouses
 // equals the lines of the bills that end approved, and per bill the
 // successful approvals exceed the unapprovals by its final state.
 void TestPosting::parallelWorkstations()
@@ -536,101 +538,108 @@ void TestPosting::parallelWorkstations()
     TestAccountSet ts(network);
     TESTDB_REQUIRE(ts);
     Tdm &dm = ts.dm();
+    const SqlDialect &d = dm.dialect();
+    const int target = Warehouse + 1; // where transfers go
 
     const QStringList products = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"),
                                   QStringLiteral("P4"), QStringLiteral("P5"), QStringLiteral("P6")};
     putStock(dm, Warehouse, QStringLiteral("P1"), Money::fromInt(100), Money::fromInt(2));
     putStock(dm, Warehouse, QStringLiteral("P2"), Money::fromInt(100), Money::fromInt(2));
-    // P3..P6 do not exist yet: the first postings race to create them.
+    // P3..P6 do not exist yet (nor does any row of the target): the first
+    // postings race to create them.
 
     struct BillDef {
         QString code;
-        int type;
-        QList<LineDef> lines;
+        BillKind kind;
+        QString table;
+        QList<LineDef> lines; // a stocktake's quantity is its difference
     };
     QList<BillDef> bills;
     std::mt19937 gen(20260301);
+    const BillKind kinds[] = {BillReceipt, BillReceipt, BillIssue, BillStocktake, BillTransfer};
     for (int b = 0; b < 16; ++b) {
         BillDef def;
-        def.type = b % 3 == 2 ? BillIssue : BillReceipt;
-        def.code =
-            QStringLiteral("%1.%2").arg(def.type == BillReceipt ? QStringLiteral("RK") : QStringLiteral("CK")).arg(b);
+        def.kind = kinds[b % 5];
+        const char *prefix[] = {"", "CK", "RK", "PD", "DB"};
+        def.code = QStringLiteral("%1.%2").arg(QLatin1String(prefix[def.kind])).arg(b);
         QStringList order = products;
         std::shuffle(order.begin(), order.end(), gen);
         const int n = 3 + b % 4;
         for (int i = 0; i < n; ++i) {
             const int qty = 1 + int(gen() % 9);
             const int price = 1 + int(gen() % 5);
-            def.lines << LineDef{order[i % order.size()], QString::number(qty), QString::number(price),
-                                 QString::number(qty * price)};
+            def.lines << LineDef{order[i % order.size()], QString::number(def.kind == BillStocktake ? qty - 5 : qty),
+                                 QString::number(price), QString::number(qty * price)};
         }
-        putBill(dm, def.code, def.type, false, def.lines);
+        if (def.kind == BillReceipt || def.kind == BillIssue) {
+            def.table = QStringLiteral("SXCH");
+            putBill(dm, def.code, def.kind, false, def.lines);
+        } else {
+            const bool take = def.kind == BillStocktake;
+            def.table = take ? QStringLiteral("KCPD") : QStringLiteral("CKDB");
+            dm.exec(take ? QStringLiteral("INSERT INTO KCPD (BillCode, dDate, CKid, IsSH) VALUES (:c, :d, %1, :b)")
+                               .arg(Warehouse)
+                         : QStringLiteral("INSERT INTO CKDB (BillCode, dDate, OutCK, InCK, IsSH) "
+                                          "VALUES (:c, :d, %1, %2, :b)")
+                               .arg(Warehouse)
+                               .arg(target),
+                    {{QStringLiteral(":c"), def.code},
+                     {QStringLiteral(":d"), d.dateValue(QDate(2026, 3, 1))},
+                     {QStringLiteral(":b"), d.boolValue(false)}});
+            for (int i = 0; i < def.lines.size(); ++i) {
+                const LineDef &l = def.lines[i];
+                // A stocktake counted the quantity against 5 on record.
+                const Money q = Money::fromString(l.qty);
+                dm.exec(
+                    QStringLiteral("INSERT INTO %1_2 (BillCode, SH, SpCode, SpName, SpQty, %2) "
+                                   "VALUES (:c, :h, :s, :n, :q, :x, :y)")
+                        .arg(def.table,
+                             take ? QStringLiteral("SpPDQty, SpSysQty") : QStringLiteral("SpPrice, SpMoney")),
+                    {{QStringLiteral(":c"), def.code},
+                     {QStringLiteral(":h"), i + 1},
+                     {QStringLiteral(":s"), l.code},
+                     {QStringLiteral(":n"), lineName(l.code, i + 1)},
+                     {QStringLiteral(":q"), d.moneyValue(q)},
+                     {QStringLiteral(":x"), d.moneyValue(take ? q + Money::fromInt(5) : Money::fromString(l.price))},
+                     {QStringLiteral(":y"), d.moneyValue(take ? Money::fromInt(5) : Money::fromString(l.amount))}});
+            }
+        }
         bills << def;
     }
 
-    const int workers = 4;
-    const int opsPerWorker = 60;
-    std::vector<std::vector<int>> approvals(workers, std::vector<int>(bills.size())),
-        unapprovals(workers, std::vector<int>(bills.size()));
-    std::atomic<int> failures{0};
-    std::atomic<int> ready{0};
-    QStringList failureTexts;
-    QMutex failureMutex;
-    std::vector<std::thread> threads;
-    for (int w = 0; w < workers; ++w) {
-        threads.emplace_back([&, w] {
-            // Each workstation has its own data module, opened in its thread.
-            std::unique_ptr<Tdm> own = ts.openAnother();
-            Posting posting(*own);
-            posting.maxAttempts = 20;
-            std::mt19937 rnd(1000 + w);
-            ++ready;
-            while (ready.load() < workers)
-                std::this_thread::yield();
-            for (int i = 0; i < opsPerWorker; ++i) {
-                const int b = int(rnd() % bills.size());
-                const bool approve = rnd() % 2 == 0;
-                const Outcome o = approve ? posting.ConfirRecord(bills[b].type, bills[b].code)
-                                          : posting.CancelRecord(bills[b].type, bills[b].code);
-                if (o.ok()) {
-                    (approve ? approvals : unapprovals)[w][b]++;
-                } else if (o.kind != Outcome::Kind::Warning) {
-                    ++failures;
-                    QMutexLocker lock(&failureMutex);
-                    failureTexts << o.text();
-                }
-            }
-        });
-    }
-    for (auto &t : threads)
-        t.join();
-    QVERIFY2(failures.load() == 0, qPrintable(failureTexts.join(QLatin1Char('\n'))));
+    QList<RaceBill> race;
+    for (const BillDef &def : bills)
+        race << RaceBill{def.code, def.kind};
+    const RaceResult result = RunPostingRace(ts, race, 4, 60, 1000);
+    QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
 
-    std::map<QString, Money> expected;
-    expected[QStringLiteral("P1")] = Money::fromInt(100);
-    expected[QStringLiteral("P2")] = Money::fromInt(100);
-    int successes = 0;
+    std::map<std::pair<int, QString>, Money> expected;
+    expected[{Warehouse, QStringLiteral("P1")}] = Money::fromInt(100);
+    expected[{Warehouse, QStringLiteral("P2")}] = Money::fromInt(100);
     for (int b = 0; b < bills.size(); ++b) {
-        int net = 0;
-        for (int w = 0; w < workers; ++w) {
-            net += approvals[w][b] - unapprovals[w][b];
-            successes += approvals[w][b] + unapprovals[w][b];
-        }
-        const bool approved = header(dm, bills[b].code).isSH;
-        QCOMPARE(net, approved ? 1 : 0);
+        const bool approved = dm.scalar(QStringLiteral("SELECT IsSH FROM %1 WHERE BillCode=:c").arg(bills[b].table),
+                                        {{QStringLiteral(":c"), bills[b].code}})
+                                  .toBool();
+        QCOMPARE(result.net[b], approved ? 1 : 0);
         if (!approved)
             continue;
         for (const LineDef &l : bills[b].lines) {
             const Money q = Money::fromString(l.qty);
-            expected[l.code] += bills[b].type == BillReceipt ? q : -q;
+            const bool out = bills[b].kind == BillIssue || bills[b].kind == BillTransfer;
+            expected[{Warehouse, l.code}] += out ? -q : q;
+            if (bills[b].kind == BillTransfer)
+                expected[{target, l.code}] += q;
         }
     }
-    QVERIFY(successes > 0);
-    const auto stock = readStock(dm);
-    for (const QString &p : products) {
-        const Money want = expected.count(p) ? expected[p] : Money();
-        const Money have = stock.count(p) ? stock.at(p).count : Money();
-        QCOMPARE(have.toString(), want.toString());
+    QVERIFY(result.successes > 0);
+    for (int w : {Warehouse, target}) {
+        const auto stock = readStock(dm, w);
+        for (const QString &p : products) {
+            const Money want = expected.count({w, p}) ? expected[{w, p}] : Money();
+            const Money have = stock.count(p) ? stock.at(p).count : Money();
+            QCOMPARE(QStringLiteral("%1/%2 %3").arg(w).arg(p, have.toString()),
+                     QStringLiteral("%1/%2 %3").arg(w).arg(p, want.toString()));
+        }
     }
 }
 

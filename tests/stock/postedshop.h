@@ -17,8 +17,8 @@ inline void approve(Tdm &dm, Kind kind, const QString &billCode)
     switch (kind) {
     case Receipt: o = p.ConfirRecord(BillReceipt, billCode); break;
     case Issue: o = p.ConfirRecord(BillIssue, billCode); break;
-    case Stocktake: o = p.ConfirStockBill(BillStocktake, billCode); break;
-    case Transfer: o = p.ConfirStockBill(BillTransfer, billCode); break;
+    case Stocktake: o = p.ConfirRecord(BillStocktake, billCode); break;
+    case Transfer: o = p.ConfirRecord(BillTransfer, billCode); break;
     }
     QVERIFY2(o.ok(), qPrintable(o.text()));
 }

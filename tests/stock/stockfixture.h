@@ -163,7 +163,7 @@ inline QString storedLines(Tdm &dm, BillKind kind, const QString &code)
 {
     QStringList out;
     for (const QVariantMap &l :
-         dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:c ORDER BY SH").arg(StockBillLineTable(kind)),
+         dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:c ORDER BY SH").arg(BillKindOf(kind).lineTable),
                  {{QStringLiteral(":c"), code}})) {
         auto m = [&](const char *col) { return Money::fromVariant(l.value(QString::fromLatin1(col))).toPlainString(); };
         out << QStringLiteral("%1 %2 %3 %4 %5")

@@ -20,6 +20,7 @@
 #include "stockfixture.h"
 
 #include "guidriver.h"
+#include "billdriver.h"
 #include "pickerdriver.h"
 #include "screenfixture.h"
 
@@ -89,33 +90,7 @@ QString cells(TBillGrid *g, int row)
     return out.join(QLatin1Char('|'));
 }
 
-// Answers the dialogs: a bill editor runs the script; a product picker
-// takes the next answer (product codes separated by ","; "" cancels;
-// "<Enter>" presses Enter in it, as the keyboard does); other dialogs are
-// closed.
-struct Driver {
-    QStringList answers;
-    std::function<void(TfrmBaseBillInput *)> script;
-    int pickers = 0;
-
-    int operator()(QDialog *d)
-    {
-        if (auto *ed = qobject_cast<TfrmBaseBillInput *>(d)) {
-            if (script)
-                script(ed);
-            return QDialog::Accepted;
-        }
-        if (!qobject_cast<TfrmSelectSp *>(d))
-            return QDialog::Rejected;
-        ++pickers;
-        const QString a = answers.isEmpty() ? QString() : answers.takeFirst();
-        if (a == QLatin1String("<Enter>")) {
-            QTest::keyClick(d->windowHandle(), Qt::Key_Return);
-            return d->result();
-        }
-        return answerPicker(d, a).value_or(int(QDialog::Rejected));
-    }
-};
+using Driver = BillDriver<TfrmBaseBillInput>;
 
 struct Shop : ScreenFixture {
     explicit Shop(bool network) : ScreenFixture(network)
@@ -195,14 +170,14 @@ struct Shop : ScreenFixture {
             l.countedQty = Money::fromString(qty);
             l.systemQty = Money::fromInt(5);
             l.qty = l.countedQty - l.systemQty;
-            return StockBillStore(dm(), BillStocktake).insertBill(h, {l});
+            return BillStore(dm(), BillStocktake).insertBill(h, {l});
         }
         l.qty = Money::fromString(qty);
         l.price = Money::fromInt(6);
         l.amount = l.qty * l.price;
         if (kind == Transfer)
-            return StockBillStore(dm(), BillTransfer).insertBill(h, {l});
-        return SxchStore(dm()).insertBill(h, {l});
+            return BillStore(dm(), BillTransfer).insertBill(h, {l});
+        return BillStore(dm(), h.kind).insertBill(h, {l});
     }
 };
 
@@ -492,9 +467,9 @@ private slots:
             h.date = QDate::currentDate();
             try {
                 if (Kind(kind) == Stocktake || Kind(kind) == Transfer)
-                    StockBillStore(dm, billKind(Kind(kind))).insertBill(h, lines);
+                    BillStore(dm, billKind(Kind(kind))).insertBill(h, lines);
                 else
-                    SxchStore(dm).insertBill(h, lines);
+                    BillStore(dm, h.kind).insertBill(h, lines);
             } catch (const DbError &e) {
                 return e.message();
             }

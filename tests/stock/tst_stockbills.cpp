@@ -25,21 +25,21 @@ QString today()
     return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
 }
 
-// "sh|code|name|c5|c6|c7" rows; kg, unit and note derived.
-QList<StockGridRow> rowsOf(const QStringList &defs)
+// "sh|code|name|column 5|column 6|column 7" rows; kg, unit and note derived.
+QList<BillRow> rowsOf(const QStringList &defs)
 {
-    QList<StockGridRow> out;
+    QList<BillRow> out;
     for (const QString &d : defs) {
         const QStringList f = d.split(QLatin1Char('|'));
-        StockGridRow r;
+        BillRow r;
         r.sh = f.value(0);
         r.code = f.value(1);
         r.name = f.value(2);
         r.kg = r.code.isEmpty() ? QString() : QStringLiteral("规格");
         r.dw = r.code.isEmpty() ? QString() : QStringLiteral("个");
-        r.c5 = GridNumber::typed(f.value(3));
-        r.c6 = GridNumber::typed(f.value(4));
-        r.c7 = GridNumber::typed(f.value(5));
+        r.qty = GridNumber::typed(f.value(3));
+        r.price = GridNumber::typed(f.value(4));
+        r.amount = GridNumber::typed(f.value(5));
         r.note = r.code.isEmpty() ? QString() : QStringLiteral(" 备注 ");
         out << r;
     }
@@ -48,7 +48,7 @@ QList<StockGridRow> rowsOf(const QStringList &defs)
 
 QVariantMap head(Tdm &dm, BillKind kind, const QString &code)
 {
-    const auto r = dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:c").arg(StockBillTable(kind)),
+    const auto r = dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:c").arg(BillKindOf(kind).table),
                            {{QStringLiteral(":c"), code}});
     return r.isEmpty() ? QVariantMap() : r.first();
 }
@@ -117,27 +117,27 @@ void TstStockBills::differences()
 
     // A row missing any of code, name, counted or on record keeps its
     // difference cell.
-    QList<StockGridRow> rows =
+    QList<BillRow> rows =
         rowsOf({QStringLiteral("1|A|甲|%1|%2|old").arg(counted, system), QStringLiteral("2|B|乙||%1|old").arg(system),
                 QStringLiteral("3|C||1|1|old"), QStringLiteral("4||丙|1|1|old")});
     RecalcDifferences(rows, mask);
-    QCOMPARE(rows[0].c7.text, diff);
-    QCOMPARE(rows[1].c7.text, QStringLiteral("old"));
-    QCOMPARE(rows[2].c7.text, QStringLiteral("old"));
-    QCOMPARE(rows[3].c7.text, QStringLiteral("old"));
+    QCOMPARE(rows[0].amount.text, diff);
+    QCOMPARE(rows[1].amount.text, QStringLiteral("old"));
+    QCOMPARE(rows[2].amount.text, QStringLiteral("old"));
+    QCOMPARE(rows[3].amount.text, QStringLiteral("old"));
 }
 
 void TstStockBills::transferFigures()
 {
-    QList<StockGridRow> rows = rowsOf({QStringLiteral("1|A|甲|3|2.5|"), QStringLiteral("2|B|乙|x|4|"),
-                                       QStringLiteral("3|C|丙|2||"), QStringLiteral("4|D|丁|1.5|0.333|")});
-    RecalcTransferAmounts(rows, QStringLiteral("0.00"));
-    QCOMPARE(rows[0].c7.text, QStringLiteral("7.50"));
-    QCOMPARE(rows[1].c7.text, QStringLiteral("0.00")); // unreadable quantity counts 0
-    QCOMPARE(rows[2].c7.text, QString());              // no price: no amount
-    QCOMPARE(rows[3].c7.text, QStringLiteral("0.50"));
+    QList<BillRow> rows = rowsOf({QStringLiteral("1|A|甲|3|2.5|"), QStringLiteral("2|B|乙|x|4|"),
+                                  QStringLiteral("3|C|丙|2||"), QStringLiteral("4|D|丁|1.5|0.333|")});
+    RecalcAmounts(rows, QStringLiteral("0.00"), true);
+    QCOMPARE(rows[0].amount.text, QStringLiteral("7.50"));
+    QCOMPARE(rows[1].amount.text, QStringLiteral("0.00")); // unreadable quantity counts 0
+    QCOMPARE(rows[2].amount.text, QString());              // no price: no amount
+    QCOMPARE(rows[3].amount.text, QStringLiteral("0.50"));
     // Totals over the rows with code, quantity, price and amount.
-    const TransferTotals t = SumTransferRows(rows);
+    const BillTotals t = SumRows(rows);
     QCOMPARE(t.qty.toPlainString(), QStringLiteral("4.5"));
     QCOMPARE(t.money.toPlainString(), QStringLiteral("8"));
 }
@@ -192,11 +192,19 @@ void TstStockBills::checks()
     QFETCH(QStringList, rows);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    const StockBillCheck c = transfer ? CheckTransferBill(boxes[0], boxes[1], boxes[2], boxes[3], rowsOf(rows))
-                                      : CheckStocktakeBill(boxes[0], boxes[1], boxes[2], rowsOf(rows));
-    QCOMPARE(c.ok, message.isEmpty());
+    BillForm form;
+    form.code = boxes[0];
+    form.emp = boxes[1];
+    if (transfer) {
+        form.inWarehouse = boxes[2];
+        form.outWarehouse = boxes[3];
+    } else {
+        form.warehouse = boxes[2];
+    }
+    const Outcome c = CheckBillForm(transfer ? BillTransfer : BillStocktake, form, rowsOf(rows));
+    QCOMPARE(c.ok(), message.isEmpty());
     QCOMPARE(c.message, message);
-    QCOMPARE(c.focus, focus);
+    QCOMPARE(c.field, focus);
 }
 
 void TstStockBills::linesFromGrid()
@@ -234,7 +242,7 @@ void TstStockBills::stocktakeStore()
     masters(ts.dm());
     Tdm &dm = ts.dm();
     dm.vars().CurUserName = QStringLiteral("李四");
-    StockBillStore store(dm, BillStocktake);
+    BillStore store(dm, BillStocktake);
 
     BillHeader h;
     h.date = QDate(2026, 3, 15);
@@ -277,8 +285,8 @@ void TstStockBills::stocktakeStore()
     QCOMPARE(b->lines[1].qty.toPlainString(), QStringLiteral("1.26"));
     RuntimeVars v = dm.vars();
     v.CountSet = QStringLiteral("0.00");
-    const QList<StockGridRow> shown = StockGridFromLines(BillStocktake, b->lines, v);
-    QCOMPARE(shown[1].c5.text + QLatin1Char('|') + shown[1].c6.text + QLatin1Char('|') + shown[1].c7.text,
+    const QList<BillRow> shown = StockGridFromLines(BillStocktake, b->lines, v);
+    QCOMPARE(shown[1].qty.text + QLatin1Char('|') + shown[1].price.text + QLatin1Char('|') + shown[1].amount.text,
              QStringLiteral("1.26|0.00|1.26"));
     QVERIFY(!store.loadBill(QStringLiteral("PD.none")));
 
@@ -312,7 +320,7 @@ void TstStockBills::transferStore()
     TESTDB_REQUIRE(ts);
     masters(ts.dm());
     Tdm &dm = ts.dm();
-    StockBillStore store(dm, BillTransfer);
+    BillStore store(dm, BillTransfer);
     BillHeader h;
     h.date = QDate(2026, 3, 15);
     h.man = QStringLiteral("张三");
@@ -375,7 +383,7 @@ void TstStockBills::numberTakenMeanwhile()
     masters(ts.dm());
     Tdm &dm = ts.dm();
     std::unique_ptr<Tdm> other = ts.openAnother();
-    StockBillStore store(dm, BillStocktake);
+    BillStore store(dm, BillStocktake);
     int fetched = 0;
     store.onNumberFetched = [&](const QString &number) {
         // Another workstation stores a bill under the first number fetched.
@@ -418,7 +426,7 @@ void TstStockBills::listStatements()
 
     auto codes = [&](BillKind kind, const TSearchObj &s) {
         QStringList out;
-        for (const QVariantMap &r : dm.rows(StockBillListSql(d, kind, s)))
+        for (const QVariantMap &r : dm.rows(BillListSql(d, kind, s)))
             out << r.value(QStringLiteral("billcode")).toString();
         return out.join(QLatin1Char(','));
     };
@@ -429,18 +437,18 @@ void TstStockBills::listStatements()
     s.FBs = bsCancel;
     QCOMPARE(codes(BillStocktake, s), QStringLiteral("PD.20160331-00001"));
     s.FBs = bsAll;
-    s.FFieldName = StockBillSearchFields(BillStocktake)[1].column;
+    s.FFieldName = BillSearchFields(BillStocktake)[1].column;
     s.FFieldValue = QStringLiteral("李");
     s.FLike = true;
     QCOMPARE(codes(BillStocktake, s), QStringLiteral("PD.20160331-00001"));
     s.FLike = false;
     QCOMPARE(codes(BillStocktake, s), QString());
     // A quote in the value is data, not statement text.
-    s.FFieldName = StockBillSearchFields(BillTransfer)[1].column;
+    s.FFieldName = BillSearchFields(BillTransfer)[1].column;
     s.FFieldValue = QStringLiteral("王五'");
     QCOMPARE(codes(BillTransfer, s), QStringLiteral("DB.20160315-00001"));
-    QCOMPARE(StockBillSearchFields(BillStocktake)[0].title, QStringLiteral("单据编号"));
-    QCOMPARE(StockBillSearchFields(BillTransfer)[1].title, QStringLiteral("经手人"));
+    QCOMPARE(BillSearchFields(BillStocktake)[0].title, QStringLiteral("单据编号"));
+    QCOMPARE(BillSearchFields(BillTransfer)[1].title, QStringLiteral("经手人"));
 }
 
 void TstStockBills::stocktakeLookup()
@@ -478,8 +486,8 @@ void TstStockBills::exactCells()
     take.countedQty = Money::fromString(QStringLiteral("2.345"));
     take.systemQty = Money::fromString(QStringLiteral("1.2"));
     take.qty = Money::fromString(QStringLiteral("1.145"));
-    QList<StockGridRow> rows = StockGridFromLines(BillStocktake, {take}, v);
-    QCOMPARE(rows[0].c5.text + QLatin1Char('|') + rows[0].c6.text + QLatin1Char('|') + rows[0].c7.text,
+    QList<BillRow> rows = StockGridFromLines(BillStocktake, {take}, v);
+    QCOMPARE(rows[0].qty.text + QLatin1Char('|') + rows[0].price.text + QLatin1Char('|') + rows[0].amount.text,
              QStringLiteral("2|1|1"));
     QVERIFY(RecalcDifferences(rows, v.CountSet).isEmpty());
     QList<BillLine> back = StockLinesFromGrid(BillStocktake, rows);
@@ -487,7 +495,7 @@ void TstStockBills::exactCells()
                  + QLatin1Char('|') + back[0].qty.toPlainString(),
              QStringLiteral("2.345|1.2|1.145"));
     // Counted again: the difference is exact against the stored quantity on record.
-    rows[0].c5.text = QStringLiteral("3");
+    rows[0].qty.text = QStringLiteral("3");
     QCOMPARE(RecalcDifferences(rows, v.CountSet), QList<int>{0});
     back = StockLinesFromGrid(BillStocktake, rows);
     QCOMPARE(back[0].countedQty.toPlainString() + QLatin1Char('|') + back[0].qty.toPlainString(),
@@ -503,19 +511,19 @@ void TstStockBills::exactCells()
     move.price = Money::fromString(QStringLiteral("1.335"));
     move.amount = Money::fromString(QStringLiteral("3.1306"));
     rows = StockGridFromLines(BillTransfer, {move}, v);
-    QCOMPARE(rows[0].c5.text + QLatin1Char('|') + rows[0].c6.text + QLatin1Char('|') + rows[0].c7.text,
+    QCOMPARE(rows[0].qty.text + QLatin1Char('|') + rows[0].price.text + QLatin1Char('|') + rows[0].amount.text,
              QStringLiteral("2|1.34|3.13"));
-    QVERIFY(RecalcTransferAmounts(rows, v.PriceSet).isEmpty());
-    TransferTotals t = SumTransferRows(rows);
+    QVERIFY(RecalcAmounts(rows, v.PriceSet, true).isEmpty());
+    BillTotals t = SumRows(rows);
     QCOMPARE(t.qty.toPlainString() + QLatin1Char('|') + t.money.toPlainString(), QStringLiteral("2.345|3.1306"));
     back = StockLinesFromGrid(BillTransfer, rows);
     QCOMPARE(back[0].qty.toPlainString() + QLatin1Char('|') + back[0].price.toPlainString() + QLatin1Char('|')
                  + back[0].amount.toPlainString(),
              QStringLiteral("2.345|1.335|3.1306"));
     // The price changed: the amount is quantity x price, rounded once as shown.
-    rows[0].c6.text = QStringLiteral("2");
-    QCOMPARE(RecalcTransferAmounts(rows, v.PriceSet), QList<int>{0});
-    QCOMPARE(rows[0].c7.text, QStringLiteral("4.69"));
+    rows[0].price.text = QStringLiteral("2");
+    QCOMPARE(RecalcAmounts(rows, v.PriceSet, true), QList<int>{0});
+    QCOMPARE(rows[0].amount.text, QStringLiteral("4.69"));
     QCOMPARE(StockLinesFromGrid(BillTransfer, rows)[0].amount.toPlainString(), QStringLiteral("4.69"));
 }
 
@@ -535,11 +543,11 @@ void TstStockBills::deleteLine()
     h.outCk = 1;
     h.inCk = 2;
     const QString move =
-        StockBillStore(dm, BillTransfer)
+        BillStore(dm, BillTransfer)
             .insertBill(h, StockLinesFromGrid(BillTransfer, rowsOf({QStringLiteral("1|A|甲|2|3|6"),
                                                                     QStringLiteral("2|B|乙|1.5|4|6")})));
     const QString take =
-        StockBillStore(dm, BillStocktake)
+        BillStore(dm, BillStocktake)
             .insertBill(h, StockLinesFromGrid(BillStocktake, rowsOf({QStringLiteral("1|A|甲|2|3|-1"),
                                                                      QStringLiteral("2|B|乙|1|1|0")})));
     auto totals = [&] {
@@ -550,7 +558,7 @@ void TstStockBills::deleteLine()
                + Money::fromVariant(r.value(QStringLiteral("billmoney"))).toPlainString();
     };
     QCOMPARE(totals(), QStringLiteral("3.5/12"));
-    SxchStore(dm).deleteLine(QStringLiteral("CKDB_2"), move, 1);
+    DeleteBillLine(dm, QStringLiteral("CKDB_2"), move, 1);
     QCOMPARE(stockfx::storedLines(dm, BillTransfer, move), QStringLiteral("2 B 1.5 4 6"));
     QCOMPARE(totals(), QStringLiteral("1.5/6"));
 
@@ -559,7 +567,7 @@ void TstStockBills::deleteLine()
         dm.exec(QStringLiteral("UPDATE %1 SET IsSH=%2 WHERE BillCode=:c").arg(table, dm.dialect().boolLiteral(true)),
                 {{QStringLiteral(":c"), code}});
         try {
-            SxchStore(dm).deleteLine(table + QStringLiteral("_2"), code, 2);
+            DeleteBillLine(dm, table + QStringLiteral("_2"), code, 2);
             QFAIL("line of an approved bill deleted");
         } catch (const DbError &e) {
             QCOMPARE(e.message(), QStringLiteral("已审核的单据不能修改，请去审后再修改。"));

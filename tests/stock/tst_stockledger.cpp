@@ -247,13 +247,13 @@ void TestStockLedger::billDatesInAnotherForm()
     h.date = QDate(2026, 7, 5);
     h.ckId = w1;
     h.kind = BillReceipt;
-    const QString receipt = SxchStore(dm).insertBill(h, lines);
+    const QString receipt = BillStore(dm, h.kind).insertBill(h, lines);
     h.kind = BillStocktake;
-    const QString stocktake = StockBillStore(dm, BillStocktake).insertBill(h, lines);
+    const QString stocktake = BillStore(dm, BillStocktake).insertBill(h, lines);
     h.kind = BillTransfer;
     h.outCk = w1;
     h.inCk = w2;
-    const QString transfer = StockBillStore(dm, BillTransfer).insertBill(h, lines);
+    const QString transfer = BillStore(dm, BillTransfer).insertBill(h, lines);
     const QString form = network ? QStringLiteral("2026-07-05 00:00:00") : QStringLiteral("2026-07-05");
     for (const auto &[table, code] :
          {std::pair{QStringLiteral("SXCH"), receipt}, std::pair{QStringLiteral("KCPD"), stocktake},

@@ -8,6 +8,7 @@
 #include "foundation/tdm.h"
 #include "scriptedprompter.h"
 #include "kucunctlrun.h"
+#include "postingrace.h"
 #include "testdb.h"
 
 #include <atomic>
@@ -204,8 +205,8 @@ void TstStockPosting::stocktake()
     putStocktake(dm, QStringLiteral("PD.1"), false, lines);
 
     Posting posting(dm);
-    Outcome o = editor ? posting.ApproveStockBill(BillStocktake, QStringLiteral("PD.1"), true)
-                       : posting.ConfirStockBill(BillStocktake, QStringLiteral("PD.1"));
+    Outcome o = editor ? posting.ApproveBill(QStringLiteral("PD.1"), true, BillStocktake)
+                       : posting.ConfirRecord(BillStocktake, QStringLiteral("PD.1"));
     QVERIFY2(o.ok(), qPrintable(o.text()));
     if (editor) {
         QCOMPARE(o.kind, Outcome::Kind::Ok);
@@ -217,7 +218,7 @@ void TstStockPosting::stocktake()
     QCOMPARE(header(dm, QStringLiteral("KCPD"), QStringLiteral("PD.1")).isSH, true);
     QCOMPARE(header(dm, QStringLiteral("KCPD"), QStringLiteral("PD.1")).shMan, QStringLiteral("李四"));
 
-    o = posting.CancelStockBill(BillStocktake, QStringLiteral("PD.1"));
+    o = posting.CancelRecord(BillStocktake, QStringLiteral("PD.1"));
     QVERIFY2(o.ok(), qPrintable(o.text()));
     QCOMPARE(o.text(), QStringLiteral("单据去审成功。"));
     QCOMPARE(stockText(dm), unapproved);
@@ -279,15 +280,15 @@ void TstStockPosting::transfer()
     putTransfer(dm, QStringLiteral("DB.1"), false, lines);
 
     Posting posting(dm);
-    Outcome o = editor ? posting.ApproveStockBill(BillTransfer, QStringLiteral("DB.1"), false)
-                       : posting.ConfirStockBill(BillTransfer, QStringLiteral("DB.1"));
+    Outcome o = editor ? posting.ApproveBill(QStringLiteral("DB.1"), false, BillTransfer)
+                       : posting.ConfirRecord(BillTransfer, QStringLiteral("DB.1"));
     QVERIFY2(o.ok(), qPrintable(o.text()));
     if (!editor)
         QCOMPARE(o.text(), QStringLiteral("单据审核成功。"));
     QCOMPARE(stockText(dm), approved);
     QCOMPARE(header(dm, QStringLiteral("CKDB"), QStringLiteral("DB.1")).isSH, true);
 
-    o = posting.CancelStockBill(BillTransfer, QStringLiteral("DB.1"));
+    o = posting.CancelRecord(BillTransfer, QStringLiteral("DB.1"));
     QVERIFY2(o.ok(), qPrintable(o.text()));
     QCOMPARE(o.text(), QStringLiteral("单据去核成功。"));
     QCOMPARE(stockText(dm), unapproved);
@@ -306,8 +307,8 @@ void TstStockPosting::descriptiveFieldsAndCosQty()
     putStocktake(dm, QStringLiteral("PD.1"), false, QStringLiteral("A 2 1 1"));
     putTransfer(dm, QStringLiteral("DB.1"), false, QStringLiteral("B 1 1 1"));
     Posting posting(dm);
-    QVERIFY(posting.ConfirStockBill(BillStocktake, QStringLiteral("PD.1")).ok());
-    QVERIFY(posting.ApproveStockBill(BillTransfer, QStringLiteral("DB.1"), false).ok());
+    QVERIFY(posting.ConfirRecord(BillStocktake, QStringLiteral("PD.1")).ok());
+    QVERIFY(posting.ApproveBill(QStringLiteral("DB.1"), false, BillTransfer).ok());
     const auto rows = dm.rows(QStringLiteral("SELECT * FROM StockInfo ORDER BY StockID, SpCode"));
     QCOMPARE(rows.size(), 3);
     for (const QVariantMap &r : rows) {
@@ -385,11 +386,11 @@ void TstStockPosting::refusals()
     const BillKind k = BillKind(kind);
     Outcome o;
     if (verb == QLatin1String("approve"))
-        o = posting.ConfirStockBill(k, code);
+        o = posting.ConfirRecord(k, code);
     else if (verb == QLatin1String("unapprove"))
-        o = posting.CancelStockBill(k, code);
+        o = posting.CancelRecord(k, code);
     else
-        o = posting.ApproveStockBill(k, code, verb == QLatin1String("editor-add"));
+        o = posting.ApproveBill(code, verb == QLatin1String("editor-add"), k);
     QVERIFY(!o.ok());
     QCOMPARE(o.text(), text);
     QCOMPARE(o.caption, caption);
@@ -452,11 +453,11 @@ void TstStockPosting::failureRollsBack()
     for (const Case &c : cases) {
         Outcome o;
         if (c.road == QLatin1String("list-approve"))
-            o = posting.ConfirStockBill(c.kind, c.code);
+            o = posting.ConfirRecord(c.kind, c.code);
         else if (c.road == QLatin1String("list-unapprove"))
-            o = posting.CancelStockBill(c.kind, c.code);
+            o = posting.CancelRecord(c.kind, c.code);
         else
-            o = posting.ApproveStockBill(c.kind, c.code, false);
+            o = posting.ApproveBill(c.code, false, c.kind);
         const QString what = c.code + QLatin1Char(' ') + c.road + QLatin1Char(' ') + o.text();
         QVERIFY2(!o.ok(), qPrintable(what));
         QCOMPARE(o.kind, c.outcome);
@@ -521,63 +522,21 @@ void TstStockPosting::transfersBothWays()
         bills << def;
     }
 
-    const int workers = 4;
-    const int opsPerWorker = 50;
-    std::vector<std::vector<int>> approvals(workers, std::vector<int>(bills.size())),
-        unapprovals(workers, std::vector<int>(bills.size()));
-    std::atomic<int> failures{0};
-    std::atomic<int> ready{0};
-    QStringList failureTexts;
-    QMutex failureMutex;
-    std::vector<std::thread> threads;
-    for (int w = 0; w < workers; ++w) {
-        threads.emplace_back([&, w] {
-            std::unique_ptr<Tdm> own = ts.openAnother();
-            Posting posting(*own);
-            posting.maxAttempts = 20;
-            std::mt19937 rnd(700 + w);
-            ++ready;
-            while (ready.load() < workers)
-                std::this_thread::yield();
-            for (int i = 0; i < opsPerWorker; ++i) {
-                const int b = int(rnd() % bills.size());
-                const int how = int(rnd() % 3);
-                Outcome o;
-                if (how == 0)
-                    o = posting.ConfirStockBill(bills[b].kind, bills[b].code);
-                else if (how == 1)
-                    o = posting.ApproveStockBill(bills[b].kind, bills[b].code, false);
-                else
-                    o = posting.CancelStockBill(bills[b].kind, bills[b].code);
-                if (o.ok()) {
-                    (how == 2 ? unapprovals : approvals)[w][b]++;
-                } else if (o.kind != Outcome::Kind::Warning) {
-                    ++failures;
-                    QMutexLocker lock(&failureMutex);
-                    failureTexts << o.text();
-                }
-            }
-        });
-    }
-    for (auto &t : threads)
-        t.join();
-    QVERIFY2(failures.load() == 0, qPrintable(failureTexts.join(QLatin1Char('\n'))));
+    QList<RaceBill> race;
+    for (const BillDef &def : bills)
+        race << RaceBill{def.code, def.kind};
+    const RaceResult result = RunPostingRace(ts, race, 4, 50, 700);
+    QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
 
     std::map<std::pair<int, QString>, int> expected;
     expected[{1, QStringLiteral("P1")}] = 100;
     expected[{2, QStringLiteral("P1")}] = 100;
     expected[{1, QStringLiteral("P2")}] = 50;
-    int successes = 0;
     for (int b = 0; b < bills.size(); ++b) {
-        int net = 0;
-        for (int w = 0; w < workers; ++w) {
-            net += approvals[w][b] - unapprovals[w][b];
-            successes += approvals[w][b] + unapprovals[w][b];
-        }
         const bool approved =
             header(dm, bills[b].kind == BillTransfer ? QStringLiteral("CKDB") : QStringLiteral("KCPD"), bills[b].code)
                 .isSH;
-        QCOMPARE(net, approved ? 1 : 0);
+        QCOMPARE(result.net[b], approved ? 1 : 0);
         if (!approved)
             continue;
         for (const auto &[code, q] : bills[b].lines) {
@@ -589,7 +548,7 @@ void TstStockPosting::transfersBothWays()
             }
         }
     }
-    QVERIFY(successes > 0);
+    QVERIFY(result.successes > 0);
     for (int id : {1, 2})
         for (const QString &p : products) {
             const auto r = dm.rows(QStringLiteral("SELECT SpCount FROM StockInfo WHERE StockID=:i AND SpCode=:c"),

@@ -2,6 +2,8 @@
 // on both engines: entering a bill from the list (pickers, a code typed into
 // a line, a scanned barcode), the checks, saving, approving, the list's
 // approve / unapprove / edit / delete with their refusals.
+#include "documents/billstore.h"
+#include "documents/posting.h"
 #include "documents/ui/tbillgrid.h"
 #include "foundation/dialect.h"
 #include "foundation/griddataset.h"
@@ -21,6 +23,7 @@
 #include "foundation/ui/screenhost.h"
 
 #include "guidriver.h"
+#include "billdriver.h"
 #include "pickerdriver.h"
 #include "screenfixture.h"
 
@@ -33,6 +36,7 @@
 #include <QToolButton>
 #include <QTest>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -97,33 +101,7 @@ QString cells(TBillGrid *g, int row)
     return out.join(QLatin1Char('|'));
 }
 
-// Answers the dialogs: the bill editor runs the script; the product and
-// employee pickers take the next answer (codes separated by ","; empty:
-// cancel); other dialogs (printing) are closed at once.
-struct Driver {
-    QStringList answers;
-    std::function<void(TfrmStockBillInput *)> script;
-    int pickers = 0;
-    // Class names of the other dialogs opened (printing screens), closed at once.
-    QStringList others;
-
-    int operator()(QDialog *d)
-    {
-        if (auto *ed = qobject_cast<TfrmStockBillInput *>(d)) {
-            if (script)
-                script(ed);
-            return QDialog::Accepted;
-        }
-        const QString cls = QString::fromLatin1(d->metaObject()->className());
-        if (cls != QLatin1String("TfrmSelectSp") && cls != QLatin1String("TfrmSelectEmp")) {
-            others << cls;
-            return QDialog::Rejected;
-        }
-        const QString a = answers.isEmpty() ? QString() : answers.takeFirst();
-        ++pickers;
-        return answerPicker(d, a).value_or(int(QDialog::Rejected));
-    }
-};
+using Driver = BillDriver<TfrmStockBillInput>;
 
 // With KUCUN_SHOT_DIR set, a picture of the widget is saved there (to look
 // at the screens as a user sees them).
@@ -152,18 +130,116 @@ struct StockShop : ScreenFixture {
     Driver drv;
 };
 
+// The shop of the stocktake screens: S00001 10 at 5 and S00002 5 at 3 in
+// 主仓库 (the default warehouse), quantities shown with "0.00"; the
+// stocktake the list tests start from is stored here.
+struct StocktakeShop : StockShop {
+    StocktakeShop()
+    {
+        if (!ts.ok())
+            return;
+        dm().vars().DefaultCK = QStringLiteral("主仓库");
+        dm().vars().CountSet = QStringLiteral("0.00");
+        putStock(dm(), 1, QStringLiteral("S00001"), QStringLiteral("10"), QStringLiteral("5"));
+        putStock(dm(), 1, QStringLiteral("S00002"), QStringLiteral("5"), QStringLiteral("3"));
+    }
+    DialogScope scope{[this](QDialog *d) { return drv(d); }};
+
+    // The stocktake of today in 主仓库 by 张三: S00001 counted 8 (on record
+    // 10), S00002 counted 7.256 (on record 5); approved when asked.
+    QString storeStocktake(bool approve)
+    {
+        BillHeader h;
+        h.date = QDate::currentDate();
+        h.man = QStringLiteral("张三");
+        h.ckId = 1;
+        QList<BillLine> lines;
+        for (const auto &[sh, code, name, kg, counted, system] :
+             {std::tuple{1, "S00001", "螺丝刀", "小号", "8", "10"},
+              std::tuple{2, "S00002", "扳手", "10mm", "7.256", "5"}}) {
+            BillLine l;
+            l.sh = sh;
+            l.code = QString::fromLatin1(code);
+            l.name = QString::fromUtf8(name);
+            l.kg = QString::fromUtf8(kg);
+            l.dw = QStringLiteral("把");
+            l.note = QStringLiteral("备注%1").arg(sh);
+            l.countedQty = Money::fromString(QString::fromLatin1(counted));
+            l.systemQty = Money::fromString(QString::fromLatin1(system));
+            l.qty = l.countedQty - l.systemQty;
+            lines << l;
+        }
+        const QString code = BillStore(dm(), BillStocktake).insertBill(h, lines);
+        if (approve)
+            [&] { QVERIFY(Posting(dm()).ConfirRecord(BillStocktake, code).ok()); }();
+        return code;
+    }
+};
+
+// The shop of the transfer screens: S00001 30 at 9 in 主仓库 and 10 at 5 in
+// 副仓库; 主仓库 and 张三 are the defaults. The draft the list tests start
+// from is stored here.
+struct TransferShop : StockShop {
+    TransferShop()
+    {
+        if (!ts.ok())
+            return;
+        dm().vars().DefaultCK = QStringLiteral("主仓库");
+        dm().vars().DefaultEmp = QStringLiteral("张三");
+        putStock(dm(), 1, QStringLiteral("S00001"), QStringLiteral("30"), QStringLiteral("9"));
+        putStock(dm(), 2, QStringLiteral("S00001"), QStringLiteral("10"), QStringLiteral("5"));
+    }
+    DialogScope scope{[this](QDialog *d) { return drv(d); }};
+
+    // The draft of today by 张三 moving S00001 × 10 at 7 (70) from 主仓库
+    // to 副仓库.
+    QString storeTransfer()
+    {
+        BillHeader h;
+        h.date = QDate::currentDate();
+        h.man = QStringLiteral("张三");
+        h.outCk = 1;
+        h.inCk = 2;
+        h.outCkName = QStringLiteral("主仓库");
+        h.inCkName = QStringLiteral("副仓库");
+        BillLine l;
+        l.sh = 1;
+        l.code = QStringLiteral("S00001");
+        l.name = QStringLiteral("螺丝刀");
+        l.kg = QStringLiteral("小号");
+        l.dw = QStringLiteral("把");
+        l.note = QStringLiteral("备注1");
+        l.qty = Money::fromInt(10);
+        l.price = Money::fromInt(7);
+        l.amount = Money::fromInt(70);
+        return BillStore(dm(), BillTransfer).insertBill(h, {l});
+    }
+};
+
 } // namespace
 
 class TstStockScreens : public QObject {
     Q_OBJECT
 private slots:
     void menuCommands();
-    void stocktakeEnterApproveListDelete_data() { testdb::addEngines(); }
-    void stocktakeEnterApproveListDelete();
+    void stocktakeEntry_data() { testdb::addEngines(); }
+    void stocktakeEntry();
+    void stocktakeApprovedInTheList_data() { testdb::addEngines(); }
+    void stocktakeApprovedInTheList();
+    void stocktakeDraftEditedAndViewed_data() { testdb::addEngines(); }
+    void stocktakeDraftEditedAndViewed();
+    void stocktakeDraftDeleted_data() { testdb::addEngines(); }
+    void stocktakeDraftDeleted();
     void stocktakeScanning_data() { testdb::addEngines(); }
     void stocktakeScanning();
-    void transferEnterApproveListDelete_data() { testdb::addEngines(); }
-    void transferEnterApproveListDelete();
+    void transferEntry_data() { testdb::addEngines(); }
+    void transferEntry();
+    void transferApprovedInTheList_data() { testdb::addEngines(); }
+    void transferApprovedInTheList();
+    void transferDraftEditedAndApproved_data() { testdb::addEngines(); }
+    void transferDraftEditedAndApproved();
+    void transferDraftDeleted_data() { testdb::addEngines(); }
+    void transferDraftDeleted();
     void stocktakeDraftKeepsStoredNumbers_data() { testdb::addEngines(); }
     void stocktakeDraftKeepsStoredNumbers();
     void transferDraftKeepsStoredNumbers_data() { testdb::addEngines(); }
@@ -194,18 +270,16 @@ void TstStockScreens::menuCommands()
     QCOMPARE(host.pages.value(QStringLiteral("mmKCDB"))->windowTitle(), QStringLiteral("仓库调拨单据管理"));
 }
 
-void TstStockScreens::stocktakeEnterApproveListDelete()
+// A new stocktake entered in the editor from the list: products picked
+// (only those with a stock row in the warehouse), a name typed, the
+// difference computed; refused while incomplete; saved and approved; printed.
+void TstStockScreens::stocktakeEntry()
 {
-    StockShop f;
+    StocktakeShop f;
     TESTDB_REQUIRE(f.ts);
     Tdm &dm = f.dm();
-    dm.vars().DefaultCK = QStringLiteral("主仓库");
-    dm.vars().CountSet = QStringLiteral("0.00");
-    putStock(dm, 1, QStringLiteral("S00001"), QStringLiteral("10"), QStringLiteral("5"));
-    putStock(dm, 1, QStringLiteral("S00002"), QStringLiteral("5"), QStringLiteral("3"));
     ScriptedPrompter &pr = f.pr;
     Driver &drv = f.drv;
-    DialogScope scope([&drv](QDialog *d) { return drv(d); });
 
     TfrmKCPD list(dm, nullptr);
     QCOMPARE(list.windowTitle(), QStringLiteral("商品库存盘点单管理"));
@@ -276,8 +350,19 @@ void TstStockScreens::stocktakeEnterApproveListDelete()
     QVERIFY(list.dataSet()->value(row, QStringLiteral("IsSH")).toBool());
     list.resize(1100, 600);
     shot(&list, QStringLiteral("kcpd"));
+}
 
-    // Approved: not edited, not deleted, not approved twice.
+// An approved stocktake in the list is not edited, deleted or approved
+// twice; unapproving takes its differences back.
+void TstStockScreens::stocktakeApprovedInTheList()
+{
+    StocktakeShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &pr = f.pr;
+    f.storeStocktake(true);
+    TfrmKCPD list(dm, nullptr);
+
     list.EditRecord();
     QCOMPARE(pr.last(), QStringLiteral("已审核的单据不能修改，请去审后再修改。"));
     list.DelRecord();
@@ -290,8 +375,20 @@ void TstStockScreens::stocktakeEnterApproveListDelete()
     QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("10@5"));
     QCOMPARE(stock(dm, 1, QStringLiteral("S00002")), QStringLiteral("5@3"));
     QVERIFY(!list.dataSet()->value(list.currentRow(), QStringLiteral("IsSH")).toBool());
+}
 
-    // Edit the draft: the stored lines come back with their numbers.
+// A stocktake draft edited from the list comes back with its stored
+// numbers and is stored again as a draft; viewed, it cannot be saved.
+void TstStockScreens::stocktakeDraftEditedAndViewed()
+{
+    StocktakeShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &pr = f.pr;
+    Driver &drv = f.drv;
+    f.storeStocktake(false);
+    TfrmKCPD list(dm, nullptr);
+
     drv.script = [&](TfrmStockBillInput *base) {
         auto *ed = qobject_cast<TfrmKCPDBill *>(base);
         QCOMPARE(ed->windowTitle(), QStringLiteral("编辑商品盘点单"));
@@ -305,12 +402,24 @@ void TstStockScreens::stocktakeEnterApproveListDelete()
     list.EditRecord();
     QCOMPARE(list.dataSet()->text(list.currentRow(), QStringLiteral("PDNote")), QStringLiteral("复盘"));
 
-    // View, then delete with its lines.
     drv.script = [&](TfrmStockBillInput *ed) {
         QCOMPARE(ed->windowTitle(), QStringLiteral("浏览商品盘点单"));
         QVERIFY(!ed->btnSave->isVisibleTo(ed));
     };
     list.ViewRecord();
+}
+
+// A stocktake draft deleted from the list goes with its lines; an empty
+// list then has nothing to edit or approve.
+void TstStockScreens::stocktakeDraftDeleted()
+{
+    StocktakeShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &pr = f.pr;
+    f.storeStocktake(false);
+    TfrmKCPD list(dm, nullptr);
+
     pr.answers << true;
     list.DelRecord();
     QCOMPARE(pr.texts().mid(pr.texts().size() - 2),
@@ -379,18 +488,17 @@ void TstStockScreens::stocktakeScanning()
     QCOMPARE(stock(dm, 2, QStringLiteral("S00003")), QStringLiteral("1@5"));
 }
 
-void TstStockScreens::transferEnterApproveListDelete()
+// A new transfer entered in the editor from the list: a product picked at
+// its purchase price, the totals; refused without a target, with the same
+// warehouse twice and (stock question on) above the source's stock; saved
+// as a draft, which posts nothing.
+void TstStockScreens::transferEntry()
 {
-    StockShop f;
+    TransferShop f;
     TESTDB_REQUIRE(f.ts);
     Tdm &dm = f.dm();
-    dm.vars().DefaultCK = QStringLiteral("主仓库");
-    dm.vars().DefaultEmp = QStringLiteral("张三");
-    putStock(dm, 1, QStringLiteral("S00001"), QStringLiteral("30"), QStringLiteral("9"));
-    putStock(dm, 2, QStringLiteral("S00001"), QStringLiteral("10"), QStringLiteral("5"));
     ScriptedPrompter &pr = f.pr;
     Driver &drv = f.drv;
-    DialogScope scope([&drv](QDialog *d) { return drv(d); });
 
     TfrmCKDB list(dm, nullptr);
     QCOMPARE(list.windowTitle(), QStringLiteral("仓库调拨单据管理"));
@@ -449,6 +557,20 @@ void TstStockScreens::transferEnterApproveListDelete()
     QCOMPARE(list.dataSet()->text(row, QStringLiteral("InCKName")), QStringLiteral("副仓库"));
     QCOMPARE(list.dataSet()->displayText(row, list.dataSet()->columnOfTitle(QStringLiteral("单据金额"))),
              QStringLiteral("70.00"));
+}
+
+// A transfer draft in the list: unapproving it is refused, it prints;
+// approved it moves the goods (the target at the moving average), is not
+// edited, and unapproving takes the move back.
+void TstStockScreens::transferApprovedInTheList()
+{
+    TransferShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &pr = f.pr;
+    Driver &drv = f.drv;
+    f.storeTransfer();
+    TfrmCKDB list(dm, nullptr);
 
     list.CancelRecord();
     QCOMPARE(pr.last(), QStringLiteral("单据已经处于去核状态，不需再执行此操作。"));
@@ -466,8 +588,20 @@ void TstStockScreens::transferEnterApproveListDelete()
     QCOMPARE(pr.last(), QStringLiteral("单据去核成功。"));
     QCOMPARE(stock(dm, 2, QStringLiteral("S00001")), QStringLiteral("10@5"));
     QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("30@9"));
+}
 
-    // Edit the draft and approve it from the editor.
+// A transfer draft edited from the list and approved in its editor: the
+// stored values come back, the changed quantity is what is posted.
+void TstStockScreens::transferDraftEditedAndApproved()
+{
+    TransferShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &pr = f.pr;
+    Driver &drv = f.drv;
+    f.storeTransfer();
+    TfrmCKDB list(dm, nullptr);
+
     drv.script = [&](TfrmStockBillInput *base) {
         auto *ed = qobject_cast<TfrmCKDBBill *>(base);
         QCOMPARE(ed->windowTitle(), QStringLiteral("编辑仓库调拨单"));
@@ -484,8 +618,19 @@ void TstStockScreens::transferEnterApproveListDelete()
     QCOMPARE(stock(dm, 1, QStringLiteral("S00001")), QStringLiteral("25@9"));
     QVERIFY(list.dataSet()->value(list.currentRow(), QStringLiteral("IsSH")).toBool());
     QCOMPARE(list.dataSet()->text(list.currentRow(), QStringLiteral("BillQty")), QStringLiteral("5"));
+}
 
-    list.CancelRecord();
+// A transfer draft deleted from the list goes with its lines; an empty
+// list then has nothing to delete.
+void TstStockScreens::transferDraftDeleted()
+{
+    TransferShop f;
+    TESTDB_REQUIRE(f.ts);
+    Tdm &dm = f.dm();
+    ScriptedPrompter &pr = f.pr;
+    f.storeTransfer();
+    TfrmCKDB list(dm, nullptr);
+
     pr.answers << true;
     list.DelRecord();
     QCOMPARE(pr.texts().mid(pr.texts().size() - 2), QStringList({QStringLiteral("是否真的要删除当前选中的仓库调拨？"),
@@ -544,7 +689,7 @@ struct DraftShop : StockShop {
     }
     QString storeTake()
     {
-        return StockBillStore(dm(), BillStocktake)
+        return BillStore(dm(), BillStocktake)
             .insertBill(header(),
                         {line(1, QStringLiteral("S00001"), QStringLiteral("螺丝刀"), "2.345", "1.2", "1.145", true)});
     }
@@ -556,7 +701,7 @@ struct DraftShop : StockShop {
             line(1, QStringLiteral("S00001"), QStringLiteral("螺丝刀"), "2.345", "1.335", "3.1306", false)};
         if (secondLine)
             lines << line(2, QStringLiteral("S00002"), QStringLiteral("扳手"), "1", "10", "10", false);
-        return StockBillStore(dm(), BillTransfer).insertBill(header(), lines);
+        return BillStore(dm(), BillTransfer).insertBill(header(), lines);
     }
     // "quantity/money" of a transfer's header.
     QString totals(const QString &move)

@@ -1,34 +1,12 @@
 // kucunctl approve, unapprove and stock: the list road of the posting of
 // receipts, issues, stocktakes and transfers, and the stock table as text.
 #include "cli.h"
+#include "documents/billstore.h"
 #include "documents/posting.h"
 
 #include <QSqlQuery>
 
 namespace {
-
-// Kind of the bill as stored; the number's prefix decides when the bill is
-// not there (so that the refusal names the right list).
-int billKindOf(Tdm &dm, const QString &billCode)
-{
-    const SqlParams p = {{QStringLiteral(":sCode"), billCode.trimmed()}};
-    if (dm.exists(QStringLiteral("SELECT BillCode FROM KCPD WHERE BillCode=:sCode"), p))
-        return BillStocktake;
-    if (dm.exists(QStringLiteral("SELECT BillCode FROM CKDB WHERE BillCode=:sCode"), p))
-        return BillTransfer;
-    if (billCode.trimmed().startsWith(QLatin1String("PD."), Qt::CaseInsensitive))
-        return BillStocktake;
-    if (billCode.trimmed().startsWith(QLatin1String("DB."), Qt::CaseInsensitive))
-        return BillTransfer;
-    const QVariant t = dm.scalar(QStringLiteral("SELECT BillType FROM SXCH WHERE BillCode=:sCode"),
-                                 {{QStringLiteral(":sCode"), billCode.trimmed()}});
-    if (t.isValid() && !t.isNull()) {
-        const int type = t.toInt();
-        if (type == BillIssue || type == BillReceipt)
-            return type;
-    }
-    return billCode.trimmed().startsWith(QLatin1String("CK."), Qt::CaseInsensitive) ? BillIssue : BillReceipt;
-}
 
 // Name of the operator with login code `code` (the built-in "admin" matches
 // without regard to case); empty when there is none.
@@ -61,12 +39,10 @@ int postBill(const CliContext &ctx, bool approve)
 
     const QString code = ctx.args.first().trimmed();
     Posting posting(*dm);
-    const int kind = billKindOf(*dm, code);
-    Outcome o;
-    if (kind == BillStocktake || kind == BillTransfer)
-        o = approve ? posting.ConfirStockBill(BillKind(kind), code) : posting.CancelStockBill(BillKind(kind), code);
-    else
-        o = approve ? posting.ConfirRecord(kind, code) : posting.CancelRecord(kind, code);
+    // The kind as stored; the number's prefix decides when the bill is not
+    // there (so that the refusal names the right list).
+    const BillKind kind = BillKindOfNumber(*dm, code);
+    const Outcome o = approve ? posting.ConfirRecord(kind, code) : posting.CancelRecord(kind, code);
     if (o.ok()) {
         out() << o.line() << "\n";
         return 0;

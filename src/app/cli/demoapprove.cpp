@@ -1,5 +1,6 @@
 #include "cli.h"
 #include "accountsets/demodata.h"
+#include "documents/billstore.h"
 #include "documents/posting.h"
 #include "foundation/accountsetstore.h"
 
@@ -8,17 +9,7 @@ std::function<void(const QString &)> DemoApprover(Tdm &dm)
 {
     return [&dm](const QString &billCode) {
         Posting posting(dm);
-        const QString code = billCode.trimmed();
-        if (code.startsWith(QStringLiteral("PD.")) || code.startsWith(QStringLiteral("DB."))) {
-            const BillKind kind = code.startsWith(QStringLiteral("PD.")) ? BillStocktake : BillTransfer;
-            const Outcome o = posting.ConfirStockBill(kind, code);
-            if (!o.ok())
-                throw DbError(o.text());
-            return;
-        }
-        const QVariant t = dm.scalar(QStringLiteral("SELECT BillType FROM SXCH WHERE BillCode=:sCode"),
-                                     {{QStringLiteral(":sCode"), billCode.trimmed()}});
-        const int kind = t.toInt() == BillIssue ? BillIssue : BillReceipt;
+        const BillKind kind = BillKindOfNumber(dm, billCode);
         const Outcome o = posting.ConfirRecord(kind, billCode);
         if (!o.ok())
             throw DbError(o.text());

@@ -65,13 +65,3 @@ void PreviewBill(Tdm &dm, QWidget *parent, TBillType type, const QString &billCo
         || !PreviewReport(parent, engine, &error))
         ShowError(PrintFailureText(error.isEmpty() ? engine.error() : error), CaptionError);
 }
-
-void PrintReceiptBill(Tdm &dm, QWidget *parent, const QString &billCode)
-{
-    PrintBill(dm, parent, btSXTH, billCode);
-}
-
-void PrintIssueBill(Tdm &dm, QWidget *parent, const QString &billCode)
-{
-    PrintBill(dm, parent, btSXCH, billCode);
-}

@@ -18,6 +18,3 @@ void PrintBill(Tdm &dm, QWidget *parent, TBillType type, const QString &billCode
 // Straight to the print preview of a bill with the template of its kind
 // (issues: the first delivery-note template), without the choosing screen.
 void PreviewBill(Tdm &dm, QWidget *parent, TBillType type, const QString &billCode);
-
-void PrintReceiptBill(Tdm &dm, QWidget *parent, const QString &billCode);
-void PrintIssueBill(Tdm &dm, QWidget *parent, const QString &billCode);

@@ -1,6 +1,10 @@
 #include "tfrmbasebillinput.h"
 #include "foundation/moneyops.h"
 #include "tbillgrid.h"
+#include "billprinting.h"
+
+#include "documents/posting.h"
+#include "foundation/ui/showoutcome.h"
 
 #include "foundation/columnwidths.h"
 #include "foundation/helpers.h"
@@ -862,7 +866,7 @@ bool TfrmBaseBillInput::DeleteDetailInfo(const QString &strDetailTableName, cons
         // yet nothing is deleted there (its number may belong to a bill
         // another workstation has stored meanwhile).
         if (!strBillCode.trimmed().isEmpty())
-            SxchStore(dm()).deleteLine(strDetailTableName, strBillCode, iSH);
+            DeleteBillLine(dm(), strDetailTableName, strBillCode, iSH);
     } catch (const DbError &e) {
         ShowError(QStringLiteral("删除失败：") + e.message(), CaptionError);
         return false;
@@ -961,4 +965,148 @@ void TfrmBaseBillInput::FillCkInfo(QComboBox *box)
         box->addItem(w.text());
     box->setCurrentIndex(box->findText(current));
     box->blockSignals(blocked);
+}
+
+// --- the kind's bill --------------------------------------------------------------------------
+
+QList<BillRow> TfrmBaseBillInput::gridRows() const
+{
+    QList<BillRow> rows;
+    rows.reserve(strGrid->rowCount());
+    for (int r = 1; r < strGrid->rowCount(); ++r) {
+        BillRow b;
+        b.sh = strGrid->cell(r, 0);
+        b.code = strGrid->cell(r, 1);
+        b.name = strGrid->cell(r, 2);
+        b.kg = strGrid->cell(r, 3);
+        b.dw = strGrid->cell(r, 4);
+        b.qty = strGrid->number(r, 5);
+        b.price = strGrid->number(r, 6);
+        b.amount = strGrid->number(r, 7);
+        b.note = strGrid->cell(r, 8);
+        rows << b;
+    }
+    return rows;
+}
+
+void TfrmBaseBillInput::showRows(const QList<BillRow> &rows)
+{
+    m_filling = true;
+    strGrid->clearLines();
+    int row = 1;
+    int next = 1;
+    for (const BillRow &l : rows) {
+        if (row >= strGrid->rowCount())
+            break;
+        const QString cells[] = {l.sh, l.code, l.name, l.kg, l.dw};
+        for (int c = 0; c < 5; ++c)
+            strGrid->setCell(row, c, cells[c]);
+        strGrid->setNumber(row, 5, l.qty);
+        strGrid->setNumber(row, 6, l.price);
+        strGrid->setNumber(row, 7, l.amount);
+        strGrid->setCell(row, 8, l.note);
+        next = l.sh.toInt() + 1;
+        ++row;
+        if (FOpt == otView)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    // New lines get numbers the bill has not used yet.
+    for (; row < strGrid->rowCount(); ++row)
+        strGrid->setCell(row, 0, QString::number(next++));
+    m_filling = false;
+    m_linesDirty = false;
+}
+
+bool TfrmBaseBillInput::InsertBill()
+{
+    QList<BillLine> lines;
+    if (!linesFromGrid(&lines))
+        return false;
+    try {
+        const QString code = BillStore(dm(), billKind()).insertBill(headerFromForm(), lines);
+        // The number shown is the number stored (another workstation may have
+        // taken the one shown when the bill was opened).
+        edtCode->setText(code);
+        setStoredBillCode(code);
+        return true;
+    } catch (const DbError &e) {
+        ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
+        return false;
+    }
+}
+
+bool TfrmBaseBillInput::UpdateBill()
+{
+    QList<BillLine> lines;
+    if (!linesFromGrid(&lines))
+        return false;
+    try {
+        BillStore(dm(), billKind()).updateBill(storedBillCode(), headerFromForm(), lines);
+        return true;
+    } catch (const DbError &e) {
+        ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
+        return false;
+    }
+}
+
+bool TfrmBaseBillInput::ApproveBill()
+{
+    // What is posted is the bill as stored by the save just made: its lines
+    // exactly as stored and the warehouses of its stored header (the header
+    // boxes are locked after saving), so that a later unapproval from the
+    // list reverses exactly what was posted.
+    Posting posting(dm());
+    const Outcome o = posting.ApproveBill(storedBillCode(), FOpt == otAdd, billKind());
+    if (!o.ok()) {
+        ShowOutcome(o);
+        return false;
+    }
+    btnSh->setEnabled(false);
+    btnSave->setEnabled(false);
+    return true;
+}
+
+bool TfrmBaseBillInput::printable(const QString &billCode)
+{
+    return BillStore(dm(), billKind()).billExists(billCode);
+}
+
+void TfrmBaseBillInput::PrintBill()
+{
+    // Only a stored bill can be printed; the number shown before the first
+    // save is not yet this bill's.
+    const QString code = storedBillCode();
+    try {
+        if (code.isEmpty() || !printable(code)) {
+            ShowWarning(QStringLiteral("不能执行打印，系统找不到该单据，请保存本单据再执行打印。"), CaptionWarning);
+            return;
+        }
+        ::PrintBill(dm(), this, BillKindOf(billKind()).printType, code);
+    } catch (const DbError &e) {
+        ShowError(QStringLiteral("打印出错,读取系统表失败，错误信息：") + e.message(), CaptionError);
+    }
+}
+
+bool TfrmBaseBillInput::askStockQuestions(int warehouseId)
+{
+    for (int r = 1; r < strGrid->rowCount(); ++r) {
+        const QString code = strGrid->cell(r, 1).trimmed();
+        const GridNumber qtyCell = strGrid->number(r, 5);
+        if (code.isEmpty() || qtyCell.blank())
+            continue;
+        const Money qty = qtyCell.value().value_or(Money());
+        bool shortOfStock = false;
+        try {
+            shortOfStock = dm().CheckStock(code, warehouseId, qty);
+        } catch (const DbError &e) {
+            ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
+            return false;
+        }
+        if (shortOfStock
+            && !AskYesNo(QStringLiteral("商品【") + code
+                             + QStringLiteral("】的当前出库数量大于该商品的库存数量，是否继续保存该单据？"),
+                         CaptionQuestion))
+            return false;
+    }
+    return true;
 }

@@ -8,6 +8,7 @@
 // checks, storing, posting and printing through the virtual operations.
 #include "masterdata/ui/tfrmbaseinput.h"
 #include "masterdata/ui/tfrmbasebaseinfoinput.h" // TOpType
+#include "documents/billgridtext.h"
 #include "documents/billstore.h"
 
 #include "tdropdownbox.h"
@@ -39,14 +40,18 @@ public:
     // --- virtual operations of the kind -------------------------------------------
     // Titles into row 0, rows 1–50 numbered.
     virtual void InitGrid() {}
-    // Posts the bill shown; true when posted. Disables btnSh and btnSave on
-    // success; shows its own failure text.
-    virtual bool ApproveBill() { return false; }
-    // Store a new / the edited bill in one transaction; false after showing
-    // the cause.
-    virtual bool InsertBill() { return false; }
-    virtual bool UpdateBill() { return false; }
-    virtual void PrintBill() {}
+    // Posts the bill this editor stored (its stored lines and warehouses);
+    // true when posted. Disables btnSh and btnSave on success; shows the
+    // kind's failure text.
+    virtual bool ApproveBill();
+    // Store a new / the edited bill of the kind in one transaction
+    // (BillStore); false after showing the cause. A new bill's number shown
+    // becomes the number stored.
+    virtual bool InsertBill();
+    virtual bool UpdateBill();
+    // Prints the stored bill with the kind's templates; warns when the bill
+    // is not stored.
+    virtual void PrintBill();
     // Validates; on a fault shows a warning, focuses the control, false.
     virtual bool CheckBill() { return true; }
     // Clears the form, fetches a new bill number, fills the defaults.
@@ -93,6 +98,13 @@ public:
     QString gridClipboardText() const;
     // mmDel: asks, then deletes the current line (stored and in the grid).
     void DeleteCurrentLine();
+
+    // The kind this editor enters.
+    virtual BillKind billKind() const = 0;
+    // The grid's line rows (rows 1.. with their cells as text).
+    QList<BillRow> gridRows() const;
+    // The header as the boxes hold it.
+    virtual BillHeader headerFromForm() const = 0;
 
     // The bill number this editor has stored (after loading a bill or after
     // the first save); empty for a bill not stored yet.
@@ -187,6 +199,18 @@ protected:
     void done(int r) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+    // Asks, for each line that takes more out of the warehouse than its
+    // stock holds, whether to save anyway; false on No or a failed lookup.
+    bool askStockQuestions(int warehouseId);
+    // The lines a save stores, from the grid; false after showing why a
+    // cell cannot be read.
+    virtual bool linesFromGrid(QList<BillLine> *lines) = 0;
+    // Whether the stored bill of that number can be printed (default: it is
+    // stored). Throws DbError.
+    virtual bool printable(const QString &billCode);
+    // Puts stored lines, as grid rows, into lines 1..; the lines after them
+    // are numbered on from the highest stored line number.
+    void showRows(const QList<BillRow> &rows);
     // Remembers the number of a stored bill (load or first save).
     void setStoredBillCode(const QString &code) { m_storedCode = code.trimmed(); }
     // Grid updates that must not count as typing.

@@ -6,8 +6,4 @@ class TfrmSHTHBill : public TfrmSxchBillBase {
     Q_OBJECT
 public:
     explicit TfrmSHTHBill(Tdm &dm, QWidget *parent = nullptr);
-
-protected:
-    // The report output screen with the receipt printout (btSXTH).
-    void printStoredBill(const QString &billCode) override;
 };

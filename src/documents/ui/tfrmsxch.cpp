@@ -3,7 +3,7 @@
 
 TfrmSXCH::TfrmSXCH(Tdm &dm, ScreenHost *host, QWidget *parent) : TfrmSxchListBase(dm, host, 1, parent) {}
 
-TfrmSxchBillBase *TfrmSXCH::createEditor()
+TfrmBaseBillInput *TfrmSXCH::createEditor()
 {
     return new TfrmSXCHBill(dm(), this);
 }

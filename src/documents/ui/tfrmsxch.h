@@ -6,5 +6,5 @@ class TfrmSXCH : public TfrmSxchListBase {
     Q_OBJECT
 public:
     TfrmSXCH(Tdm &dm, ScreenHost *host, QWidget *parent = nullptr);
-    TfrmSxchBillBase *createEditor() override;
+    TfrmBaseBillInput *createEditor() override;
 };

@@ -6,8 +6,4 @@ class TfrmSXCHBill : public TfrmSxchBillBase {
     Q_OBJECT
 public:
     explicit TfrmSXCHBill(Tdm &dm, QWidget *parent = nullptr);
-
-protected:
-    // The delivery-note screen "送货单报表管理".
-    void printStoredBill(const QString &billCode) override;
 };

@@ -179,7 +179,7 @@ BillMasks TfrmSxchBillBase::masks() const
 
 bool TfrmSxchBillBase::LoadBill(const QString &ABillCode, bool withContacts)
 {
-    const std::optional<TypedBill> bill = SxchStore(dm()).loadBill(ABillCode);
+    const std::optional<TypedBill> bill = ReadBill(dm(), BillKind(m_billType), ABillCode);
     if (!bill)
         return false;
     const BillHeader &hd = bill->header;
@@ -199,34 +199,11 @@ bool TfrmSxchBillBase::LoadBill(const QString &ABillCode, bool withContacts)
     }
     setStockText(dm().GetCKInfo(hd.ckId));
 
-    m_filling = true;
-    strGrid->clearLines();
-    int row = 1;
-    int next = 1;
+    QList<BillRow> rows;
     const BillMasks m = masks();
-    for (const BillLine &line : bill->lines) {
-        if (row >= strGrid->rowCount())
-            break;
-        const BillRow l = RowFromLine(line, m);
-        strGrid->setCell(row, 0, l.sh);
-        strGrid->setCell(row, 1, l.code);
-        strGrid->setCell(row, 2, l.name);
-        strGrid->setCell(row, 3, l.kg);
-        strGrid->setCell(row, 4, l.dw);
-        strGrid->setNumber(row, 5, l.qty);
-        strGrid->setNumber(row, 6, l.price);
-        strGrid->setNumber(row, 7, l.amount);
-        strGrid->setCell(row, 8, l.note);
-        next = line.sh + 1;
-        ++row;
-        if (FOpt == otView)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    // New lines get numbers the bill has not used yet.
-    for (; row < strGrid->rowCount(); ++row)
-        strGrid->setCell(row, 0, QString::number(next++));
-    m_filling = false;
-    m_linesDirty = false;
+    for (const BillLine &line : bill->lines)
+        rows << RowFromLine(line, m);
+    showRows(rows);
     setStoredBillCode(hd.billCode);
     return true;
 }
@@ -244,26 +221,6 @@ void TfrmSxchBillBase::InitGrid()
     strGrid->setEditableColumns({1, 5, 6, 8});
     strGrid->setNumericColumns({5, 6, 7});
     limitLineTexts(detailTable());
-}
-
-QList<BillRow> TfrmSxchBillBase::gridRows() const
-{
-    QList<BillRow> rows;
-    rows.reserve(strGrid->rowCount());
-    for (int r = 1; r < strGrid->rowCount(); ++r) {
-        BillRow b;
-        b.sh = strGrid->cell(r, 0);
-        b.code = strGrid->cell(r, 1);
-        b.name = strGrid->cell(r, 2);
-        b.kg = strGrid->cell(r, 3);
-        b.dw = strGrid->cell(r, 4);
-        b.qty = strGrid->number(r, 5);
-        b.price = strGrid->number(r, 6);
-        b.amount = strGrid->number(r, 7);
-        b.note = strGrid->cell(r, 8);
-        rows << b;
-    }
-    return rows;
 }
 
 void TfrmSxchBillBase::RecalcTotals()
@@ -297,7 +254,8 @@ bool TfrmSxchBillBase::NewBill()
         FCusMan.clear();
         dDate->setDate(QDate::currentDate());
         edtCode->setText(
-            dm().GetBillCode(QStringLiteral("SXCH"), QStringLiteral("BillCode"), SxchPrefix(m_billType)).trimmed());
+            dm().GetBillCode(QStringLiteral("SXCH"), QStringLiteral("BillCode"), BillKindOf(m_billType).prefix)
+                .trimmed());
         edtCustomName->clear();
         edtMoney->setText(Money().format(dm().vars().MoneySet));
         edtQty->setText(QStringLiteral("0"));
@@ -317,53 +275,20 @@ bool TfrmSxchBillBase::NewBill()
     }
 }
 
-void TfrmSxchBillBase::focusControl(const QString &name)
-{
-    if (QWidget *w = findChild<QWidget *>(name)) {
-        w->setFocus();
-        if (auto *e = qobject_cast<QLineEdit *>(w))
-            e->selectAll();
-    }
-}
-
 bool TfrmSxchBillBase::CheckBill()
 {
-    const BillCheck c = CheckSxchBill(m_billType, edtCode->text(), edtEmp->text(), edtCustomName->text(),
-                                      cbbType->text(), cbbStock->currentText(), gridRows());
-    if (!c.ok) {
-        ShowWarning(c.message, CaptionWarning);
-        focusControl(c.focus);
+    BillForm form;
+    form.code = edtCode->text();
+    form.emp = edtEmp->text();
+    form.partner = edtCustomName->text();
+    form.type = cbbType->text();
+    form.warehouse = cbbStock->currentText();
+    if (!ShowOutcome(CheckBillForm(BillKind(m_billType), form, gridRows()), this))
         return false;
-    }
     if (!CheckLinesAndWarehouses({{cbbStock, lblStock->text()}}))
         return false;
     if (!isReceipt() && dm().vars().NotOutStock)
-        return askStockQuestions();
-    return true;
-}
-
-bool TfrmSxchBillBase::askStockQuestions()
-{
-    const int ck = warehouseId();
-    for (int r = 1; r < strGrid->rowCount(); ++r) {
-        const QString code = strGrid->cell(r, 1).trimmed();
-        const GridNumber qtyCell = strGrid->number(r, 5);
-        if (code.isEmpty() || qtyCell.blank())
-            continue;
-        const Money qty = qtyCell.value().value_or(Money());
-        bool shortOfStock = false;
-        try {
-            shortOfStock = dm().CheckStock(code, ck, qty);
-        } catch (const DbError &e) {
-            ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
-            return false;
-        }
-        if (shortOfStock
-            && !AskYesNo(QStringLiteral("商品【") + code
-                             + QStringLiteral("】的当前出库数量大于该商品的库存数量，是否继续保存该单据？"),
-                         CaptionQuestion))
-            return false;
-    }
+        return askStockQuestions(warehouseId());
     return true;
 }
 
@@ -385,84 +310,18 @@ BillHeader TfrmSxchBillBase::headerFromForm() const
     return h;
 }
 
-namespace {
-// The grid's lines as typed lines; false after showing why a cell cannot be
-// read.
-bool typedLines(const QList<BillRow> &rows, QList<BillLine> *lines)
+bool TfrmSxchBillBase::linesFromGrid(QList<BillLine> *lines)
 {
     QString error;
-    if (LinesFromRows(rows, lines, &error))
+    if (LinesFromRows(gridRows(), lines, &error))
         return true;
     ShowWarning(QStringLiteral("提示：") + error, CaptionWarning);
     return false;
 }
-} // namespace
 
-bool TfrmSxchBillBase::InsertBill()
+bool TfrmSxchBillBase::printable(const QString &billCode)
 {
-    QList<BillLine> lines;
-    if (!typedLines(gridRows(), &lines))
-        return false;
-    try {
-        const QString code = SxchStore(dm()).insertBill(headerFromForm(), lines);
-        // The number shown is the number stored (another workstation may have
-        // taken the one shown when the bill was opened).
-        edtCode->setText(code);
-        setStoredBillCode(code);
-        return true;
-    } catch (const DbError &e) {
-        ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
-        return false;
-    }
-}
-
-bool TfrmSxchBillBase::UpdateBill()
-{
-    QList<BillLine> lines;
-    if (!typedLines(gridRows(), &lines))
-        return false;
-    try {
-        SxchStore(dm()).updateBill(storedBillCode(), headerFromForm(), lines);
-        return true;
-    } catch (const DbError &e) {
-        ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
-        return false;
-    }
-}
-
-bool TfrmSxchBillBase::ApproveBill()
-{
-    // What is posted is the bill as stored by the save just made: its lines
-    // exactly as stored and the warehouse of its stored header (the header
-    // boxes are locked after saving), so that a later unapproval from the
-    // list reverses exactly what was posted.
-    const QString billCode = storedBillCode().isEmpty() ? edtCode->text() : storedBillCode();
-    Posting posting(dm());
-    const Outcome o = posting.ApproveBill(billCode, FOpt == otAdd, m_billType);
-    if (!o.ok()) {
-        ShowOutcome(o);
-        return false;
-    }
-    btnSh->setEnabled(false);
-    btnSave->setEnabled(false);
-    return true;
-}
-
-void TfrmSxchBillBase::PrintBill()
-{
-    // Only a stored bill can be printed; the number shown before the first
-    // save is not yet this bill's.
-    const QString code = storedBillCode();
-    try {
-        const bool found = !code.isEmpty() && SxchBillPrintable(dm(), code);
-        if (!found) {
-            ShowWarning(QStringLiteral("不能执行打印，系统找不到该单据，请保存本单据再执行打印。"), CaptionWarning);
-            return;
-        }
-        printStoredBill(code);
-    } catch (const DbError &e) {
-        ShowError(QStringLiteral("打印出错,读取系统表失败，错误信息：") + e.message(), CaptionError);
-    }
+    return SxchBillPrintable(dm(), billCode);
 }
 
 // --- products, partner, type ---------------------------------------------------------------------------

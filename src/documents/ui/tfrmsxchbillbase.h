@@ -1,9 +1,9 @@
 #pragma once
 // What the receipt editor (TfrmSHTHBill) and the issue editor (TfrmSXCHBill)
-// share: the header boxes over SXCH, the line grid over SXCH_2, numbering,
-// checks, storing, posting, amounts and totals, and the product search in
-// the grid. The two kinds differ in labels, messages, the order of two
-// checks, the number prefix, the price of a new line and the printout.
+// add to the bill editor: the header boxes over SXCH (partner, type,
+// warehouse), amounts and totals, and the product search in the grid. The
+// two kinds differ in labels, messages, the order of two checks, the number
+// prefix and the price of a new line.
 #include "tfrmbasebillinput.h"
 
 #include "documents/billgridtext.h"
@@ -28,17 +28,12 @@ public:
     void InitGrid() override;
     bool NewBill() override;
     bool CheckBill() override;
-    bool InsertBill() override;
-    bool UpdateBill() override;
-    bool ApproveBill() override;
-    void PrintBill() override;
+    BillKind billKind() const override { return BillKind(m_billType); }
 
     // Fills the form from the stored bill; false when there is no such bill.
     bool LoadBill(const QString &ABillCode, bool withContacts);
-    // The grid's line rows (rows 1.. with their cells as text).
-    QList<BillRow> gridRows() const;
     // The header as the boxes hold it.
-    BillHeader headerFromForm() const;
+    BillHeader headerFromForm() const override;
     // The display masks of the grid's number cells.
     BillMasks masks() const;
     // Amount cells and the two totals.
@@ -67,17 +62,15 @@ protected:
     QComboBox *warehouseBox() const override;
     QString barcodePriceMode() const override { return priceMode(); }
     QString priceMode() const { return isReceipt() ? QStringLiteral("ST") : QStringLiteral("SX"); }
-    // Issue only: asks for each line that issues more than the stock holds.
-    bool askStockQuestions();
-    // Prints the stored bill through the kind's printing screen.
-    virtual void printStoredBill(const QString &billCode) = 0;
+    bool linesFromGrid(QList<BillLine> *lines) override;
+    // Stored with a warehouse that still exists.
+    bool printable(const QString &billCode) override;
 
 private:
     // Warehouse chosen? Otherwise the warning and the list dropped down.
     bool warehouseChosen(const QString &message);
     void fillFromPick(int row, const QStringList &codes);
     void setStockText(const QString &text);
-    void focusControl(const QString &name);
 
     int m_billType;
 };

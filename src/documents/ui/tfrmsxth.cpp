@@ -3,7 +3,7 @@
 
 TfrmSXTH::TfrmSXTH(Tdm &dm, ScreenHost *host, QWidget *parent) : TfrmSxchListBase(dm, host, 2, parent) {}
 
-TfrmSxchBillBase *TfrmSXTH::createEditor()
+TfrmBaseBillInput *TfrmSXTH::createEditor()
 {
     return new TfrmSHTHBill(dm(), this);
 }

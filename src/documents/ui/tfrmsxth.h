@@ -6,5 +6,5 @@ class TfrmSXTH : public TfrmSxchListBase {
     Q_OBJECT
 public:
     TfrmSXTH(Tdm &dm, ScreenHost *host, QWidget *parent = nullptr);
-    TfrmSxchBillBase *createEditor() override;
+    TfrmBaseBillInput *createEditor() override;
 };

@@ -3,7 +3,7 @@
 
 TfrmCKDB::TfrmCKDB(Tdm &dm, ScreenHost *host, QWidget *parent) : TfrmStockBillList(dm, host, BillTransfer, parent) {}
 
-TfrmStockBillInput *TfrmCKDB::createEditor()
+TfrmBaseBillInput *TfrmCKDB::createEditor()
 {
     return new TfrmCKDBBill(dm(), this);
 }

@@ -6,5 +6,5 @@ class TfrmCKDB : public TfrmStockBillList {
     Q_OBJECT
 public:
     TfrmCKDB(Tdm &dm, ScreenHost *host, QWidget *parent = nullptr);
-    TfrmStockBillInput *createEditor() override;
+    TfrmBaseBillInput *createEditor() override;
 };

@@ -179,14 +179,14 @@ void TfrmCKDBBill::InitGrid()
 void TfrmCKDBBill::RecalcTotals()
 {
     const RuntimeVars &v = dm().vars();
-    QList<StockGridRow> rows = gridRows();
-    const QList<int> changed = RecalcTransferAmounts(rows, v.PriceSet);
+    QList<BillRow> rows = gridRows();
+    const QList<int> changed = RecalcAmounts(rows, v.PriceSet, true);
     const bool was = m_filling;
     m_filling = true;
     for (const int i : changed)
-        strGrid->setNumber(i + 1, 7, rows[i].c7);
+        strGrid->setNumber(i + 1, 7, rows[i].amount);
     m_filling = was;
-    const TransferTotals t = SumTransferRows(rows);
+    const BillTotals t = SumRows(rows);
     edtQty->setText(t.overflow ? QStringLiteral("超出范围") : t.qty.format(v.CountSet));
     edtMoney->setText(t.overflow ? QStringLiteral("超出范围") : t.money.format(v.MoneySet));
 }
@@ -196,8 +196,9 @@ void TfrmCKDBBill::RecalcTotals()
 bool TfrmCKDBBill::NewBill()
 {
     try {
-        edtCode->setText(
-            dm().GetBillCode(QStringLiteral("CKDB"), QStringLiteral("BillCode"), QStringLiteral("DB.")).trimmed());
+        edtCode->setText(dm().GetBillCode(BillKindOf(BillTransfer).table, QStringLiteral("BillCode"),
+                                          BillKindOf(BillTransfer).prefix)
+                             .trimmed());
         dDate->setDate(QDate::currentDate());
         edtRemark->clear();
         cbbInCK->setCurrentIndex(-1);
@@ -217,42 +218,17 @@ bool TfrmCKDBBill::NewBill()
 bool TfrmCKDBBill::CheckBill()
 {
     RecalcTotals();
-    const StockBillCheck c =
-        CheckTransferBill(edtCode->text(), edtEmp->text(), cbbInCK->currentText(), cbbOutCK->currentText(), gridRows());
-    if (!c.ok) {
-        ShowWarning(c.message, CaptionWarning);
-        focusCheck(c);
+    BillForm form;
+    form.code = edtCode->text();
+    form.emp = edtEmp->text();
+    form.inWarehouse = cbbInCK->currentText();
+    form.outWarehouse = cbbOutCK->currentText();
+    if (!showCheck(CheckBillForm(BillTransfer, form, gridRows())))
         return false;
-    }
     if (!CheckLinesAndWarehouses({{cbbInCK, lblInCK->text()}, {cbbOutCK, lblOutCK->text()}}))
         return false;
     if (dm().vars().NotOutStock)
-        return askStockQuestions();
-    return true;
-}
-
-bool TfrmCKDBBill::askStockQuestions()
-{
-    const int source = WarehouseIdOf(cbbOutCK->currentText());
-    for (int r = 1; r < strGrid->rowCount(); ++r) {
-        const QString code = strGrid->cell(r, 1).trimmed();
-        const GridNumber qtyCell = strGrid->number(r, 5);
-        if (code.isEmpty() || qtyCell.blank())
-            continue;
-        const Money qty = qtyCell.value().value_or(Money());
-        bool shortOfStock = false;
-        try {
-            shortOfStock = dm().CheckStock(code, source, qty);
-        } catch (const DbError &e) {
-            ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
-            return false;
-        }
-        if (shortOfStock
-            && !AskYesNo(QStringLiteral("商品【") + code
-                             + QStringLiteral("】的当前出库数量大于该商品的库存数量，是否继续保存该单据？"),
-                         CaptionQuestion))
-            return false;
-    }
+        return askStockQuestions(WarehouseIdOf(cbbOutCK->currentText()));
     return true;
 }
 

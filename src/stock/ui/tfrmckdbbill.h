@@ -45,5 +45,4 @@ private:
     // warning and the list dropped down.
     bool boxesChosen(const QString &sourceMessage);
     void afterPick(int row, const QStringList &codes);
-    bool askStockQuestions();
 };

@@ -3,7 +3,7 @@
 
 TfrmKCPD::TfrmKCPD(Tdm &dm, ScreenHost *host, QWidget *parent) : TfrmStockBillList(dm, host, BillStocktake, parent) {}
 
-TfrmStockBillInput *TfrmKCPD::createEditor()
+TfrmBaseBillInput *TfrmKCPD::createEditor()
 {
     return new TfrmKCPDBill(dm(), this);
 }

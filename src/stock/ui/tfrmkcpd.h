@@ -6,5 +6,5 @@ class TfrmKCPD : public TfrmStockBillList {
     Q_OBJECT
 public:
     TfrmKCPD(Tdm &dm, ScreenHost *host, QWidget *parent = nullptr);
-    TfrmStockBillInput *createEditor() override;
+    TfrmBaseBillInput *createEditor() override;
 };

@@ -158,12 +158,12 @@ void TfrmKCPDBill::InitGrid()
 
 void TfrmKCPDBill::RecalcTotals()
 {
-    QList<StockGridRow> rows = gridRows();
+    QList<BillRow> rows = gridRows();
     const QList<int> changed = RecalcDifferences(rows, dm().vars().CountSet);
     const bool was = m_filling;
     m_filling = true;
     for (const int i : changed)
-        strGrid->setNumber(i + 1, 7, rows[i].c7);
+        strGrid->setNumber(i + 1, 7, rows[i].amount);
     m_filling = was;
 }
 
@@ -173,8 +173,9 @@ bool TfrmKCPDBill::NewBill()
 {
     try {
         dDate->setDate(QDate::currentDate());
-        edtCode->setText(
-            dm().GetBillCode(QStringLiteral("KCPD"), QStringLiteral("BillCode"), QStringLiteral("PD.")).trimmed());
+        edtCode->setText(dm().GetBillCode(BillKindOf(BillStocktake).table, QStringLiteral("BillCode"),
+                                          BillKindOf(BillStocktake).prefix)
+                             .trimmed());
         edtNote->clear();
         edtRemark->clear();
         setBoxText(cbbInStock, dm().GetDefaultCK());
@@ -191,12 +192,12 @@ bool TfrmKCPDBill::NewBill()
 bool TfrmKCPDBill::CheckBill()
 {
     RecalcTotals();
-    const StockBillCheck c = CheckStocktakeBill(edtCode->text(), edtEmp->text(), cbbInStock->currentText(), gridRows());
-    if (!c.ok) {
-        ShowWarning(c.message, CaptionWarning);
-        focusCheck(c);
+    BillForm form;
+    form.code = edtCode->text();
+    form.emp = edtEmp->text();
+    form.warehouse = cbbInStock->currentText();
+    if (!showCheck(CheckBillForm(BillStocktake, form, gridRows())))
         return false;
-    }
     return CheckLinesAndWarehouses({{cbbInStock, lblInStock->text()}});
 }
 

@@ -1,11 +1,9 @@
 #include "tfrmstockbillinput.h"
 
-#include "documents/posting.h"
 #include "foundation/ui/showoutcome.h"
 #include "documents/ui/tbillgrid.h"
 #include "foundation/prompter.h"
 #include "foundation/tdm.h"
-#include "documents/ui/billprinting.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -18,26 +16,6 @@ TfrmStockBillInput::TfrmStockBillInput(Tdm &dm, BillKind kind, QWidget *parent)
 
 TfrmStockBillInput::~TfrmStockBillInput() = default;
 
-QList<StockGridRow> TfrmStockBillInput::gridRows() const
-{
-    QList<StockGridRow> rows;
-    rows.reserve(strGrid->rowCount());
-    for (int r = 1; r < strGrid->rowCount(); ++r) {
-        StockGridRow g;
-        g.sh = strGrid->cell(r, 0);
-        g.code = strGrid->cell(r, 1);
-        g.name = strGrid->cell(r, 2);
-        g.kg = strGrid->cell(r, 3);
-        g.dw = strGrid->cell(r, 4);
-        g.c5 = strGrid->number(r, 5);
-        g.c6 = strGrid->number(r, 6);
-        g.c7 = strGrid->number(r, 7);
-        g.note = strGrid->cell(r, 8);
-        rows << g;
-    }
-    return rows;
-}
-
 void TfrmStockBillInput::clearLines()
 {
     const bool was = m_filling;
@@ -48,33 +26,12 @@ void TfrmStockBillInput::clearLines()
 
 bool TfrmStockBillInput::LoadBill(const QString &ABillCode)
 {
-    const std::optional<TypedBill> bill = StockBillStore(dm(), m_kind).loadBill(ABillCode);
+    const std::optional<TypedBill> bill = BillStore(dm(), m_kind).loadBill(ABillCode);
     if (!bill)
         return false;
     showHeader(bill->header);
     edtCode->setText(bill->header.billCode);
-    const QList<StockGridRow> rows = StockGridFromLines(m_kind, bill->lines, dm().vars());
-    m_filling = true;
-    strGrid->clearLines();
-    int row = 1;
-    int next = 1;
-    for (const StockGridRow &l : rows) {
-        if (row >= strGrid->rowCount())
-            break;
-        const QString cells[] = {l.sh, l.code, l.name, l.kg, l.dw};
-        for (int c = 0; c < 5; ++c)
-            strGrid->setCell(row, c, cells[c]);
-        strGrid->setNumber(row, 5, l.c5);
-        strGrid->setNumber(row, 6, l.c6);
-        strGrid->setNumber(row, 7, l.c7);
-        strGrid->setCell(row, 8, l.note);
-        next = l.sh.toInt() + 1;
-        ++row;
-    }
-    // Lines added later get numbers no stored line has.
-    for (; row < strGrid->rowCount(); ++row)
-        strGrid->setCell(row, 0, QString::number(next++));
-    m_filling = false;
+    showRows(StockGridFromLines(m_kind, bill->lines, dm().vars()));
     setStoredBillCode(bill->header.billCode);
     RecalcTotals();
     return true;
@@ -90,64 +47,14 @@ bool TfrmStockBillInput::openStored(const QString &ABillCode)
     return true;
 }
 
-bool TfrmStockBillInput::InsertBill()
+bool TfrmStockBillInput::linesFromGrid(QList<BillLine> *lines)
 {
     try {
-        const QList<BillLine> lines = StockLinesFromGrid(m_kind, gridRows());
-        const QString code = StockBillStore(dm(), m_kind).insertBill(headerFromForm(), lines);
-        // The number shown is the number stored (another workstation may
-        // have taken the one shown when the bill was opened).
-        edtCode->setText(code);
-        setStoredBillCode(code);
+        *lines = StockLinesFromGrid(m_kind, gridRows());
         return true;
     } catch (const DbError &e) {
         ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
         return false;
-    }
-}
-
-bool TfrmStockBillInput::UpdateBill()
-{
-    try {
-        const QList<BillLine> lines = StockLinesFromGrid(m_kind, gridRows());
-        StockBillStore(dm(), m_kind).updateBill(storedBillCode(), headerFromForm(), lines);
-        return true;
-    } catch (const DbError &e) {
-        ShowWarning(QStringLiteral("提示：") + e.message(), CaptionWarning);
-        return false;
-    }
-}
-
-bool TfrmStockBillInput::ApproveBill()
-{
-    // The bill posted is the bill stored by the save just made (its stored
-    // warehouses and lines), so that an unapproval from the list takes back
-    // exactly what was posted.
-    Posting posting(dm());
-    const Outcome o = posting.ApproveStockBill(m_kind, storedBillCode(), FOpt == otAdd);
-    if (!o.ok()) {
-        ShowOutcome(o);
-        return false;
-    }
-    btnSh->setEnabled(false);
-    btnSave->setEnabled(false);
-    return true;
-}
-
-void TfrmStockBillInput::PrintBill()
-{
-    // Only a stored bill can be printed; the number shown before the first
-    // save is not yet this bill's.
-    const QString code = storedBillCode();
-    try {
-        const bool found = !code.isEmpty() && StockBillStore(dm(), m_kind).billExists(code);
-        if (!found) {
-            ShowWarning(QStringLiteral("不能执行打印，系统找不到该单据，请保存本单据再执行打印。"), CaptionWarning);
-            return;
-        }
-        ::PrintBill(dm(), this, m_kind == BillTransfer ? btCKDB : btKCPD, code);
-    } catch (const DbError &e) {
-        ShowError(QStringLiteral("打印出错,读取系统表失败，错误信息：") + e.message(), CaptionError);
     }
 }
 
@@ -177,15 +84,12 @@ void TfrmStockBillInput::setBoxText(QComboBox *box, const QString &text)
     box->setCurrentIndex(i);
 }
 
-void TfrmStockBillInput::focusCheck(const StockBillCheck &c)
+bool TfrmStockBillInput::showCheck(const Outcome &check)
 {
-    QWidget *w = findChild<QWidget *>(c.focus);
-    if (!w)
-        return;
-    w->setFocus();
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->selectAll();
-    if (c.dropDown)
-        if (auto *box = qobject_cast<QComboBox *>(w))
-            box->showPopup();
+    if (ShowOutcome(check, this))
+        return true;
+    // A warehouse list to choose from is dropped down.
+    if (auto *box = findChild<QComboBox *>(check.field))
+        box->showPopup();
+    return false;
 }
