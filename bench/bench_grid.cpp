@@ -1,16 +1,21 @@
 // Times of the list grid with a products list of 100 000 rows: loading the
 // rows from the database (local engine), sorting by a text and a number
 // column, scrolling through the list with repaints, footer totals and the
-// spreadsheet export. Run: bench_grid [rows] (headless:
-// QT_QPA_PLATFORM=offscreen).
+// spreadsheet export. In the same run, a second process opens and sorts the
+// list the way lists did before they kept freed memory and one copy of a
+// repeated text, so that both ways are timed on the same machine state.
+// Run: bench_grid [rows] (headless: QT_QPA_PLATFORM=offscreen).
+#include "benchfigure.h"
 #include "testdb.h"
 
 #include "foundation/griddataset.h"
+#include "foundation/memorysettings.h"
 #include "foundation/ui/gridhelpers.h"
 #include "foundation/ui/tdbgrideh.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -27,6 +32,12 @@ void report(const char *what, qint64 ms)
 
 int main(int argc, char **argv)
 {
+    // "--before": only open and sort, as lists did before (see above).
+    const bool before = argc > 2 && QByteArray(argv[2]) == "--before";
+    if (before)
+        TGridDataSet::setShareRepeatedTexts(false);
+    else
+        KeepFreedMemoryForLists(); // as kucun does
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     TestAccountSet ts(false);
@@ -83,8 +94,9 @@ int main(int argc, char **argv)
     if (!QTest::qWaitForWindowExposed(&grid))
         qWarning("the grid window was not shown; paint times may be off");
 
+    qint64 floorMs = 0;
     t.restart();
-    {
+    if (!before) {
         QSqlQuery q = dm.exec(QStringLiteral("SELECT * FROM ZlSpInfo WHERE 1=1 ORDER BY SpCode ASC"));
         int rows = 0;
         while (q.next())
@@ -96,17 +108,22 @@ int main(int argc, char **argv)
         while (q2.next())
             for (int i = 0; i < nf; ++i)
                 q2.value(i);
-        report("query alone, every value read", t.elapsed());
+        floorMs = t.elapsed();
+        report("query alone, every value read", floorMs);
     }
     t.restart();
     ds.open(dm, QStringLiteral("SELECT * FROM ZlSpInfo WHERE 1=1 ORDER BY SpCode ASC"));
     QCoreApplication::processEvents();
-    report(qPrintable(QStringLiteral("open and load %1 rows").arg(ds.recordCount())), t.elapsed());
+    const qint64 openMs = t.elapsed();
+    report(qPrintable(QStringLiteral("open and load %1 rows").arg(ds.recordCount())), openMs);
 
     t.restart();
     grid.clickTitle(ds.columnOfField(QStringLiteral("SpName")));
     QCoreApplication::processEvents();
-    report("sort by name (first, builds GBK keys)", t.elapsed());
+    const qint64 sortMs = t.elapsed();
+    report("sort by name (first, builds GBK keys)", sortMs);
+    if (before)
+        return 0;
     t.restart();
     grid.clickTitle(ds.columnOfField(QStringLiteral("SpName")));
     QCoreApplication::processEvents();
@@ -140,5 +157,28 @@ int main(int argc, char **argv)
     t.restart();
     ExportGridToXls(&grid, dir.filePath(QStringLiteral("bench")), QStringLiteral("货品资料管理"));
     report("export to .xlsx", t.elapsed());
+
+    // The same list opened and sorted as before, in a second process.
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(), {QString::number(n), QStringLiteral("--before")});
+    other.waitForFinished(-1);
+    qint64 beforeOpen = -1, beforeSort = -1;
+    for (const QByteArray &line : other.readAllStandardOutput().split('\n')) {
+        const qint64 ms = line.mid(44).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith("open and load"))
+            beforeOpen = ms;
+        else if (line.startsWith("sort by name (first"))
+            beforeSort = ms;
+    }
+    std::printf("%-44s %7lld ms\n%-44s %7lld ms\n", "before: open and load", static_cast<long long>(beforeOpen),
+                "before: sort by name (first)", static_cast<long long>(beforeSort));
+    const QByteArray open = QByteArrayLiteral("list of ") + QByteArray::number(n) + " products, open";
+    const QByteArray sort = QByteArrayLiteral("list of ") + QByteArray::number(n) + " products, sort by name";
+    benchfigure::print(open.constData(), false, openMs / 1e3, floorMs / 1e3, "query alone, every value read", "<0.5");
+    benchfigure::print(sort.constData(), false, sortMs / 1e3, -1, "-", "<0.1");
+    benchfigure::print((open + ", as before").constData(), false, beforeOpen / 1e3, openMs / 1e3, "the program's open",
+                       "-");
+    benchfigure::print((sort + ", as before").constData(), false, beforeSort / 1e3, sortMs / 1e3, "the program's sort",
+                       "-");
     return 0;
 }

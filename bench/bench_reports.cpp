@@ -6,6 +6,7 @@
 // PostgreSQL when KUCUN_PG_PORT is set.
 //
 //   bench_reports [lines] [runs] [sqlite|postgres] [part of a report name]
+#include "benchfigure.h"
 #include "foundation/griddataset.h"
 #include "foundation/memorysettings.h"
 #include "foundation/tdm.h"
@@ -142,6 +143,8 @@ void runEngine(bool network, int lines, int runs, const QString &onlyReport)
         std::printf("%-20s %9d %12.1f %12.1f%s\n", c.name, rows, best[0], best[1],
                     best[0] > 1000 ? "  (over 1 s)" : "");
         std::fflush(stdout);
+        const QByteArray work = QByteArrayLiteral("report screen, ") + c.name + " (2025)";
+        benchfigure::print(work.constData(), network, best[0] / 1e3, best[1] / 1e3, "bare statement, rows read", "-");
     }
 }
 

@@ -4,9 +4,13 @@
 // the lines, the program's summary (kept totals plus the lines of partial
 // months) for a year, a quarter, a partial period and one warehouse, and the
 // movement detail of one product over a year. Every summary is compared row
-// by row with the plain statement.
+// by row with the plain statement. Then `kucunctl report summary` as a
+// script runs it (the whole output read) beside the plain statement in the
+// engine's own shell (sqlite3, psql), output included. KUCUN_BENCH_KUCUNCTL
+// names another kucunctl to time, e.g. the build of another branch.
 //
 //   bench_stockviews [lines] [runs] [sqlite|postgres]   (default 1000000 lines, 3 runs, both engines)
+#include "benchfigure.h"
 #include "movementgen.h"
 #include "testdb.h"
 
@@ -86,6 +90,11 @@ void run(bool network, int lines, int runs)
         {"year 2025, one product", {QDate(2025, 1, 1), QDate(2025, 12, 31), product, {}, {}, -1}},
     };
     std::printf("%-28s %10s %10s %8s %7s %s\n", "summary", "plain [s]", "program[s]", "rows", "speed", "rows equal");
+    struct Figure {
+        QString name;
+        double program, plain;
+    };
+    QList<Figure> figures;
     for (const Case &c : cases) {
         int plainRows = 0, fastRows = 0;
         const StockQuery plain = InOutSumPlainStatement(dm.dialect(), c.f);
@@ -96,6 +105,7 @@ void run(bool network, int lines, int runs)
         std::printf("%-28s %10.3f %10.3f %8d %6.1fx %s\n", c.name, tp, tf, fastRows, tp / std::max(tf, 1e-6),
                     equal ? "yes" : "NO");
         std::fflush(stdout);
+        figures << Figure{c.name, tf, tp};
     }
     int rows = 0;
     const InOutFilter one{QDate(2025, 1, 1), QDate(2025, 12, 31), product, {}, {}, -1};
@@ -104,6 +114,41 @@ void run(bool network, int lines, int runs)
     const InOutFilter month{QDate(2025, 3, 1), QDate(2025, 3, 31), {}, {}, {}, -1};
     const double tm = timeLoad(dm, InOutDetailStatement(dm.dialect(), month, InOutState::Approved), runs, &rows);
     std::printf("%-28s %10s %10.4f %8d\n", "detail, all of a month", "", tm, rows);
+
+    // The summary screen's load against the plain statement loaded the same way.
+    for (const Figure &fg : figures) {
+        if (fg.name == QLatin1String("2025-03-10..2026-02-20"))
+            benchfigure::print("summary screen, 2025-03-10..2026-02-20", network, fg.program, fg.plain,
+                               "plain statement, same load", "<=0.5");
+        if (fg.name == QLatin1String("year 2025"))
+            benchfigure::print("summary screen, year 2025", network, fg.program, fg.plain, "plain statement, same load",
+                               "-");
+    }
+
+    // kucunctl report summary, the whole output read, against the plain
+    // statement in the engine's shell with its output; the program's own
+    // statement in the shell for comparison.
+    const QString kucunctl = qEnvironmentVariable("KUCUN_BENCH_KUCUNCTL", QStringLiteral(KUCUNCTL_PATH));
+    std::printf("%-40s %10s %10s %10s %10s\n", "kucunctl report summary", "kucunctl", "plain sh", "own sh", "MB");
+    for (int i : {0, 2}) {
+        const InOutFilter &f = cases[i].f;
+        const QStringList args{QStringLiteral("--home"), ts.home(),
+                               QStringLiteral("--db"),   ts.name(),
+                               QStringLiteral("report"), QStringLiteral("summary"),
+                               QStringLiteral("--from"), f.from.toString(Qt::ISODate),
+                               QStringLiteral("--to"),   f.to.toString(Qt::ISODate)};
+        qint64 bytes = 0;
+        const double tk = benchfigure::bestRun(runs, kucunctl, args, &bytes);
+        const StockQuery plain = InOutSumPlainStatement(dm.dialect(), f);
+        const StockQuery own = InOutSumStatement(dm.dialect(), f);
+        const double tp = benchfigure::shellRun(dm, benchfigure::inlineParams(plain.sql, plain.params), runs);
+        const double to = benchfigure::shellRun(dm, benchfigure::inlineParams(own.sql, own.params), runs);
+        std::printf("%-40s %10.3f %10.3f %10.3f %10.1f\n", cases[i].name, tk, tp, to, bytes / 1e6);
+        const QByteArray work = QByteArrayLiteral("kucunctl report summary, ") + cases[i].name;
+        benchfigure::print(work.constData(), network, tk, tp,
+                           network ? "plain statement in psql" : "plain statement in sqlite3",
+                           network ? "<=0.5" : "<=0.25");
+    }
 
     QElapsedTimer t;
     t.start();

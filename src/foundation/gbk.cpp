@@ -32,18 +32,16 @@ int gbkSequenceLength(const char *in, size_t left)
     return 1;
 }
 
-// Converts with iconv; every input sequence that cannot be converted is
-// replaced by `replacement` and skipped (skip tells how many bytes it has).
-QByteArray convert(const char *to, const char *from, const QByteArray &input, const QByteArray &replacement,
-                   int (*skip)(const char *, size_t))
+// Converts with the iconv descriptor cd; every input sequence that cannot be
+// converted is replaced by `replacement` and skipped (skip tells how many
+// bytes it has).
+QByteArray convertWith(iconv_t cd, const QByteArray &input, const QByteArray &replacement,
+                       int (*skip)(const char *, size_t))
 {
     QByteArray result;
     if (input.isEmpty())
         return result;
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return result;
-
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     result.reserve(input.size() * 2);
     char buffer[4096];
     char *in = const_cast<char *>(input.constData());
@@ -64,6 +62,18 @@ QByteArray convert(const char *to, const char *from, const QByteArray &input, co
         inLeft -= n;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
+    return result;
+}
+
+QByteArray convert(const char *to, const char *from, const QByteArray &input, const QByteArray &replacement,
+                   int (*skip)(const char *, size_t))
+{
+    if (input.isEmpty())
+        return {};
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
+    QByteArray result = convertWith(cd, input, replacement, skip);
     iconv_close(cd);
     return result;
 }
@@ -96,6 +106,21 @@ QByteArray ToGbk(const QString &text)
 {
     // Characters GBK cannot show become "?", as the Windows code page does.
     return convert("GBK", "UTF-8", text.toUtf8(), QByteArrayLiteral("?"), skipUtf8);
+}
+
+GbkEncoder::GbkEncoder() : m_cd(iconv_open("GBK", "UTF-8")) {}
+
+GbkEncoder::~GbkEncoder()
+{
+    if (m_cd != reinterpret_cast<void *>(-1))
+        iconv_close(static_cast<iconv_t>(m_cd));
+}
+
+QByteArray GbkEncoder::encode(const QString &text)
+{
+    if (m_cd == reinterpret_cast<void *>(-1))
+        return ToGbk(text);
+    return convertWith(static_cast<iconv_t>(m_cd), text.toUtf8(), QByteArrayLiteral("?"), skipUtf8);
 }
 
 QString FromGbk(const QByteArray &bytes)

@@ -5,6 +5,19 @@
 #include <QString>
 
 QByteArray ToGbk(const QString &text);
+// ToGbk for many texts in a row (the sort keys of a list column): the
+// converter is opened once, not for every text.
+class GbkEncoder {
+public:
+    GbkEncoder();
+    ~GbkEncoder();
+    GbkEncoder(const GbkEncoder &) = delete;
+    GbkEncoder &operator=(const GbkEncoder &) = delete;
+    QByteArray encode(const QString &text);
+
+private:
+    void *m_cd;
+};
 QString FromGbk(const QByteArray &bytes);
 // Standard Base64 of the GBK bytes, lines of 76 characters joined by CR LF.
 QString Base64Encode(const QString &text);

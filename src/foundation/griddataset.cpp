@@ -110,11 +110,13 @@ QString plainNumber(double v, bool integer)
 // and shares it between the rows, so a list of a year's lines takes a
 // fraction of the memory (and of the time spent getting that memory).
 // A column whose texts are mostly different is left alone after a while.
+bool g_shareTexts = true;
+
 class TextPool {
 public:
     QString share(const QString &text)
     {
-        if (m_off || text.isEmpty())
+        if (m_off || !g_shareTexts || text.isEmpty())
             return text;
         if (text == m_last)
             return m_last;
@@ -148,6 +150,11 @@ private:
 } // namespace
 
 TGridDataSet::TGridDataSet(QObject *parent) : QAbstractTableModel(parent) {}
+
+void TGridDataSet::setShareRepeatedTexts(bool on)
+{
+    g_shareTexts = on;
+}
 
 TGridDataSet::~TGridDataSet()
 {
@@ -675,10 +682,18 @@ const std::vector<QByteArray> &TGridDataSet::gbkKeys(const Field &f) const
 {
     if (!f.gbkValid) {
         f.gbk.assign(f.str.size(), QByteArray());
+        GbkEncoder gbk;
+        const QString *previous = nullptr;
         for (size_t i = 0; i < f.str.size(); ++i) {
             const QString &s = f.str[i];
             if (s.isEmpty())
                 continue;
+            // A text the list shares between rows is converted once.
+            if (previous && previous->constData() == s.constData() && previous->size() == s.size()) {
+                f.gbk[i] = f.gbk[size_t(previous - f.str.data())];
+                continue;
+            }
+            previous = &s;
             bool ascii = true;
             for (QChar ch : s) {
                 if (ch.unicode() >= 0x80) {
@@ -686,7 +701,7 @@ const std::vector<QByteArray> &TGridDataSet::gbkKeys(const Field &f) const
                     break;
                 }
             }
-            f.gbk[i] = ascii ? s.toLatin1() : ToGbk(s);
+            f.gbk[i] = ascii ? s.toLatin1() : gbk.encode(s);
         }
         f.gbkValid = true;
     }

@@ -34,6 +34,10 @@ class TGridDataSet : public QAbstractTableModel {
 public:
     explicit TGridDataSet(QObject *parent = nullptr);
     ~TGridDataSet() override;
+    // Whether lists keep one copy of a text that repeats in a column (on by
+    // default: a year's lines take a fraction of the memory). The list
+    // benchmark turns it off to time both ways in one run.
+    static void setShareRepeatedTexts(bool on);
 
     // --- columns -----------------------------------------------------------
     // The shown columns. Without a definition every field of the result is a

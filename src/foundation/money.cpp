@@ -62,15 +62,68 @@ Money Money::fromDouble(double v)
     // counterpart; they read as 0 rather than as an undefined conversion.
     if (!std::isfinite(v))
         return {};
+    // A stored value lies within a thousandth of a step of 0.0001; below
+    // 1e8, its 15-digit text then reads as that step, so the text is not
+    // needed. Other values take the text's road.
+    if (std::fabs(v) < 1e8) {
+        const double scaled = v * double(Scale);
+        const double nearest = std::nearbyint(scaled);
+        if (std::fabs(scaled - nearest) < 1e-3)
+            return fromRaw(int64_t(nearest));
+    }
     bool ok = false;
     Money m = fromString(QString::number(v, 'g', 15), &ok);
     return ok ? m : Money();
 }
 
+namespace {
+// Plain decimal text as the engines write numbers ("-12.5", "3.2500"):
+// optional minus, at most 14 whole digits, at most four decimals. Read
+// without copying the text; false for any other form.
+bool readPlainDecimal(QStringView t, int64_t *raw)
+{
+    qsizetype i = 0;
+    const bool neg = !t.isEmpty() && t[0] == QLatin1Char('-');
+    if (neg)
+        i = 1;
+    int64_t whole = 0;
+    int wholeDigits = 0;
+    for (; i < t.size() && t[i] != QLatin1Char('.'); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9' || ++wholeDigits > 14)
+            return false;
+        whole = whole * 10 + (c - u'0');
+    }
+    int64_t frac = 0;
+    int fracDigits = 0;
+    if (i < t.size()) {
+        for (++i; i < t.size(); ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9' || ++fracDigits > 4)
+                return false;
+            frac = frac * 10 + (c - u'0');
+        }
+    }
+    if (wholeDigits + fracDigits == 0)
+        return false;
+    for (int k = fracDigits; k < 4; ++k)
+        frac *= 10;
+    const int64_t v = whole * Money::Scale + frac;
+    *raw = neg ? -v : v;
+    return true;
+}
+} // namespace
+
 Money Money::fromString(const QString &input, bool *ok)
 {
     if (ok)
         *ok = false;
+    int64_t plain = 0;
+    if (readPlainDecimal(input, &plain)) {
+        if (ok)
+            *ok = true;
+        return fromRaw(plain);
+    }
     QString t = input.trimmed();
     t.remove(QLatin1Char(','));
     t.remove(QChar(0xFFE5)); // ￥
@@ -172,11 +225,24 @@ Money Money::fromVariant(const QVariant &v, bool *ok)
 
 QString Money::toString() const
 {
-    int64_t a = m_raw < 0 ? -m_raw : m_raw;
-    return QStringLiteral("%1%2.%3")
-        .arg(m_raw < 0 ? QStringLiteral("-") : QString())
-        .arg(a / Scale)
-        .arg(a % Scale, 4, 10, QLatin1Char('0'));
+    // Written from the back: four decimals, the point, the whole part, the sign.
+    char16_t text[24];
+    int n = 24;
+    uint64_t a = m_raw < 0 ? uint64_t(0) - uint64_t(m_raw) : uint64_t(m_raw);
+    uint64_t frac = a % Scale;
+    for (int k = 0; k < 4; ++k) {
+        text[--n] = char16_t(u'0' + frac % 10);
+        frac /= 10;
+    }
+    text[--n] = u'.';
+    a /= Scale;
+    do {
+        text[--n] = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a);
+    if (m_raw < 0)
+        text[--n] = u'-';
+    return QString(reinterpret_cast<const QChar *>(text + n), 24 - n);
 }
 
 QString Money::toPlainString() const

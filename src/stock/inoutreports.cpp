@@ -252,29 +252,85 @@ StockQuery InOutSumPlainStatement(const SqlDialect &d, const InOutFilter &f)
     return s;
 }
 
+namespace {
+
+// Appends a day range, joined to the last one when they touch.
+void appendRange(QList<QPair<QDate, QDate>> &ranges, const QDate &first, const QDate &last)
+{
+    if (!ranges.isEmpty() && ranges.last().second.addDays(1) == first)
+        ranges.last().second = last;
+    else
+        ranges.append({first, last});
+}
+
+// The days first..last of one year: whole months as keys, the rest as day
+// ranges.
+void addDirect(InOutPeriodSplit &split, const QDate &first, const QDate &last)
+{
+    QDate day = first;
+    while (day <= last) {
+        if (day.day() == 1 && lastDayOfMonth(day) <= last) {
+            split.keys << day.toString(QStringLiteral("yyyy-MM"));
+            day = lastDayOfMonth(day).addDays(1);
+            continue;
+        }
+        const QDate end = std::min(last, lastDayOfMonth(day));
+        appendRange(split.lineRanges, day, end);
+        day = end.addDays(1);
+    }
+}
+
+// The days of the year outside first..last that a year's totals would need
+// taken off: whole months as keys, the rest as day ranges.
+void addComplement(InOutPeriodSplit &split, const QDate &first, const QDate &last)
+{
+    const QDate yearStart(first.year(), 1, 1), yearEnd(first.year(), 12, 31);
+    InOutPeriodSplit outside;
+    if (first > yearStart)
+        addDirect(outside, yearStart, first.addDays(-1));
+    if (last < yearEnd)
+        addDirect(outside, last.addDays(1), yearEnd);
+    split.keys << QString::number(first.year());
+    split.minusKeys << outside.keys;
+    for (const auto &r : outside.lineRanges)
+        appendRange(split.minusRanges, r.first, r.second);
+}
+
+// What reading a part costs, roughly: a key of totals holds at most the rows
+// of its lines, a day of lines about a thirtieth of a month's, and the lines
+// are grouped besides.
+double partCost(const InOutPeriodSplit &s)
+{
+    double days = 0;
+    for (const auto &r : s.lineRanges)
+        days += r.first.daysTo(r.second) + 1;
+    return s.keys.size() + days / 10.0;
+}
+
+} // namespace
+
 InOutPeriodSplit SplitInOutPeriod(const QDate &from, const QDate &to)
 {
     InOutPeriodSplit split;
     if (!from.isValid() || !to.isValid() || from > to)
         return split;
-    QDate day = from;
-    while (day <= to) {
-        if (day.day() == 1 && day.month() == 1 && QDate(day.year(), 12, 31) <= to) {
-            split.keys << QString::number(day.year());
-            day = QDate(day.year() + 1, 1, 1);
-            continue;
-        }
-        if (day.day() == 1 && lastDayOfMonth(day) <= to) {
-            split.keys << day.toString(QStringLiteral("yyyy-MM"));
-            day = lastDayOfMonth(day).addDays(1);
-            continue;
-        }
-        const QDate end = std::min(to, lastDayOfMonth(day));
-        if (!split.lineRanges.isEmpty() && split.lineRanges.last().second.addDays(1) == day)
-            split.lineRanges.last().second = end;
-        else
-            split.lineRanges.append({day, end});
-        day = end.addDays(1);
+    for (int year = from.year(); year <= to.year(); ++year) {
+        const QDate first = std::max(from, QDate(year, 1, 1));
+        const QDate last = std::min(to, QDate(year, 12, 31));
+        InOutPeriodSplit direct;
+        addDirect(direct, first, last);
+        InOutPeriodSplit complement;
+        addComplement(complement, first, last);
+        InOutPeriodSplit cost = complement;
+        cost.keys << complement.minusKeys;
+        cost.lineRanges = complement.minusRanges;
+        const InOutPeriodSplit &chosen = partCost(cost) < partCost(direct) ? complement : direct;
+        split.keys << chosen.keys;
+        split.minusKeys << chosen.minusKeys;
+        for (const auto &r : chosen.lineRanges)
+            appendRange(split.lineRanges, r.first, r.second);
+        for (const auto &r : chosen.minusRanges)
+            appendRange(split.minusRanges, r.first, r.second);
     }
     return split;
 }
@@ -301,49 +357,75 @@ StockQuery InOutSumStatement(const SqlDialect &d, const InOutFilter &f)
         }
         return c;
     };
+    // With parts taken off a year, every branch also counts its movements
+    // (less those taken off), and a product and warehouse whose count comes
+    // to nothing had no movement in the period: it is left out, as the
+    // lines themselves would leave it out.
+    const bool minus = !split.minusKeys.isEmpty() || !split.minusRanges.isEmpty();
     QStringList parts;
-    if (!split.keys.isEmpty()) {
-        // One branch per period key: each is an equality on the key's
-        // index, which both engines read straight, where an IN list or OR
-        // may be read as a scan.
-        for (int i = 0; i < split.keys.size(); ++i) {
-            const QString name = QStringLiteral(":sPeriod%1").arg(i);
-            s.params << qMakePair(name, QVariant(split.keys.at(i)));
-            parts
-                << QStringLiteral(
-                       "SELECT m.SpCode AS 商品编码, CASE WHEN (m.KeyNulls & 1)=1 THEN NULL ELSE m.SpName END AS "
-                       "商品名称, "
-                       "CASE WHEN (m.KeyNulls & 2)=2 THEN NULL ELSE m.SpKg END AS 规格型号, "
-                       "CASE WHEN (m.KeyNulls & 4)=4 THEN NULL ELSE m.SpDW END AS 单位, m.CKID AS 仓库ID, "
-                       "m.InQty AS 入库数量, m.InMoney AS 入库金额, m.OutQty AS 出库数量, m.OutMoney AS 出库金额, "
-                       "m.DbInQty AS 调拨入库数量, m.DbInMoney AS 调拨入库金额, m.DbOutQty AS 调拨出库数量, "
-                       "m.DbOutMoney AS 调拨出库金额, m.PdQty AS 盘点盈亏 FROM StockMoveTotals m WHERE m.PeriodKey=%1")
-                           .arg(name)
-                       + branchFilter(QStringLiteral("m.SpCode"), QStringLiteral("m.CKID"));
-        }
-    }
-    if (!split.lineRanges.isEmpty() || split.keys.isEmpty()) {
+    // One branch per period key: each is an equality on the key's index,
+    // which both engines read straight, where an IN list or OR may be read
+    // as a scan.
+    const auto addKey = [&](const QString &key, bool taken) {
+        const QString name = QStringLiteral(":sPeriod%1").arg(++n);
+        s.params << qMakePair(name, QVariant(key));
+        const QString sign = taken ? QStringLiteral("-") : QString();
+        parts << QStringLiteral(
+                     "SELECT m.SpCode AS 商品编码, CASE WHEN (m.KeyNulls & 1)=1 THEN NULL ELSE m.SpName END AS "
+                     "商品名称, CASE WHEN (m.KeyNulls & 2)=2 THEN NULL ELSE m.SpKg END AS 规格型号, "
+                     "CASE WHEN (m.KeyNulls & 4)=4 THEN NULL ELSE m.SpDW END AS 单位, m.CKID AS 仓库ID, "
+                     "%1m.InQty AS 入库数量, %1m.InMoney AS 入库金额, %1m.OutQty AS 出库数量, "
+                     "%1m.OutMoney AS 出库金额, %1m.DbInQty AS 调拨入库数量, %1m.DbInMoney AS 调拨入库金额, "
+                     "%1m.DbOutQty AS 调拨出库数量, %1m.DbOutMoney AS 调拨出库金额, %1m.PdQty AS 盘点盈亏%2 "
+                     "FROM StockMoveTotals m WHERE m.PeriodKey=%3")
+                         .arg(sign, minus ? QStringLiteral(", %1m.LineCnt AS 行数").arg(sign) : QString(), name)
+                     + branchFilter(QStringLiteral("m.SpCode"), QStringLiteral("m.CKID"));
+    };
+    for (const QString &key : split.keys)
+        addKey(key, false);
+    for (const QString &key : split.minusKeys)
+        addKey(key, true);
+    if (!split.lineRanges.isEmpty() || !split.minusRanges.isEmpty() || split.keys.isEmpty()) {
         // The days outside whole months, from the approved movements of the
-        // bills (an empty or reversed period finds nothing here).
+        // bills (an empty or reversed period finds nothing here): one branch
+        // per view with every day range, summed inside the branch, so that
+        // the lines are read once and only their sums go on.
         QList<QPair<QDate, QDate>> ranges = split.lineRanges;
-        if (ranges.isEmpty())
+        if (ranges.isEmpty() && split.keys.isEmpty())
             ranges.append({f.from, f.to});
-        // One branch per view and day range: a single range on the date
-        // index each (an OR of two ranges is read as a scan of the lines).
         for (const char *view : {"StockMoveSXCH", "StockMoveCKDB", "StockMoveKCPD"}) {
-            for (const auto &r : ranges) {
-                const QString a = QStringLiteral(":dFrom%1").arg(++n);
-                const QString b = QStringLiteral(":dTo%1").arg(++n);
-                s.params << qMakePair(a, PeriodStartValue(d, r.first)) << qMakePair(b, PeriodEndValue(d, r.second));
-                parts << QStringLiteral(
-                             "SELECT v.SpCode AS 商品编码, v.SpName AS 商品名称, v.SpKg AS 规格型号, v.SpDW AS 单位, "
-                             "v.CKID AS 仓库ID, v.InQty AS 入库数量, v.InMoney AS 入库金额, v.OutQty AS 出库数量, "
-                             "v.OutMoney AS 出库金额, v.DbInQty AS 调拨入库数量, v.DbInMoney AS 调拨入库金额, "
-                             "v.DbOutQty AS 调拨出库数量, v.DbOutMoney AS 调拨出库金额, v.PdQty AS 盘点盈亏 "
-                             "FROM %1 v WHERE v.dDate BETWEEN %2 AND %3")
-                                 .arg(QString::fromLatin1(view), a, b)
-                             + branchFilter(QStringLiteral("v.SpCode"), QStringLiteral("v.CKID"));
+            const auto rangeCondition = [&](const QList<QPair<QDate, QDate>> &list) {
+                QStringList c;
+                for (const auto &r : list) {
+                    const QString a = QStringLiteral(":dFrom%1").arg(++n);
+                    const QString b = QStringLiteral(":dTo%1").arg(++n);
+                    s.params << qMakePair(a, PeriodStartValue(d, r.first)) << qMakePair(b, PeriodEndValue(d, r.second));
+                    c << QStringLiteral("v.dDate BETWEEN %1 AND %2").arg(a, b);
+                }
+                return c.join(QStringLiteral(" OR "));
+            };
+            QString value = QStringLiteral("SUM(v.%1)");
+            QString count;
+            QString where = rangeCondition(ranges);
+            if (minus) {
+                const QString taken = rangeCondition(split.minusRanges);
+                value = QStringLiteral("SUM(CASE WHEN %1 THEN -v.%2 ELSE v.%2 END)").arg(taken, QStringLiteral("%1"));
+                count = QStringLiteral(", SUM(CASE WHEN %1 THEN -1 ELSE 1 END) AS 行数").arg(taken);
+                where = where.isEmpty() ? taken : where + QStringLiteral(" OR ") + taken;
             }
+            QStringList sums;
+            const char *const columns[][2] = {
+                {"InQty", "入库数量"},        {"InMoney", "入库金额"},        {"OutQty", "出库数量"},
+                {"OutMoney", "出库金额"},     {"DbInQty", "调拨入库数量"},    {"DbInMoney", "调拨入库金额"},
+                {"DbOutQty", "调拨出库数量"}, {"DbOutMoney", "调拨出库金额"}, {"PdQty", "盘点盈亏"}};
+            for (const auto &c : columns)
+                sums << value.arg(QString::fromLatin1(c[0])) + QStringLiteral(" AS ") + QString::fromUtf8(c[1]);
+            parts << QStringLiteral(
+                         "SELECT v.SpCode AS 商品编码, v.SpName AS 商品名称, v.SpKg AS 规格型号, v.SpDW AS 单位, "
+                         "v.CKID AS 仓库ID, %1%2 FROM %3 v WHERE (%4)")
+                             .arg(sums.join(QStringLiteral(", ")), count, QString::fromLatin1(view), where)
+                         + branchFilter(QStringLiteral("v.SpCode"), QStringLiteral("v.CKID"))
+                         + QStringLiteral(" GROUP BY v.SpCode, v.SpName, v.SpKg, v.SpDW, v.CKID");
         }
     }
     // The branches are summed per product and warehouse first and only the
@@ -353,10 +435,11 @@ StockQuery InOutSumStatement(const SqlDialect &d, const InOutFilter &f)
     // a warehouse and product is unique, so the rows are the same.
     // A single whole year or month needs no sums at all: its totals hold one
     // row per product and warehouse already (unique key of the table).
-    const bool oneKey = split.keys.size() == 1 && split.lineRanges.isEmpty();
+    const bool oneKey = split.keys.size() == 1 && split.lineRanges.isEmpty() && !minus;
     const QString rows = oneKey ? parts.constFirst()
                                 : QString::fromUtf8(BranchSumHead) + parts.join(QStringLiteral(" UNION ALL "))
-                                      + QStringLiteral(") U GROUP BY 商品编码,商品名称,规格型号,单位,仓库ID");
+                                      + QStringLiteral(") U GROUP BY 商品编码,商品名称,规格型号,单位,仓库ID")
+                                      + (minus ? QStringLiteral(" HAVING SUM(行数)>0") : QString());
     s.sql = QString::fromUtf8(FastSumHead) + rows + QStringLiteral(") T, StockInfo S ");
     appendSumCondition(s, f);
     s.sql += QStringLiteral(" ORDER BY T.商品编码,T.商品名称,T.规格型号,T.单位,T.仓库ID");

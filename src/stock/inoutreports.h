@@ -47,10 +47,14 @@ StockQuery InOutSumStatement(const SqlDialect &d, const InOutFilter &f);
 StockQuery InOutSumPlainStatement(const SqlDialect &d, const InOutFilter &f);
 
 // The parts of a period the summary reads from the totals ('yyyy' and
-// 'yyyy-mm' keys) and from the lines (day ranges, at most two).
+// 'yyyy-mm' keys) and from the lines (day ranges). Most of a year is read as
+// the year's totals less the months and days outside the period, which
+// touches far fewer rows than adding up its months.
 struct InOutPeriodSplit {
-    QStringList keys;
-    QList<QPair<QDate, QDate>> lineRanges;
+    QStringList keys;                       // totals added
+    QStringList minusKeys;                  // months taken off a year of `keys`
+    QList<QPair<QDate, QDate>> lineRanges;  // days added from the lines
+    QList<QPair<QDate, QDate>> minusRanges; // days taken off a year of `keys`, from the lines
 };
 InOutPeriodSplit SplitInOutPeriod(const QDate &from, const QDate &to);
 

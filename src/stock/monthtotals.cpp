@@ -178,4 +178,7 @@ void RebuildMoveTotals(Tdm &dm)
     for (const QString &sql : statements)
         dm.exec(sql);
     tx.commit();
+    // Every row is new: the engine's picture of the table (how many rows a
+    // month holds) decides how the summary reads it, so take it afresh.
+    dm.exec(QStringLiteral("ANALYZE StockMoveTotals"));
 }

@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <cmath>
+#include <limits>
 
 #include "foundation/moneyops.h"
 #include "foundation/money.h"
@@ -15,6 +17,7 @@ private slots:
     void mulAddDiv_data();
     void mulAddDiv();
     void fromDoubleAndVariant();
+    void shortRoadsAgreeWithText();
 };
 
 void TestMoney::fromString_data()
@@ -257,6 +260,75 @@ void TestMoney::fromDoubleAndVariant()
     QVERIFY(ok);
     Money::fromVariant(QVariant(QStringLiteral("abc")), &ok);
     QVERIFY(!ok);
+}
+
+// Doubles near a four-decimal value, plain decimal texts and the four-decimal
+// text itself have short roads; each must give what the general road gives:
+// a double's 15-digit text, a text read with its blanks trimmed, and the
+// sign, whole part and four padded decimals.
+void TestMoney::shortRoadsAgreeWithText()
+{
+    QList<double> doubles{0.0,           -0.0,           0.1,        0.3333,   -5.5,
+                          2.675,         0.00005,        0.00015,    -0.00005, 1e-20,
+                          99999999.9999, -99999999.9999, 1e8 - 1e-4, 1e8,      123456789.1234,
+                          12345678.5,    1e15,           0.1 + 0.2};
+    quint64 seed = 88172645463325252ULL;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const qint64 raw = qint64(next() % 2000000000000ULL) - 1000000000000LL; // up to 1e8 either way
+        const double exact = double(raw) / 10000.0;
+        doubles << exact << std::nextafter(exact, 1e300) << exact + 0.00005 << exact * 1.0000001
+                << double(raw % 100000) / 3.0;
+    }
+    for (double v : doubles) {
+        bool ok = false;
+        const Money viaText = Money::fromString(QString::number(v, 'g', 15), &ok);
+        QVERIFY2(Money::fromDouble(v) == (ok ? viaText : Money()), qPrintable(QString::number(v, 'g', 17)));
+    }
+    const QStringList texts{"0",
+                            "-0",
+                            "12",
+                            "-12.5",
+                            "3.2500",
+                            ".5",
+                            "-.5",
+                            "5.",
+                            "007",
+                            "0.0001",
+                            "-0.0001",
+                            "99999999999999.9999",
+                            "123456789012345",
+                            "1.23456",
+                            "1e3",
+                            "-",
+                            ".",
+                            "",
+                            "1,234",
+                            "+4",
+                            "--1",
+                            "1.2.3"};
+    for (const QString &t : texts) {
+        bool okShort = false, okGeneral = false;
+        const Money a = Money::fromString(t, &okShort);
+        const Money b = Money::fromString(QLatin1Char(' ') + t, &okGeneral);
+        QVERIFY2(a == b && okShort == okGeneral, qPrintable(t));
+    }
+    for (int i = 0; i < 100000; ++i) {
+        const qint64 raw = qint64(next()) >> (next() % 64);
+        if (raw == std::numeric_limits<qint64>::min())
+            continue;
+        const qint64 a = raw < 0 ? -raw : raw;
+        const QString old = QStringLiteral("%1%2.%3")
+                                .arg(raw < 0 ? QStringLiteral("-") : QString())
+                                .arg(a / Money::Scale)
+                                .arg(a % Money::Scale, 4, 10, QLatin1Char('0'));
+        QCOMPARE(Money::fromRaw(raw).toString(), old);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMoney)

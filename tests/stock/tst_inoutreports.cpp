@@ -304,20 +304,34 @@ void TestInOutReports::periodSplit_data()
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("ranges");
+    QTest::addColumn<QStringList>("minusKeys");
+    QTest::addColumn<QString>("minusRanges");
+    const QStringList none;
     QTest::newRow("year") << QDate(2025, 1, 1) << QDate(2025, 12, 31) << QStringList{QStringLiteral("2025")}
-                          << QString();
+                          << QString() << none << QString();
     QTest::newRow("quarter") << QDate(2025, 4, 1) << QDate(2025, 6, 30)
                              << QStringList{QStringLiteral("2025-04"), QStringLiteral("2025-05"),
                                             QStringLiteral("2025-06")}
-                             << QString();
+                             << QString() << none << QString();
     QTest::newRow("partial ends") << QDate(2025, 12, 15) << QDate(2027, 2, 10)
                                   << QStringList{QStringLiteral("2026"), QStringLiteral("2027-01")}
-                                  << QStringLiteral("2025-12-15..2025-12-31 2027-02-01..2027-02-10");
+                                  << QStringLiteral("2025-12-15..2025-12-31 2027-02-01..2027-02-10") << none
+                                  << QString();
     QTest::newRow("inside a month") << QDate(2026, 2, 3) << QDate(2026, 2, 27) << QStringList()
-                                    << QStringLiteral("2026-02-03..2026-02-27");
+                                    << QStringLiteral("2026-02-03..2026-02-27") << none << QString();
     QTest::newRow("leap february") << QDate(2024, 2, 1) << QDate(2024, 2, 29) << QStringList{QStringLiteral("2024-02")}
-                                   << QString();
-    QTest::newRow("reversed") << QDate(2026, 2, 1) << QDate(2026, 1, 1) << QStringList() << QString();
+                                   << QString() << none << QString();
+    QTest::newRow("reversed") << QDate(2026, 2, 1) << QDate(2026, 1, 1) << QStringList() << QString() << none
+                              << QString();
+    // Most of a year: the year less what lies outside the period.
+    QTest::newRow("most of a year") << QDate(2025, 3, 10) << QDate(2026, 2, 20)
+                                    << QStringList{QStringLiteral("2025"), QStringLiteral("2026-01")}
+                                    << QStringLiteral("2026-02-01..2026-02-20")
+                                    << QStringList{QStringLiteral("2025-01"), QStringLiteral("2025-02")}
+                                    << QStringLiteral("2025-03-01..2025-03-09");
+    QTest::newRow("a year but its last days")
+        << QDate(2025, 1, 1) << QDate(2025, 12, 20) << QStringList{QStringLiteral("2025")} << QString() << none
+        << QStringLiteral("2025-12-21..2025-12-31");
 }
 
 void TestInOutReports::periodSplit()
@@ -326,12 +340,19 @@ void TestInOutReports::periodSplit()
     QFETCH(QDate, to);
     QFETCH(QStringList, keys);
     QFETCH(QString, ranges);
+    QFETCH(QStringList, minusKeys);
+    QFETCH(QString, minusRanges);
     const InOutPeriodSplit s = SplitInOutPeriod(from, to);
     QCOMPARE(s.keys, keys);
-    QStringList r;
-    for (const auto &p : s.lineRanges)
-        r << p.first.toString(Qt::ISODate) + QStringLiteral("..") + p.second.toString(Qt::ISODate);
-    QCOMPARE(r.join(QLatin1Char(' ')), ranges);
+    QCOMPARE(s.minusKeys, minusKeys);
+    const auto text = [](const QList<QPair<QDate, QDate>> &list) {
+        QStringList r;
+        for (const auto &p : list)
+            r << p.first.toString(Qt::ISODate) + QStringLiteral("..") + p.second.toString(Qt::ISODate);
+        return r.join(QLatin1Char(' '));
+    };
+    QCOMPARE(text(s.lineRanges), ranges);
+    QCOMPARE(text(s.minusRanges), minusRanges);
 }
 
 void TestInOutReports::randomBillsAgainstIndependentRows()
@@ -359,6 +380,18 @@ void TestInOutReports::randomBillsAgainstIndependentRows()
         {"inside a month", QDate(2026, 1, 10), QDate(2026, 1, 20), {}, {}, {}, -1},
         {"one last day", QDate(2026, 3, 31), QDate(2026, 3, 31), {}, {}, {}, -1},
         {"reversed", QDate(2026, 2, 1), QDate(2026, 1, 1), {}, {}, {}, -1},
+        // Read as a year's totals less months and days outside the period.
+        {"a year less its first days", QDate(2026, 1, 20), QDate(2026, 12, 31), {}, {}, {}, -1},
+        {"a year less a month and its last days", QDate(2025, 2, 1), QDate(2025, 12, 10), {}, {}, {}, -1},
+        {"two years less their ends", QDate(2025, 2, 1), QDate(2026, 11, 15), {}, {}, {}, -1},
+        {"a year less its ends, one product",
+         QDate(2026, 1, 20),
+         QDate(2026, 11, 15),
+         QStringLiteral("P3"),
+         {},
+         {},
+         -1},
+        {"a year less its ends, one warehouse", QDate(2026, 1, 20), QDate(2026, 11, 15), {}, {}, {}, wh.at(1)},
         {"one warehouse", QDate(2025, 11, 3), QDate(2026, 3, 31), {}, {}, {}, wh.at(1)},
         {"one product", QDate(2025, 12, 1), QDate(2026, 3, 20), QStringLiteral("P3"), {}, {}, -1},
         {"product and warehouse", QDate(2025, 11, 1), QDate(2026, 3, 31), QStringLiteral("P6"), {}, {}, wh.at(2)},

@@ -4,10 +4,7 @@
 #include "foundation/apppath.h"
 #include "foundation/inifile.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QSqlField>
-#include <QSqlRecord>
 #include <cstdio>
 #include <memory>
 
@@ -56,34 +53,6 @@ std::unique_ptr<Tdm> CliOpen(const CliContext &ctx)
     auto dm = std::make_unique<Tdm>(CliVars(ctx));
     dm->DataModuleCreate();
     return dm;
-}
-
-QString CliValueText(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return QString();
-    switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        bool ok = false;
-        Money m = Money::fromVariant(v, &ok);
-        return ok ? m.toString() : v.toString();
-    }
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        if (dt.time() == QTime(0, 0))
-            return dt.toString(QStringLiteral("yyyy-MM-dd"));
-        return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    }
-    default: break;
-    }
-    QString s = v.toString();
-    s.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return s;
 }
 
 const QStringList &CliFlagOptions()

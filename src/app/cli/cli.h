@@ -39,8 +39,6 @@ QTextStream &err();
 RuntimeVars CliVars(const CliContext &ctx);
 // Opens the account set of --db; throws DbError with the message to show.
 std::unique_ptr<Tdm> CliOpen(const CliContext &ctx);
-// Text of a database value as kucunctl prints it on both engines.
-QString CliValueText(const QVariant &v);
 
 using CliCommand = int (*)(const CliContext &);
 struct CliCommandInfo {
@@ -75,9 +73,6 @@ const QList<CliReportInfo> &CliReports();
 // --from and --to as yyyy-mm-dd. An absent or impossible date is reported on
 // standard error and false returned.
 bool CliDateRange(const CliContext &ctx, QDate *from, QDate *to);
-// Prints the header line and the rows, tab-separated, each value through
-// CliValueText.
-void CliPrintTable(const QStringList &titles, const QList<QVariantList> &rows);
 
 // Approves a demonstration bill through the posting of receipts and issues.
 #include <functional>

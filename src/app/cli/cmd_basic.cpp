@@ -1,5 +1,6 @@
 // kucunctl sql, pinyin, capital.
 #include "cli.h"
+#include "cliresult.h"
 #include "foundation/helpers.h"
 #include "foundation/pinyin.h"
 #include "foundation/sqlheaders.h"
@@ -22,13 +23,10 @@ static int cmdSql(const CliContext &ctx)
             head << rec.fieldName(i);
         // The same header on both engines: the names the local engine gives.
         head = ResultColumnNames(dm->dialect(), ctx.args.first(), head);
-        out() << head.join(QLatin1Char('\t')) << "\n";
-        while (q.next()) {
-            QStringList row;
-            for (int i = 0; i < rec.count(); ++i)
-                row << CliValueText(q.value(i));
-            out() << row.join(QLatin1Char('\t')) << "\n";
-        }
+        QList<CliColumn> columns;
+        for (int i = 0; i < rec.count(); ++i)
+            columns.append({i, CliCell::Value});
+        CliWriteResult(q, head, columns, dm->dialect());
     } else {
         out() << q.numRowsAffected() << "\n";
     }

@@ -1,6 +1,7 @@
 // kucunctl approve, unapprove and stock: the list road of the posting of
 // receipts, issues, stocktakes and transfers, and the stock table as text.
 #include "cli.h"
+#include "cliresult.h"
 #include "documents/billstore.h"
 #include "documents/posting.h"
 
@@ -84,15 +85,15 @@ int cmdStock(const CliContext &ctx)
                                           "FROM StockInfo%1 ORDER BY StockID, SpCode")
                                .arg(where),
                            params);
-    out() << "StockID\tSpCode\tSpName\tSpKg\tSpDW\tSpCount\tSpMoney\n";
-    while (q.next()) {
-        QStringList row;
-        row << QString::number(q.value(0).toInt());
-        for (int i = 1; i <= 4; ++i)
-            row << CliValueText(q.value(i));
-        row << Money::fromVariant(q.value(5)).toString() << Money::fromVariant(q.value(6)).toString();
-        out() << row.join(QLatin1Char('\t')) << "\n";
-    }
+    const QStringList fields{QStringLiteral("StockID"), QStringLiteral("SpCode"), QStringLiteral("SpName"),
+                             QStringLiteral("SpKg"),    QStringLiteral("SpDW"),   QStringLiteral("SpCount"),
+                             QStringLiteral("SpMoney")};
+    // The warehouse always as a number, quantity and amount always with four
+    // decimals, also when the row holds none.
+    const QList<CliColumn> columns{{0, CliCell::Int32},       {1, CliCell::Value}, {2, CliCell::Value},
+                                   {3, CliCell::Value},       {4, CliCell::Value}, {5, CliCell::AmountOrZero},
+                                   {6, CliCell::AmountOrZero}};
+    CliWriteResult(q, fields, columns, dm->dialect());
     return 0;
 }
 

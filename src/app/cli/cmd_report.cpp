@@ -77,17 +77,5 @@ bool CliDateRange(const CliContext &ctx, QDate *from, QDate *to)
     return true;
 }
 
-void CliPrintTable(const QStringList &titles, const QList<QVariantList> &rows)
-{
-    out() << titles.join(QLatin1Char('\t')) << "\n";
-    for (const auto &row : rows) {
-        QStringList cells;
-        cells.reserve(row.size());
-        for (const auto &v : row)
-            cells << CliValueText(v);
-        out() << cells.join(QLatin1Char('\t')) << "\n";
-    }
-}
-
 KUCUN_CLI_COMMAND_OPTS(report, "report", runReport,
                        "report NAME --from D --to D [选项]  报表（kucunctl report 列出报表）", "*");

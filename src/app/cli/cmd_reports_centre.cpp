@@ -3,6 +3,7 @@
 // receivables reports. Output: the grid's column titles in grid order, then
 // the rows, tab-separated; amounts with four decimals, dates yyyy-mm-dd.
 #include "cli.h"
+#include "cliresult.h"
 
 #include "reports/reportqueries.h"
 
@@ -84,31 +85,32 @@ int runCentreReport(const CliContext &ctx, ReportId id, bool takesWarehouse)
         if (!readId(ctx.warehouse, "warehouse", &c.warehouseId))
             return 2;
     }
-    QList<QVariantList> rows;
+    QStringList titles;
+    QList<ReportFormat> formats;
+    QStringList fields;
+    for (const ReportColumn &column : info.columns) {
+        if (column.visible) {
+            titles << column.title;
+            fields << column.field;
+            formats << column.format;
+        }
+    }
     try {
         auto dm = CliOpen(ctx);
-        rows = RunReport(*dm, id, c);
+        const ReportQuery q = BuildReportQuery(dm->dialect(), id, c);
+        QSqlQuery query = dm->exec(q.sql, q.params);
+        QList<CliColumn> columns = CliColumnsOf(query, fields, CliCell::Value);
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (formats[i] == ReportFormat::Check)
+                columns[i].cell = CliCell::Check;
+            else if (formats[i] != ReportFormat::Plain)
+                columns[i].cell = CliCell::Amount;
+        }
+        CliWriteResult(query, titles, columns, dm->dialect());
     } catch (const DbError &e) {
         err() << info.errorText << e.message() << "\n";
         return 1;
     }
-    QStringList titles;
-    QList<int> shown;
-    for (int i = 0; i < info.columns.size(); ++i) {
-        if (info.columns[i].visible) {
-            titles << info.columns[i].title;
-            shown << i;
-        }
-    }
-    QList<QVariantList> out;
-    out.reserve(rows.size());
-    for (const auto &row : rows) {
-        QVariantList r;
-        for (int i : shown)
-            r << row.value(i);
-        out << r;
-    }
-    CliPrintTable(titles, out);
     return 0;
 }
 

@@ -1,9 +1,8 @@
 // kucunctl report movement and kucunctl report summary: the stock movement
 // detail and the in/out/stock summary as tab-separated text.
 #include "cli.h"
+#include "cliresult.h"
 #include "stock/inoutreports.h"
-
-#include <QSqlQuery>
 
 namespace {
 
@@ -28,32 +27,23 @@ bool readFilter(const CliContext &ctx, InOutFilter *f)
     return true;
 }
 
-// Rows of the statement with the titles' fields in order: numbers with four
-// decimals, dates yyyy-mm-dd, ids as integers.
-QList<QVariantList> fetch(Tdm &dm, const StockQuery &s, const QStringList &titles, const QStringList &numbers,
-                          const QString &dateTitle, const QString &idTitle)
+// Writes the rows of the statement under the titles, which are also its
+// field names: numbers with four decimals, dates yyyy-mm-dd, ids as
+// integers, everything else as text.
+void write(Tdm &dm, const StockQuery &s, const QStringList &titles, const QStringList &numbers,
+           const QString &dateTitle, const QString &idTitle)
 {
-    QList<QVariantList> rows;
     QSqlQuery q = dm.exec(s.sql, s.params);
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(titles.size());
-        for (const QString &t : titles) {
-            const QVariant v = q.value(t);
-            if (v.isNull())
-                row << QVariant();
-            else if (numbers.contains(t))
-                row << Money::fromVariant(v).toString();
-            else if (t == dateTitle)
-                row << VariantDate(v).toString(QStringLiteral("yyyy-MM-dd"));
-            else if (t == idTitle)
-                row << v.toLongLong();
-            else
-                row << v.toString();
-        }
-        rows << row;
+    QList<CliColumn> columns = CliColumnsOf(q, titles, CliCell::Text);
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        if (numbers.contains(titles[i]))
+            columns[i].cell = CliCell::Amount;
+        else if (titles[i] == dateTitle)
+            columns[i].cell = CliCell::Date;
+        else if (titles[i] == idTitle)
+            columns[i].cell = CliCell::Integer;
     }
-    return rows;
+    CliWriteResult(q, titles, columns, dm.dialect());
 }
 
 int reportMovement(const CliContext &ctx)
@@ -74,10 +64,8 @@ int reportMovement(const CliContext &ctx)
         return 2;
     }
     auto dm = CliOpen(ctx);
-    const QStringList titles = InOutDetailTitles();
-    const auto rows = fetch(*dm, InOutDetailStatement(dm->dialect(), f, state), titles, {QStringLiteral("库存变动")},
-                            QStringLiteral("业务日期"), QStringLiteral("仓库ID"));
-    CliPrintTable(titles, rows);
+    write(*dm, InOutDetailStatement(dm->dialect(), f, state), InOutDetailTitles(), {QStringLiteral("库存变动")},
+          QStringLiteral("业务日期"), QStringLiteral("仓库ID"));
     return 0;
 }
 
@@ -87,10 +75,8 @@ int reportSummary(const CliContext &ctx)
     if (!readFilter(ctx, &f))
         return 2;
     auto dm = CliOpen(ctx);
-    const QStringList titles = InOutSumTitles();
-    const auto rows = fetch(*dm, InOutSumStatement(dm->dialect(), f), titles,
-                            InOutSumQtyTitles() + InOutSumMoneyTitles(), QString(), QStringLiteral("仓库ID"));
-    CliPrintTable(titles, rows);
+    write(*dm, InOutSumStatement(dm->dialect(), f), InOutSumTitles(), InOutSumQtyTitles() + InOutSumMoneyTitles(),
+          QString(), QStringLiteral("仓库ID"));
     return 0;
 }
 
