@@ -362,6 +362,13 @@ void Posting::writeStockRow(PostTx &tx, const StockWrite &w)
     if (n != 1)
         throw DbError(QStringLiteral("库存记录 %1 无法写入。").arg(w.code));
 
+    // The other workstations hear which bill moved which product where.
+    DataChange moved;
+    moved.bills << w.billCode;
+    moved.products << w.code;
+    moved.warehouses << w.warehouseId;
+    m_dm.conn().noteChange(moved);
+
     // The posting journal: one row per stock row changed, written with the
     // others of the posting in the same transaction.
     StockJournalEntry je;

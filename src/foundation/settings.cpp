@@ -81,6 +81,8 @@ void LoadSysSet(const IniFile &ini, RuntimeVars &vars)
     vars.OutPrice = ini.readBool(kSysSet, QStringLiteral("OutPrice"), true);
     vars.SavedPopPrint = ini.readBool(kSysSet, QStringLiteral("SavedPopPrint"), false);
     vars.SaveAndSh = ini.readBool(kSysSet, QStringLiteral("SaveAndSh"), false);
+    vars.ChangeTip = ini.readBool(kSysSet, QStringLiteral("ChangeTip"), true);
+    vars.AutoRefresh = ini.readBool(kSysSet, QStringLiteral("AutoRefresh"), false);
     vars.AutoSpCode = ini.readBool(kSysSet, QStringLiteral("AutoSpCode"), true);
     vars.AutoEmpCode = ini.readBool(kSysSet, QStringLiteral("AutoEmpCode"), true);
     vars.AutoCusCode = ini.readBool(kSysSet, QStringLiteral("AutoCusCode"), true);

@@ -36,6 +36,11 @@ struct RuntimeVars {
     bool OutPrice = true;
     bool SavedPopPrint = false;
     bool SaveAndSh = false;
+    // Other workstations' committed changes are told and heard (a strip on
+    // the pages they touch); with AutoRefresh a page not being edited
+    // refreshes by itself instead.
+    bool ChangeTip = true;
+    bool AutoRefresh = false;
     bool AutoSpCode = true;
     bool AutoEmpCode = true;
     bool AutoCusCode = true;

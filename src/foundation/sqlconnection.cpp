@@ -6,6 +6,7 @@
 #include <QAtomicInt>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUuid>
 
 namespace {
 QAtomicInt g_connCounter;
@@ -38,12 +39,13 @@ void ThrowSqlError(const QSqlError &e, const SqlDialect &d)
 
 // --- statements prepared once ---------------------------------------------------
 
-SqlStatement::SqlStatement(SqlConnection &conn, const QString &sql) : m_q(conn.m_db), m_d(conn.m_dialect.get())
+SqlStatement::SqlStatement(SqlConnection &conn, const QString &sql)
+    : m_q(conn.m_db), m_conn(&conn), m_writes(WrittenTable(sql))
 {
     conn.checkOpen();
     m_q.setForwardOnly(true);
     if (!m_q.prepare(sql))
-        ThrowSqlError(m_q.lastError(), *m_d);
+        ThrowSqlError(m_q.lastError(), conn.dialect());
 }
 
 SqlStatement &SqlStatement::bind(const QString &name, const QVariant &v)
@@ -55,7 +57,9 @@ SqlStatement &SqlStatement::bind(const QString &name, const QVariant &v)
 QSqlQuery &SqlStatement::run()
 {
     if (!m_q.exec())
-        ThrowSqlError(m_q.lastError(), *m_d);
+        ThrowSqlError(m_q.lastError(), m_conn->dialect());
+    if (!m_writes.isEmpty())
+        m_conn->recordWrite(m_writes);
     return m_q;
 }
 
@@ -66,6 +70,7 @@ SqlConnection::SqlConnection(bool network, const QString &namePrefix, const QStr
       m_name(QStringLiteral("%1_%2").arg(namePrefix).arg(g_connCounter.fetchAndAddRelaxed(1))),
       m_notOpenMessage(notOpenMessage)
 {
+    m_notice.sender = QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
 SqlConnection::~SqlConnection()
@@ -85,6 +90,7 @@ void SqlConnection::openLocal(const QString &file)
     close();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(file);
+    m_localFile = file;
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
     m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!m_db.open())
@@ -107,6 +113,7 @@ void SqlConnection::openLocal(const QString &file)
 void SqlConnection::openServer(const ServerAddress &address, const QString &dbName, int timeoutSec)
 {
     close();
+    m_localFile.clear();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     m_db.setHostName(address.host);
     m_db.setPort(address.port);
@@ -128,6 +135,7 @@ void SqlConnection::close()
             q.exec(QStringLiteral("ROLLBACK"));
             m_inTrans = false;
         }
+        clearNotice();
         m_readOnly = false;
         m_db.close();
         m_db = QSqlDatabase();
@@ -167,6 +175,9 @@ QSqlQuery SqlConnection::exec(const QString &sql, const SqlParams &params)
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     runOn(q, sql, params, *m_dialect);
+    const QString written = WrittenTable(sql);
+    if (!written.isEmpty())
+        recordWrite(written);
     return q;
 }
 
@@ -263,16 +274,105 @@ void SqlConnection::commitTransaction()
     if (!m_inTrans)
         return;
     QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        QSqlError e = q.lastError();
+    bool ok = true;
+    QSqlError e;
+    // The server sends a notice of the transaction only when it commits.
+    if (m_dialect->isNetwork() && !m_notice.isEmpty() && noticesOn()) {
+        q.prepare(QStringLiteral("SELECT pg_notify(:c, :p)"));
+        q.bindValue(QStringLiteral(":c"), ChangeChannel());
+        q.bindValue(QStringLiteral(":p"), QString::fromUtf8(m_notice.encode()));
+        ok = q.exec();
+        if (!ok)
+            e = q.lastError();
+        q.finish();
+    }
+    if (ok && !q.exec(QStringLiteral("COMMIT"))) {
+        ok = false;
+        e = q.lastError();
+    }
+    if (!ok) {
         QSqlQuery r(m_db);
         r.exec(QStringLiteral("ROLLBACK"));
         m_inTrans = false;
+        clearNotice();
         endReadOnly();
         ThrowSqlError(e, *m_dialect);
     }
     m_inTrans = false;
     endReadOnly();
+    if (!m_dialect->isNetwork())
+        sendLocalNotice();
+    clearNotice();
+}
+
+void SqlConnection::clearNotice()
+{
+    m_notice.tables.clear();
+    m_notice.bills.clear();
+    m_notice.products.clear();
+    m_notice.warehouses.clear();
+    m_notice.partial = false;
+    m_noticeKeys.clear();
+}
+
+void SqlConnection::noteChange(const DataChange &details)
+{
+    if (!noticesOn())
+        return;
+    for (const QString &t : details.tables)
+        m_notice.addTable(t);
+    // A notice holds a few hundred names at most (its text is short); a
+    // larger posting says only that more changed.
+    constexpr int MostNames = 1000;
+    auto add = [this](QStringList &list, const QString &key, const QString &value) {
+        if (value.isEmpty() || m_noticeKeys.contains(key))
+            return;
+        if (m_noticeKeys.size() >= MostNames) {
+            m_notice.partial = true;
+            return;
+        }
+        m_noticeKeys.insert(key);
+        list << value;
+    };
+    for (const QString &b : details.bills)
+        add(m_notice.bills, QLatin1Char('b') + b, b);
+    for (const QString &p : details.products)
+        add(m_notice.products, QLatin1Char('p') + p, p);
+    for (int w : details.warehouses) {
+        const QString key = QLatin1Char('w') + QString::number(w);
+        if (!m_noticeKeys.contains(key) && m_noticeKeys.size() < MostNames) {
+            m_noticeKeys.insert(key);
+            m_notice.warehouses << w;
+        }
+    }
+    m_notice.partial = m_notice.partial || details.partial;
+}
+
+void SqlConnection::recordWrite(const QString &table)
+{
+    if (m_readOnly || !noticesOn())
+        return;
+    m_notice.addTable(table);
+    if (m_inTrans)
+        return;
+    // A statement outside a transaction has committed by now.
+    if (m_dialect->isNetwork()) {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("SELECT pg_notify(:c, :p)"));
+        q.bindValue(QStringLiteral(":c"), ChangeChannel());
+        q.bindValue(QStringLiteral(":p"), QString::fromUtf8(m_notice.encode()));
+        q.exec(); // a lost notice costs the others a prompt, not data
+    } else {
+        sendLocalNotice();
+    }
+    clearNotice();
+}
+
+void SqlConnection::sendLocalNotice()
+{
+    if (m_notice.isEmpty() || m_localFile.isEmpty() || !noticesOn())
+        return;
+    SendLocalNotice(m_localFile, m_ownSocket, m_notice.encode());
 }
 
 void SqlConnection::rollbackTransaction()
@@ -284,6 +384,7 @@ void SqlConnection::rollbackTransaction()
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("ROLLBACK"));
     }
+    clearNotice();
     endReadOnly();
 }
 

@@ -5,13 +5,16 @@
 // statements prepared once and run many times, and the conversion of every
 // engine failure into a DbError. Transactions are opened only through
 // DbTransaction.
+#include "datachanges.h"
 #include "dialect.h"
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -64,7 +67,8 @@ public:
 
 private:
     QSqlQuery m_q;
-    const SqlDialect *m_d;
+    SqlConnection *m_conn;
+    QString m_writes; // the table the statement writes, if any
 };
 
 class SqlConnection {
@@ -113,6 +117,18 @@ public:
 
     bool inTransaction() const { return m_inTrans; }
 
+    // --- telling other programs what was committed (datachanges.h) -----------
+    // Whether commits send notices; asked at every commit, so a changed
+    // setting counts at once. Without it nothing is sent.
+    void setChangeNotices(std::function<bool()> on) { m_noticesOn = std::move(on); }
+    // Adds bill numbers, product codes or warehouses to what the open
+    // transaction (or, outside one, the next statement) tells the others.
+    void noteChange(const DataChange &details);
+    // The id notices of this connection carry.
+    const QString &noticeSender() const { return m_notice.sender; }
+    // The socket this program listens on for the local file (not written to).
+    void setOwnNoticeSocket(const QString &path) { m_ownSocket = path; }
+
 private:
     friend class DbTransaction;
     friend class SqlStatement;
@@ -122,6 +138,12 @@ private:
     void commitTransaction();
     void rollbackTransaction();
     void endReadOnly();
+    // A statement wrote this table: remembered for the transaction's notice,
+    // sent at once outside a transaction.
+    void recordWrite(const QString &table);
+    bool noticesOn() const { return m_noticesOn && m_noticesOn(); }
+    void sendLocalNotice();
+    void clearNotice();
 
     std::unique_ptr<SqlDialect> m_dialect;
     QSqlDatabase m_db;
@@ -129,6 +151,11 @@ private:
     QString m_notOpenMessage;
     bool m_inTrans = false;
     bool m_readOnly = false;
+    QString m_localFile;
+    std::function<bool()> m_noticesOn;
+    DataChange m_notice;        // what the open transaction wrote so far
+    QSet<QString> m_noticeKeys; // its bills, products and warehouses, to add each once
+    QString m_ownSocket;
 };
 
 // Rolls back unless committed; the only way to open a transaction.

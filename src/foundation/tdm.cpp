@@ -1,6 +1,7 @@
 #include "tdm.h"
 #include "accountsetlock.h"
 #include "addresslookup.h"
+#include "datachanges.h"
 #include "helpers.h"
 #include "inifile.h"
 #include "schema.h"
@@ -53,10 +54,16 @@ ServerTarget serverTarget(const RuntimeVars &vars, const std::function<void(cons
 Tdm::Tdm(const RuntimeVars &vars, QObject *parent)
     : QObject(parent), m_vars(vars), m_conn(vars.IsNetworkMode(), QStringLiteral("kucun_dm"))
 {
+    // The setting is read at every commit: switching it off stops the
+    // notices at once.
+    m_conn.setChangeNotices([this] { return m_vars.ChangeTip; });
 }
 
 Tdm::~Tdm()
 {
+    // The listener refers to the connection, which goes first.
+    delete m_changes;
+    m_changes = nullptr;
     close();
     fileLocks().erase(this);
 }
@@ -202,12 +209,33 @@ void Tdm::close()
         it->second.unlock();
 }
 
+ChangeListener *Tdm::changes()
+{
+    if (!m_vars.ChangeTip || !m_conn.isOpen())
+        return nullptr;
+    if (!m_changes) {
+        m_changes = new ChangeListener(m_vars, m_conn, this);
+        if (!m_changes->start()) {
+            // A server listener keeps trying by itself; a local one cannot.
+            if (!IsNetworkMode()) {
+                delete m_changes;
+                m_changes = nullptr;
+            }
+        }
+    }
+    return m_changes;
+}
+
 void Tdm::reopen()
 {
     if (IsNetworkMode())
         ConnToMSSQL2000();
     else
         ConnToAccess();
+    if (m_changes) {
+        m_changes->setVars(m_vars);
+        m_changes->start();
+    }
     // A restored backup may come from an older version.
     upgradeSchema(*this);
 }

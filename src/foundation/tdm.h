@@ -18,6 +18,8 @@ struct WarehouseEntry {
     QString text() const;
 };
 
+class ChangeListener;
+
 class Tdm : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +43,11 @@ public:
     void InitVar();
     void close();
     void reopen();
+
+    // Hears what other programs commit on this account set (created and
+    // started on first use; nullptr while the setting ChangeTip is off or it
+    // cannot listen). Opening the set again restarts it.
+    ChangeListener *changes();
 
     // Progress notices while connecting ("正在准备登陆指定账套..."); the
     // program shows them in a small window.
@@ -86,4 +93,5 @@ private:
 
     RuntimeVars m_vars;
     SqlConnection m_conn;
+    ChangeListener *m_changes = nullptr;
 };

@@ -162,6 +162,8 @@ SystemParams LoadSystemParams(const RuntimeVars &vars)
     p.AutoEmpCode = b("AutoEmpCode", true);
     p.SavedPopPrint = b("SavedPopPrint", false);
     p.SaveAndSh = b("SaveAndSh", false);
+    p.ChangeTip = b("ChangeTip", true);
+    p.AutoRefresh = b("AutoRefresh", false);
     p.IME = ini.readString(kSysSet, QStringLiteral("IME"));
     p.MultiDB = ini.readInteger(kSysSet, QStringLiteral("MultiDB"), DBTypeLocal) == DBTypeNetwork;
     return p;
@@ -203,6 +205,8 @@ Outcome SaveSystemParams(RuntimeVars &vars, const SystemParams &in)
     b("AutoEmpCode", p.AutoEmpCode);
     b("SavedPopPrint", p.SavedPopPrint);
     b("SaveAndSh", p.SaveAndSh);
+    b("ChangeTip", p.ChangeTip);
+    b("AutoRefresh", p.AutoRefresh);
     ini.writeString(kSysSet, QStringLiteral("IME"), p.IME);
     ini.writeInteger(kSysSet, QStringLiteral("MultiDB"), p.MultiDB ? DBTypeNetwork : DBTypeLocal);
     if (!ini.save())
@@ -224,6 +228,8 @@ Outcome SaveSystemParams(RuntimeVars &vars, const SystemParams &in)
     vars.AutoEmpCode = p.AutoEmpCode;
     vars.SavedPopPrint = p.SavedPopPrint;
     vars.SaveAndSh = p.SaveAndSh;
+    vars.ChangeTip = p.ChangeTip;
+    vars.AutoRefresh = p.AutoRefresh;
     vars.IME = p.IME.trimmed();
     // The chooser is shown or not at start: the running program keeps its
     // MultiDB until then.

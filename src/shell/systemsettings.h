@@ -60,6 +60,8 @@ struct SystemParams {
     bool AutoEmpCode = true;
     bool SavedPopPrint = false;
     bool SaveAndSh = false;
+    bool ChangeTip = true;
+    bool AutoRefresh = false;
     QString IME;
     // MultiDB: the account-set chooser at start ("启用多账套"). Written as
     // 929 or 326; unlike the others it takes effect at the next start.

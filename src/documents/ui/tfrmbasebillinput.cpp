@@ -7,6 +7,7 @@
 #include "foundation/ui/showoutcome.h"
 
 #include "foundation/columnwidths.h"
+#include "foundation/datachanges.h"
 #include "foundation/helpers.h"
 #include "foundation/inifile.h"
 #include "foundation/prompter.h"
@@ -56,6 +57,11 @@ TfrmBaseBillInput::TfrmBaseBillInput(Tdm &dm, QWidget *parent) : TfrmBaseInput(d
                    | Qt::WindowCloseButtonHint);
     if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
         outer->setStretchFactor(formLayout(), 1);
+    if (ChangeListener *changes = dm.changes())
+        connect(changes, &ChangeListener::changed, this, [this](const DataChange &change) {
+            if (change.mayConcernBill(headerTable(), m_storedCode))
+                m_changedElsewhere = true;
+        });
     lblCode->setText(QStringLiteral("单据编号"));
     edtCode->setReadOnly(true);
     btnAdd->setText(QStringLiteral("开单(&A)"));
@@ -605,10 +611,62 @@ void TfrmBaseBillInput::placeSelectButton()
 
 // --- save, approve, new bill ------------------------------------------------------------------
 
+void TfrmBaseBillInput::setStoredBillCode(const QString &code)
+{
+    m_storedCode = code.trimmed();
+    rememberStoredBill();
+}
+
+void TfrmBaseBillInput::rememberStoredBill()
+{
+    m_changedElsewhere = false;
+    m_storedDigest.clear();
+    if (m_storedCode.isEmpty())
+        return;
+    try {
+        m_storedDigest = StoredBillDigest(dm().conn(), headerTable(), m_storedCode);
+    } catch (const DbError &) {
+        // Without a digest a change elsewhere is judged by the state alone.
+    }
+}
+
+bool TfrmBaseBillInput::refuseChangedElsewhere()
+{
+    if (!m_changedElsewhere || m_storedCode.isEmpty())
+        return false;
+    QString what;
+    try {
+        switch (StoredBillState(dm().conn(), headerTable(), m_storedCode)) {
+        case StoredBill::Missing: what = QStringLiteral("删除"); break;
+        case StoredBill::Approved: what = QStringLiteral("审核"); break;
+        case StoredBill::Draft:
+            // Another bill of the kind changed, or this one did.
+            if (m_storedDigest.isEmpty()
+                || StoredBillDigest(dm().conn(), headerTable(), m_storedCode) != m_storedDigest)
+                what = QStringLiteral("修改");
+            break;
+        }
+    } catch (const DbError &) {
+        // The store's own checks still refuse what cannot be written.
+        return false;
+    }
+    if (what.isEmpty()) {
+        m_changedElsewhere = false;
+        return false;
+    }
+    ShowWarning(QStringLiteral("单据“%1”已被其他工作站%2，本窗口中的内容不能再保存或审核，以免覆盖。请关闭本窗口，"
+                               "刷新列表后重新打开。")
+                    .arg(m_storedCode, what),
+                CaptionWarning);
+    return true;
+}
+
 void TfrmBaseBillInput::Save()
 {
     // A code still being typed (保存 by its shortcut) is decided first.
     endCellEdit(true);
+    if (refuseChangedElsewhere())
+        return;
     if (!CheckBill())
         return;
     bool stored = false;
@@ -620,6 +678,7 @@ void TfrmBaseBillInput::Save()
         ShowError(QStringLiteral("保存失败"), CaptionError);
         return;
     }
+    rememberStoredBill();
     btnSave->setEnabled(false);
     strGrid->setEnabled(false);
     setHeaderLocked(true);
@@ -635,6 +694,7 @@ void TfrmBaseBillInput::Save()
         ShowTip(QStringLiteral("单据已成功存入草稿。"), CaptionTip);
     } else if (dm().vars().SaveAndSh) {
         if (ApproveBill()) {
+            rememberStoredBill();
             emit billChanged(m_storedCode);
             ShowTip(QStringLiteral("单据信息已保存并审核入账成功。"), CaptionTip);
         } else {
@@ -643,6 +703,7 @@ void TfrmBaseBillInput::Save()
         }
     } else if (AskYesNo(QStringLiteral("单据信息已成功存入草稿，审核后单据正式生效，是否审核？"), CaptionQuestion)) {
         if (ApproveBill()) {
+            rememberStoredBill();
             emit billChanged(m_storedCode);
             ShowTip(QStringLiteral("单据信息已审核入账成功。"), CaptionTip);
         } else {
@@ -656,11 +717,14 @@ void TfrmBaseBillInput::Save()
 
 void TfrmBaseBillInput::Approve()
 {
+    if (refuseChangedElsewhere())
+        return;
     if (!FIfsave) {
         ShowWarning(QStringLiteral("单据未保存，不能执行审核过程。"), CaptionWarning);
         return;
     }
     if (ApproveBill()) {
+        rememberStoredBill();
         emit billChanged(m_storedCode);
         if (FOpt == otAdd)
             btnAdd->setEnabled(true);
@@ -674,6 +738,7 @@ void TfrmBaseBillInput::StartNewBill()
 {
     FIfsave = false;
     m_storedCode.clear();
+    rememberStoredBill();
     NewBill();
     btnAdd->setEnabled(false);
     btnSave->setEnabled(true);

@@ -212,7 +212,11 @@ protected:
     // are numbered on from the highest stored line number.
     void showRows(const QList<BillRow> &rows);
     // Remembers the number of a stored bill (load or first save).
-    void setStoredBillCode(const QString &code) { m_storedCode = code.trimmed(); }
+    // The bill shown is stored under this number (as read now).
+    void setStoredBillCode(const QString &code);
+    // When another workstation approved, changed or deleted the stored bill
+    // since it was opened: says so and returns true (nothing is stored).
+    bool refuseChangedElsewhere();
     // Grid updates that must not count as typing.
     bool m_filling = false;
     // Lines changed since the last load, save or new bill.
@@ -251,6 +255,12 @@ private:
     QGridLayout *m_head;
     QHBoxLayout *m_foot;
     QString m_storedCode;
+    // Another workstation committed a change that may concern the bill, and
+    // what was stored of the bill when it was read or saved here.
+    bool m_changedElsewhere = false;
+    QByteArray m_storedDigest;
+    QString headerTable() const { return detailTable().section(QLatin1Char('_'), 0, 0); }
+    void rememberStoredBill();
     bool m_shownOnce = false;
     bool m_closing = false;
     // A typed code is being decided (a picker or a message may be open).

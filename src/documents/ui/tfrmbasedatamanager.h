@@ -5,6 +5,7 @@
 // operations; each acts on the bill selected in the list.
 #include "masterdata/ui/tfrmbasemanager.h"
 
+#include "foundation/datachanges.h"
 #include "foundation/griddataset.h"
 
 class QAction;
@@ -55,6 +56,8 @@ signals:
 protected:
     // Main-menu item whose rights gate the list ("mmSXTH").
     virtual QString moduleName() const { return QString(); }
+    // A bill saved, approved or deleted elsewhere concerns the list.
+    QStringList changeTables() const override { return BillTables(); }
     // Rights, then the stored column layout.
     void FormShow() override;
     QVBoxLayout *mainLayout() const { return m_layout; }

@@ -7,6 +7,7 @@
 // bar), then body(): a horizontal splitter holding DBGrid (a list with a
 // category tree inserts it at index 0).
 #include "tfrmbasemanager.h"
+#include "foundation/datachanges.h"
 
 #include "tfrmbasebaseinfoinput.h"
 
@@ -76,6 +77,8 @@ protected:
     void FormShow() override;
     // Main-menu item name of the screen (rights), e.g. "mmSpInfo".
     virtual QString moduleName() const { return QString(); }
+    // Master data changed elsewhere concerns the list.
+    QStringList changeTables() const override { return MasterTables(); }
     // First load; default RefreshRecord({}).
     virtual void LoadData() { RefreshRecord({}); }
 

@@ -1,4 +1,5 @@
 #include "tfrmbasemanager.h"
+#include "foundation/ui/changewatch.h"
 #include "tfrmprocess.h"
 #include "tfrmsetcol.h"
 
@@ -10,6 +11,7 @@
 
 #include "foundation/ui/desktopopen.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 
@@ -112,6 +114,15 @@ void TfrmBaseManager::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         FormShow();
+        const QStringList tables = changeTables();
+        if (!tables.isEmpty() && m_dm.changes())
+            m_changeWatch = new TChangeWatch(
+                m_dm, this, tables,
+                [this] {
+                    if (auto *refresh = findChild<QAbstractButton *>(QStringLiteral("btnRefresh")))
+                        refresh->click();
+                },
+                m_layoutGrid);
     }
 }
 

@@ -73,7 +73,15 @@ public:
         }
     };
 
+    // Answers other workstations' changes (nullptr when the page watches
+    // no tables or nothing can be heard).
+    class TChangeWatch *changeWatch() const { return m_changeWatch; }
+
 protected:
+    // The tables whose changes by other workstations concern the page
+    // (lower case); empty: the page does not watch. The page's "刷新"
+    // button (btnRefresh) reloads it.
+    virtual QStringList changeTables() const { return {}; }
     // Runs once when the page is shown the first time: the concrete screens
     // gate rights, load their data and restore the layout here.
     virtual void FormShow() {}
@@ -85,5 +93,6 @@ private:
     Tdm &m_dm;
     ScreenHost *m_host;
     TDBGridEh *m_layoutGrid = nullptr;
+    class TChangeWatch *m_changeWatch = nullptr;
     bool m_shown = false;
 };

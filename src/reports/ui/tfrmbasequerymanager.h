@@ -6,6 +6,7 @@
 // printout (PrintRecord) and, where it has one, the opening of the row
 // (ViewRecord).
 #include "masterdata/ui/tfrmbasemanager.h"
+#include "foundation/datachanges.h"
 
 #include "foundation/griddataset.h"
 #include "printing/reportdataset.h"
@@ -61,6 +62,8 @@ public:
 protected:
     // Main-menu item whose rights gate the screen's controls (empty: none).
     virtual QString moduleName() const { return QString(); }
+    // Stock, bills and master data changed elsewhere concern every report.
+    QStringList changeTables() const override { return StockTables(); }
     // First show: rights, then InitReport.
     void FormShow() override;
     // Builds once and restores the grid layout; an error shows

@@ -178,6 +178,10 @@ void TfrmSysSet::buildSystemPage(QWidget *page)
     btnEmpAutoCode = checkBox(page, "btnEmpAutoCode", QStringLiteral("职员档案自动编码"));
     btnSavedPopPrint = checkBox(page, "btnSavedPopPrint", QStringLiteral("单据保存成功后弹出打印窗口"));
     btnSaveAndSh = checkBox(page, "btnSaveAndSh", QStringLiteral("单据保存成功后自动执行审核过程"));
+    btnChangeTip = checkBox(page, "btnChangeTip", QStringLiteral("其他工作站更改数据时提示"));
+    btnAutoRefresh = checkBox(page, "btnAutoRefresh", QStringLiteral("不在编辑时自动刷新"));
+    btnAutoRefresh->setToolTip(QStringLiteral("其他工作站更改数据后，未在编辑的列表、库存表和报表自动重新读取"));
+    connect(btnChangeTip, &QCheckBox::toggled, btnAutoRefresh, &QWidget::setEnabled);
     btnMultiDB = checkBox(page, "btnMultiDB", QStringLiteral("启用多账套"));
     btnMultiDB->setToolTip(QStringLiteral("启动时先打开“账套文件管理”，可以选择演示账套 qzSale 或建立新的账套"));
     auto *ime = new TImeComboBox(page);
@@ -207,6 +211,8 @@ void TfrmSysSet::buildSystemPage(QWidget *page)
     grid->addWidget(btnEmpAutoCode, row, 0);
     grid->addWidget(btnSavedPopPrint, row++, 1);
     grid->addWidget(btnSaveAndSh, row++, 0, 1, 2);
+    grid->addWidget(btnChangeTip, row, 0);
+    grid->addWidget(btnAutoRefresh, row++, 1);
     auto *multi = new QHBoxLayout;
     multi->addWidget(btnMultiDB);
     auto *multiNote = new QLabel(m_dm.vars().IsNetworkMode() ? QStringLiteral("（网络版启动时总是先选择账套）")
@@ -336,6 +342,9 @@ void TfrmSysSet::loadSystem()
     btnEmpAutoCode->setChecked(p.AutoEmpCode);
     btnSavedPopPrint->setChecked(p.SavedPopPrint);
     btnSaveAndSh->setChecked(p.SaveAndSh);
+    btnChangeTip->setChecked(p.ChangeTip);
+    btnAutoRefresh->setChecked(p.AutoRefresh);
+    btnAutoRefresh->setEnabled(p.ChangeTip);
     m_multiDB = p.MultiDB;
     btnMultiDB->setChecked(p.MultiDB || m_dm.vars().IsNetworkMode());
     btnMultiDB->setEnabled(!m_dm.vars().IsNetworkMode());
@@ -415,6 +424,8 @@ void TfrmSysSet::saveSystem()
     p.AutoEmpCode = btnEmpAutoCode->isChecked();
     p.SavedPopPrint = btnSavedPopPrint->isChecked();
     p.SaveAndSh = btnSaveAndSh->isChecked();
+    p.ChangeTip = btnChangeTip->isChecked();
+    p.AutoRefresh = btnAutoRefresh->isChecked();
     p.IME = cbbIME->currentText();
     p.MultiDB = m_dm.vars().IsNetworkMode() ? m_multiDB : btnMultiDB->isChecked();
     const Outcome o = SaveSystemParams(m_dm.vars(), p);

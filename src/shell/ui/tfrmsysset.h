@@ -50,7 +50,8 @@ private:
     QComboBox *cbbPriceSet, *cbbCountSet, *cbbMoneySet;
     // system page
     QCheckBox *btnOutTip, *btnIfOut, *btnUpUser, *btnAutoBackup, *btnShowZero, *btnHiColor, *btnLowColor, *btnCosPrice,
-        *btnOutPrice, *btnSpAutoCode, *btnCusAutoCode, *btnEmpAutoCode, *btnSavedPopPrint, *btnSaveAndSh, *btnMultiDB;
+        *btnOutPrice, *btnSpAutoCode, *btnCusAutoCode, *btnEmpAutoCode, *btnSavedPopPrint, *btnSaveAndSh, *btnMultiDB,
+        *btnChangeTip, *btnAutoRefresh;
     // MultiDB as the file holds it (kept as it is in network mode, where the
     // chooser always shows).
     bool m_multiDB = false;
