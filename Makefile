@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 HOME_DIR ?= $(CURDIR)/home
 
-.PHONY: deps build run test bench manual clean format check-format test-sanitize package package-check
+.PHONY: deps build run test bench manual clean format check-format test-sanitize test-sanitize-ci package package-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -44,12 +44,34 @@ format: deps
 check-format: deps
 	bash scripts/check-format.sh
 
-# Every test on a build with the address and undefined-behaviour sanitizers
-# (slower; run before a submission).
+# The address- and undefined-behaviour-sanitizer build: -O1 without debug
+# information (the sanitizers find the same faults; it builds and runs in
+# half the time of -O0 -g; reconfigure with -g to get line numbers).
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O1 -DCMAKE_C_FLAGS_DEBUG=-O1 -DKUCUN_SANITIZE=ON
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# Every test on the sanitizer build (slower; run before a submission).
 test-sanitize: deps
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKUCUN_SANITIZE=ON $(CMAKE_ARGS)
-	cmake --build build-sanitize -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 bash scripts/run-tests.sh build-sanitize
+	cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_FLAGS) $(CMAKE_ARGS)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(SANITIZE_ENV) bash scripts/run-tests.sh $(SANITIZE_BUILD)
+
+# The sanitizer run of CI: the tests of the data paths (posting, bill and
+# stock storage, spreadsheet readers, money, schema) and the screen tests
+# with grids. Only these tests and what they link are built.
+SANITIZE_CI_TESTS = foundation_tst_money foundation_tst_datamodule foundation_tst_settings \
+	documents_tst_posting documents_tst_billstore documents_tst_billlist \
+	stock_tst_stockposting stock_tst_stockbills stock_tst_movetotals stock_tst_stockscreens stock_tst_stockviewscreens \
+	masterdata_tst_sheetreader masterdata_tst_readerfuzz masterdata_tst_spreadsheetimport \
+	masterdata_tst_grid masterdata_tst_pickers masterdata_tst_products masterdata_tst_importdialogs \
+	reports_tst_reportscreens shell_tst_mainwindow shell_tst_operators accountsets_tst_walfiles
+space := $(empty) $(empty)
+
+test-sanitize-ci: deps
+	cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_FLAGS) $(CMAKE_ARGS)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target $(SANITIZE_CI_TESTS)
+	$(SANITIZE_ENV) bash scripts/run-tests.sh $(SANITIZE_BUILD) -R '^($(subst $(space),|,$(strip $(SANITIZE_CI_TESTS))))$$'
 
 clean:
 	rm -rf $(BUILD)

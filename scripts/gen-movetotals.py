@@ -4,11 +4,16 @@ rebuild) for both engines between the markers "-- @begin movetotals" and
 "-- @end movetotals-rebuild" of resources/schema/sqlite.sql and postgres.sql.
 
     python3 scripts/gen-movetotals.py
+    python3 scripts/gen-movetotals.py --check   (the tests run this)
+
+With --check nothing is written: it fails, naming the files, when a schema
+file differs from what the script would write.
 
 The schema files are the source the program reads; this script only keeps
 the repetitive trigger text of the two engines in step."""
 import os
 import re
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SUMS = ["InQty", "InMoney", "OutQty", "OutMoney", "DbInQty", "DbInMoney", "DbOutQty", "DbOutMoney", "PdQty"]
@@ -282,14 +287,29 @@ def section(eng):
     return "\n".join(parts) + "\n"
 
 
+CHECK = "--check" in sys.argv[1:]
+stale = []
 for eng, name in (("sqlite", "sqlite.sql"), ("pg", "postgres.sql")):
     path = os.path.join(ROOT, "resources", "schema", name)
     text = open(path, encoding="utf-8").read()
     new = section(eng)
     pat = re.compile(r"-- @begin movetotals\n.*?-- @end movetotals-rebuild\n", re.S)
     if pat.search(text):
-        text = pat.sub(lambda m: new, text)
+        updated = pat.sub(lambda m: new, text)
     else:
-        text = text.rstrip("\n") + "\n\n" + new
-    open(path, "w", encoding="utf-8").write(text)
+        updated = text.rstrip("\n") + "\n\n" + new
+    if CHECK:
+        if updated != text:
+            stale.append(path)
+        continue
+    open(path, "w", encoding="utf-8").write(updated)
     print("wrote", path)
+
+if stale:
+    print("The movement totals of these schema files differ from scripts/gen-movetotals.py "
+          "(run it and commit the result):", file=sys.stderr)
+    for path in stale:
+        print("  " + os.path.relpath(path, ROOT), file=sys.stderr)
+    sys.exit(1)
+if CHECK:
+    print("the movement totals of both schema files are as generated")

@@ -14,6 +14,7 @@ PKGS=(
   fonts-wqy-zenhei fonts-arphic-uming
   xvfb xauth x11-apps imagemagick poppler-utils
   sqlite3 unzip
+  python3
   clang-format
   qt6-translations-l10n
   qt6-charts-dev

@@ -235,8 +235,7 @@ Outcome CheckBillForm(BillKind kind, const BillForm &f, const QList<BillRow> &ro
             return fail(QStringLiteral("请选择调入的仓库。"), "cbbInCK");
         if (blank(f.outWarehouse))
             return fail(QStringLiteral("请选择调出的仓库。"), "cbbOutCK");
-        if (TextBefore(f.outWarehouse, QStringLiteral(")")).trimmed()
-            == TextBefore(f.inWarehouse, QStringLiteral(")")).trimmed())
+        if (ParseIdName(f.outWarehouse).key == ParseIdName(f.inWarehouse).key)
             return fail(SameWarehouseText(), "cbbInCK");
         incomplete = QStringLiteral("表格中的商品资料填写不完整。如数量,单价等");
         break;

@@ -29,6 +29,21 @@ QString IdNameText(int id, const QString &name)
     return QString::number(id) + QLatin1Char(')') + name;
 }
 
+std::optional<int> IdName::id() const
+{
+    bool ok = false;
+    const int n = key.toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+IdName ParseIdName(const QString &text)
+{
+    const qsizetype pos = text.indexOf(QLatin1Char(')'));
+    if (pos < 0)
+        return {};
+    return {text.left(pos).trimmed(), text.mid(pos + 1).trimmed()};
+}
+
 QStringList SplitToUpperList(const QString &text, const QString &sep)
 {
     QStringList list;

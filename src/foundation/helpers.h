@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Part before / after the first occurrence of sep; empty when sep is absent.
 // TextAfter skips one character after the start of sep (callers pass ")").
@@ -10,6 +11,16 @@ QString TextBefore(const QString &text, const QString &sep);
 QString TextAfter(const QString &text, const QString &sep);
 // "3)主仓库" from 3 and 主仓库.
 QString IdNameText(int id, const QString &name);
+// The two parts of an "ID)名称" text ("3)主仓库", "K0001)客户甲"): the key
+// before the first ")" and the name after it, both trimmed; both empty when
+// the text has no ")". The one reader of the form IdNameText writes.
+struct IdName {
+    QString key;
+    QString name;
+    // The key as a number; nullopt when it is empty or not a number.
+    std::optional<int> id() const;
+};
+IdName ParseIdName(const QString &text);
 // Cuts at each sep: non-empty pieces upper-cased; the remainder after the last
 // sep unchanged (also when empty).
 QStringList SplitToUpperList(const QString &text, const QString &sep);

@@ -4,14 +4,88 @@
 #include "sheettable.h"
 
 #include <QFile>
+#include <QSet>
+#include <QtEndian>
 #include <freexl.h>
 
 namespace {
+
+// libfreexl converts the name of each directory entry of the compound
+// document with the length the entry states, from a copy of the 128-byte
+// entry on its stack; a length above the 64 bytes the name field holds makes
+// it read past that copy. Such a directory is refused before libfreexl sees
+// the file. The walk follows the directory's sector chain as the format
+// defines it and stops at its end, at a sector outside the file or at one
+// already read; everything else is left to libfreexl.
+bool DirectoryNamesFit(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return true; // libfreexl reports the file itself
+    const QByteArray head = f.read(512);
+    static const char signature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    if (head.size() < 512 || !head.startsWith(QByteArray::fromRawData(signature, 8)))
+        return true; // not a compound document (an old BIFF stream, or no workbook at all)
+    auto u16 = [](const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); };
+    auto u32 = [](const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); };
+    const int shift = u16(head, 0x1E);
+    if (shift != 9 && shift != 12)
+        return true;
+    const qint64 sectorSize = qint64(1) << shift;
+    const qint64 sectorCount = f.size() / sectorSize - 1; // the header fills the first sector's place
+    auto sector = [&](quint32 index) -> QByteArray {
+        if (qint64(index) >= sectorCount || !f.seek((qint64(index) + 1) * sectorSize))
+            return {};
+        const QByteArray b = f.read(sectorSize);
+        return b.size() == sectorSize ? b : QByteArray();
+    };
+    constexpr quint32 LastRegular = 0xFFFFFFF9u;
+
+    // The sectors of the allocation table: 109 in the header, the rest in
+    // chained extension sectors.
+    QList<quint32> fatSectors;
+    const quint32 fatCount = u32(head, 0x2C);
+    for (int i = 0; i < 109 && quint32(fatSectors.size()) < fatCount; ++i)
+        fatSectors << u32(head, 0x4C + 4 * i);
+    quint32 extension = u32(head, 0x44);
+    for (qint64 hops = 0; quint32(fatSectors.size()) < fatCount && extension <= LastRegular && hops < sectorCount;
+         ++hops) {
+        const QByteArray b = sector(extension);
+        if (b.isEmpty())
+            break;
+        for (qint64 at = 0; at + 4 < sectorSize && quint32(fatSectors.size()) < fatCount; at += 4)
+            fatSectors << u32(b, at);
+        extension = u32(b, sectorSize - 4);
+    }
+    auto next = [&](quint32 index) -> quint32 {
+        const qint64 perSector = sectorSize / 4;
+        const qint64 which = qint64(index) / perSector;
+        if (which >= fatSectors.size())
+            return 0xFFFFFFFEu;
+        const QByteArray b = sector(fatSectors.at(which));
+        return b.isEmpty() ? 0xFFFFFFFEu : u32(b, (qint64(index) % perSector) * 4);
+    };
+
+    QSet<quint32> seen;
+    for (quint32 s = u32(head, 0x30); s <= LastRegular && !seen.contains(s); s = next(s)) {
+        seen.insert(s);
+        const QByteArray b = sector(s);
+        if (b.isEmpty())
+            break;
+        for (qint64 entry = 0; entry + 128 <= sectorSize; entry += 128) {
+            if (u16(b, entry + 0x40) > 64)
+                return false;
+        }
+    }
+    return true;
+}
 
 class XlsHandle {
 public:
     explicit XlsHandle(const QString &path)
     {
+        if (!DirectoryNamesFit(path))
+            throw SheetError(QStringLiteral("文件已损坏或不是EXCEL 97-2003 工作簿，无法读取。"));
         const QByteArray p = QFile::encodeName(path);
         const int rc = freexl_open(p.constData(), &m_h);
         if (rc == FREEXL_FILE_NOT_FOUND)

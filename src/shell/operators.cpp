@@ -212,7 +212,7 @@ Outcome ChangeRecoveryQuestion(Tdm &dm, const QString &operatorText, const QStri
 {
     if (operatorText.trimmed().isEmpty())
         return Outcome::warning(QStringLiteral("当前的操作员为空，不能操作，请关闭该窗口或退出软件重新登陆再重试。"));
-    const QString code = TextBefore(operatorText, QStringLiteral(")")).trimmed();
+    const QString code = ParseIdName(operatorText).key;
     try {
         const auto row = code.isEmpty() ? std::nullopt : userRow(dm, code);
         if (!row || !StoredSecretMatches(row->value(QStringLiteral("userpassword")).toString(), password.trimmed())

@@ -60,9 +60,7 @@ int WarehouseIdOf(const QString &idNameText)
 {
     if (blank(idNameText))
         return -1;
-    bool ok = false;
-    const int id = TextBefore(idNameText, QStringLiteral(")")).trimmed().toInt(&ok);
-    return ok ? id : -1;
+    return ParseIdName(idNameText).id().value_or(-1);
 }
 
 // --- stocktake ------------------------------------------------------------------------------------

@@ -94,21 +94,31 @@ void TestHelpers::textBeforeAfter_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("id"); // -1: no number
     QTest::newRow("warehouse") << "12)主仓库"
                                << "12"
-                               << "主仓库";
+                               << "主仓库" << 12;
     QTest::newRow("first separator only") << "3)a)b"
                                           << "3"
-                                          << "a)b";
+                                          << "a)b" << 3;
     QTest::newRow("no separator") << "主仓库"
                                   << ""
-                                  << "";
+                                  << "" << -1;
     QTest::newRow("empty name") << "7)"
                                 << "7"
-                                << "";
+                                << "" << 7;
     QTest::newRow("empty") << ""
                            << ""
-                           << "";
+                           << "" << -1;
+    QTest::newRow("partner code") << "K0001)客户甲"
+                                  << "K0001"
+                                  << "客户甲" << -1;
+    QTest::newRow("blanks around the parts") << " 5 ) 主仓库 "
+                                             << " 5 "
+                                             << " 主仓库 " << 5;
+    QTest::newRow("no key") << ")主仓库"
+                            << ""
+                            << "主仓库" << -1;
 }
 
 void TestHelpers::textBeforeAfter()
@@ -116,12 +126,19 @@ void TestHelpers::textBeforeAfter()
     QFETCH(QString, text);
     QFETCH(QString, before);
     QFETCH(QString, after);
+    QFETCH(int, id);
     QCOMPARE(TextBefore(text, QStringLiteral(")")), before);
     QCOMPARE(TextAfter(text, QStringLiteral(")")), after);
+    // The reader of "ID)名称" texts: the same parts, trimmed.
+    const IdName parsed = ParseIdName(text);
+    QCOMPARE(parsed.key, before.trimmed());
+    QCOMPARE(parsed.name, after.trimmed());
+    QCOMPARE(parsed.id().value_or(-1), id);
     // The display form splits back into its key and name.
     const QString shown = IdNameText(12, QStringLiteral("主仓库"));
     QCOMPARE(shown, QStringLiteral("12)主仓库"));
-    QCOMPARE(TextBefore(shown, QStringLiteral(")")).toInt(), 12);
+    QCOMPARE(ParseIdName(shown).id(), std::optional<int>(12));
+    QCOMPARE(ParseIdName(shown).name, QStringLiteral("主仓库"));
 }
 
 void TestHelpers::splitToUpperList_data()

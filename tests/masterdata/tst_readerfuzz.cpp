@@ -5,7 +5,9 @@
 // reading is reached and not only the zip checks.
 //
 // KUCUN_FUZZ_SECONDS sets the time per reader (default 3), KUCUN_FUZZ_SEED
-// the seed (default fixed, so a failure repeats).
+// the seed (default fixed, so a failure repeats). With KUCUN_FUZZ_KEEP set
+// to a file name, each input is written there before it is read, so that an
+// input that takes the program down (a sanitizer stop) is left behind.
 #include "masterdata/sheetreader.h"
 
 #include <QDir>
@@ -255,6 +257,7 @@ private slots:
             }
         }
         Mutator m(fuzzSeed() + quint32(qHash(kind)));
+        const QString keepEach = qEnvironmentVariable("KUCUN_FUZZ_KEEP");
         QElapsedTimer t;
         t.start();
         int runs = 0;
@@ -265,6 +268,11 @@ private slots:
                 input = m.xlsx(parts.at(i));
             else
                 input = m.bytes(seeds.at(i));
+            if (!keepEach.isEmpty()) {
+                QFile keep(keepEach);
+                if (keep.open(QIODevice::WriteOnly))
+                    keep.write(input);
+            }
             QString what;
             if (!readAll(input, QStringLiteral("input.") + kind, &what)) {
                 const QString keep = QDir::temp().filePath(QStringLiteral("kucun-fuzz-failure.") + kind);

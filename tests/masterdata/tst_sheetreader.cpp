@@ -204,6 +204,15 @@ private slots:
         QTest::newRow("empty file") << QStringLiteral("empty.xlsx") << QStringLiteral("文件是空的");
         QTest::newRow("truncated zip") << QStringLiteral("truncated.xlsx") << QStringLiteral("文件已损坏");
         QTest::newRow("broken xls") << QStringLiteral("garbage.xls") << QStringLiteral("文件已损坏");
+        // A byte inserted into a LibreOffice .xls by the reader fuzzer: every
+        // sector moves by one and the directory names claim 5632 bytes, which
+        // made libfreexl read far past its copy of the entry.
+        QTest::newRow("xls directory names past their field")
+            << QStringLiteral("fuzzed_dirname.xls") << QStringLiteral("文件已损坏");
+        // The same LibreOffice .xls with only the root entry's name length set
+        // to 66, one character more than the field holds.
+        QTest::newRow("xls directory name of 66 bytes")
+            << QStringLiteral("dirname66.xls") << QStringLiteral("文件已损坏");
         QTest::newRow("no sheets") << QStringLiteral("nosheets.xlsx") << QStringLiteral("没有工作表");
         QTest::newRow("NUL bytes") << QStringLiteral("nul.csv") << QStringLiteral("NUL");
         QTest::newRow("huge cell") << QStringLiteral("longcell.xlsx") << QStringLiteral("32767");

@@ -613,8 +613,8 @@ void TestSysSet::serverTest()
 
 void TestSysSet::serverDialogFromMenuAndStart()
 {
-    // From the menu in network mode (the local mode's warning is the main
-    // window's own, tested with it).
+    // From the menu in network mode (the local mode's warning is tested with
+    // the main window).
     TestAccountSet ts(false);
     ScriptedPrompter prompter;
     ScreenRegistry screens;

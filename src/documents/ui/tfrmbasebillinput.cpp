@@ -555,9 +555,8 @@ bool TfrmBaseBillInput::CheckLinesAndWarehouses(const QList<QPair<QComboBox *, Q
         for (const auto &w : warehouses) {
             if (!w.first)
                 continue;
-            bool ok = false;
-            const int id = TextBefore(w.first->currentText(), QStringLiteral(")")).trimmed().toInt(&ok);
-            if (!ok || !WarehouseExists(dm(), id)) {
+            const std::optional<int> id = ParseIdName(w.first->currentText()).id();
+            if (!id || !WarehouseExists(dm(), *id)) {
                 ShowWarning(NotAWarehouseText(w.second, w.first->currentText().trimmed()), CaptionWarning);
                 w.first->setFocus();
                 return false;
@@ -773,9 +772,7 @@ int TfrmBaseBillInput::warehouseId() const
     QComboBox *box = warehouseBox();
     if (!box)
         return -1;
-    bool ok = false;
-    const int id = TextBefore(box->currentText(), QStringLiteral(")")).trimmed().toInt(&ok);
-    return ok ? id : -1;
+    return ParseIdName(box->currentText()).id().value_or(-1);
 }
 
 void TfrmBaseBillInput::fillRow(int row, const ProductInfo &p, const std::optional<Money> &price)

@@ -300,8 +300,9 @@ BillHeader TfrmSxchBillBase::headerFromForm() const
     h.date = dDate->date();
     h.man = edtEmp->text().trimmed();
     h.inOutType = cbbType->text().trimmed();
-    h.unitCode = TextBefore(edtCustomName->text(), QStringLiteral(")")).trimmed();
-    h.theUnit = TextAfter(edtCustomName->text(), QStringLiteral(")")).trimmed();
+    const IdName partner = ParseIdName(edtCustomName->text());
+    h.unitCode = partner.key;
+    h.theUnit = partner.name;
     h.unitAddr = FCusAddr.trimmed();
     h.unitPhone = FCusPhone.trimmed();
     h.unitMan = FCusMan.trimmed();
@@ -378,7 +379,7 @@ void TfrmSxchBillBase::ChoosePartner()
     const QString text = PickPartner(dm(), this);
     edtCustomName->setText(text);
     if (!text.isEmpty())
-        SaveCusInfo(TextBefore(text, QStringLiteral(")")));
+        SaveCusInfo(ParseIdName(text).key);
 }
 
 void TfrmSxchBillBase::ChooseInOutType()

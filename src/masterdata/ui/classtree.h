@@ -13,6 +13,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class Tdm;
 
+// A category node's key (MainKey of the category table) and name.
 struct TNoteRecord {
     int MainKey = 0;
     QString ClassName;

@@ -299,7 +299,7 @@ ProductRecord TfrmEditSp::boxes() const
     rec.SpSn = edtSn->text();
     rec.SpName = edtName->text();
     rec.SpKg = edtKG->text();
-    rec.SpClass = TextBefore(cbbCls->text(), QStringLiteral(")")).trimmed().toInt();
+    rec.SpClass = ParseIdName(cbbCls->text()).id().value_or(0);
     rec.SpDw = edtDW->text();
     rec.SpPrice = edtPrice->text();
     rec.SpOutPrice = edtOutPrice->text();

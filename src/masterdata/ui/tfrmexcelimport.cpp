@@ -188,7 +188,7 @@ ImportMapping TfrmExcelImport::mapping() const
         if (t.choice == ImportTarget::ColumnChoice)
             m.columns.insert(t.column, text);
         else if (t.column == QLatin1String("SpClass"))
-            m.values.insert(t.column, TextBefore(text, QStringLiteral(")")).trimmed());
+            m.values.insert(t.column, ParseIdName(text).key);
         else
             m.values.insert(t.column, text);
     }

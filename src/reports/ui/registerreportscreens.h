@@ -1,8 +1,10 @@
 #pragma once
 // Adds the menu commands of the report centre to the screen registry and
-// creates the report screens (also for the drill-down from a statistic).
+// creates the report screens. The drill-down of a statistic makes its
+// detail screen through reportscreens.h, below the statistics.
 class ScreenRegistry;
 #include "reports/reportqueries.h"
+#include "reportscreens.h"
 
 #include <QString>
 
@@ -12,7 +14,5 @@ class TfrmReportBase;
 
 void RegisterReportScreens(ScreenRegistry &registry);
 
-// Main-menu item of a report ("mmDaySaleReport", …); also its page kind.
-QString ReportMenuName(ReportId id);
 // A new screen of the report (not shown).
 TfrmReportBase *CreateReportScreen(ReportId id, Tdm &dm, ScreenHost *host);

@@ -222,9 +222,8 @@ namespace {
 // The number before ")" of a category or warehouse box.
 int idBefore(const QString &text)
 {
-    bool ok = false;
-    const int id = TextBefore(text, QStringLiteral(")")).trimmed().toInt(&ok);
-    return ok && id >= 0 ? id : TfrmBaseQueryLeftManager::UnusableFilterId;
+    const std::optional<int> id = ParseIdName(text).id();
+    return id && *id >= 0 ? *id : TfrmBaseQueryLeftManager::UnusableFilterId;
 }
 
 // The partner box as the partner picker fills it: code, ")" and name (the
@@ -379,7 +378,7 @@ ReportCriteria TfrmBaseQueryLeftManager::PanelCriteria() const
         switch (f.role) {
         case FilterRole::Partner:
             if (!text.isEmpty()) {
-                c.unitCode = TextBefore(text, QStringLiteral(")"));
+                c.unitCode = ParseIdName(text).key;
                 c.unitGiven = true;
             }
             break;

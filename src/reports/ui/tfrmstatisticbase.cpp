@@ -1,5 +1,5 @@
 #include "tfrmstatisticbase.h"
-#include "registerreportscreens.h"
+#include "reportscreens.h"
 #include "treportchart.h"
 
 #include "foundation/prompter.h"
@@ -75,7 +75,7 @@ TfrmReportBase *TfrmStatisticBase::DrillDown()
         bool created = false;
         QWidget *page = host()->showPage(ReportMenuName(detailId), [&]() -> QWidget * {
             created = true;
-            TfrmReportBase *s = CreateReportScreen(detailId, host()->dm(), host());
+            TfrmReportBase *s = CreateDetailScreen(detailId, host()->dm(), host());
             s->ApplyCriteria(dc);
             return s;
         });
@@ -85,7 +85,7 @@ TfrmReportBase *TfrmStatisticBase::DrillDown()
             detail->Refresh();
         }
     } else {
-        detail = CreateReportScreen(detailId, dm(), nullptr);
+        detail = CreateDetailScreen(detailId, dm(), nullptr);
         detail->setAttribute(Qt::WA_DeleteOnClose);
         detail->ApplyCriteria(dc);
         detail->show();

@@ -2,6 +2,7 @@
 #include "startupflow.h"
 #include "tfrmsysset.h"
 
+#include "foundation/prompter.h"
 #include "foundation/tdm.h"
 #include "foundation/ui/dialogs.h"
 #include "foundation/ui/screenhost.h"
@@ -15,7 +16,10 @@ void RunSysSetDialog(Tdm &dm, QWidget *parent)
 void RegisterSettingsScreens(ScreenRegistry &r)
 {
     r.add(QStringLiteral("mmSysSet"), [](ScreenHost &host) { RunSysSetDialog(host.dm(), host.window()); });
-    // Local mode answers before the registry is asked (the main window).
-    r.add(QStringLiteral("mmNetConne"),
-          [](ScreenHost &host) { ShowServerConnectionDialog(host.dm().vars(), host.window()); });
+    r.add(QStringLiteral("mmNetConne"), [](ScreenHost &host) {
+        if (!host.dm().IsNetworkMode())
+            ShowWarning(QStringLiteral("单机版不需设置服务器连接信息。"), CaptionWarning);
+        else
+            ShowServerConnectionDialog(host.dm().vars(), host.window());
+    });
 }

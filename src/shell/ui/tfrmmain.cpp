@@ -159,7 +159,10 @@ TfrmMain::TfrmMain(Tdm &dm, const ScreenRegistry &screens, QWidget *parent)
 
 TfrmMain::~TfrmMain()
 {
-    // Pages may hold queries on the data module; they go first.
+    // Pages may hold queries on the data module; they go first. The tab bar
+    // stops reporting to this window before: while the tab widget is taken
+    // apart it is no longer a whole QTabWidget to ask about its tab bar.
+    m_pages->tabBar()->removeEventFilter(this);
     delete m_pages;
     m_pages = nullptr;
 }
@@ -329,7 +332,7 @@ void TfrmMain::OpenHomePage()
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_pages && watched == m_pages->tabBar() && event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonDblClick && m_pages && watched == m_pages->tabBar()) {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::LeftButton) {
             RequestClosePage(m_pages->currentWidget());
@@ -354,9 +357,7 @@ void TfrmMain::RunTile(const QString &menuName)
 void TfrmMain::RunMenuItem(const QString &name)
 {
     try {
-        if (is(name, "mmNetConne") && !m_dm.IsNetworkMode()) {
-            ShowWarning(QStringLiteral("单机版不需设置服务器连接信息。"), CaptionWarning);
-        } else if (is(name, "mmClose")) {
+        if (is(name, "mmClose")) {
             CloseAllPages();
         } else if (is(name, "N9")) {
             Restart();
@@ -374,8 +375,6 @@ void TfrmMain::RunMenuItem(const QString &name)
             ShowAbout();
         } else if (MenuCommand cmd = m_screens.find(name)) {
             cmd(*this);
-        } else if (is(name, "mmNetConne")) {
-            ShowServerConnectionDialog(m_dm.vars(), this);
         } else {
             ShowUnderConstruction();
         }

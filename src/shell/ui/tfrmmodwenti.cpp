@@ -53,7 +53,7 @@ TfrmModWenTi::TfrmModWenTi(Tdm &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     setMinimumWidth(380);
 
     try {
-        edtOldWenTi->setText(UserQuestion(dm, TextBefore(edtUser->text(), QStringLiteral(")"))).value_or(QString()));
+        edtOldWenTi->setText(UserQuestion(dm, ParseIdName(edtUser->text()).key).value_or(QString()));
     } catch (const DbError &) {
         // The old question is only a convenience; the operator may type it.
     }

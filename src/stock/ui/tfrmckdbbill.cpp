@@ -143,8 +143,8 @@ BillHeader TfrmCKDBBill::headerFromForm() const
     h.note = edtRemark->text().trimmed();
     h.inCk = WarehouseIdOf(cbbInCK->currentText());
     h.outCk = WarehouseIdOf(cbbOutCK->currentText());
-    h.inCkName = TextAfter(cbbInCK->currentText(), QStringLiteral(")")).trimmed();
-    h.outCkName = TextAfter(cbbOutCK->currentText(), QStringLiteral(")")).trimmed();
+    h.inCkName = ParseIdName(cbbInCK->currentText()).name;
+    h.outCkName = ParseIdName(cbbOutCK->currentText()).name;
     return h;
 }
 

@@ -196,9 +196,7 @@ int TfrmViewStock::chosenWarehouse() const
     const QString t = cbbStock->currentText().trimmed();
     if (t.isEmpty())
         return -1;
-    bool ok = false;
-    const int id = TextBefore(t, QStringLiteral(")")).trimmed().toInt(&ok);
-    return ok ? id : 0;
+    return ParseIdName(t).id().value_or(0);
 }
 
 void TfrmViewStock::LoadStockList(const StockListCondition &condition)
