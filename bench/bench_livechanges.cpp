@@ -67,11 +67,17 @@ void run(bool network)
     // Nobody else listens: the notices' cost on small commits.
     other.reset();
     const int n = 1000;
-    mine.vars().ChangeTip = false;
     commitsSeconds(mine, 100);
-    const double off = commitsSeconds(mine, n);
-    mine.vars().ChangeTip = true;
-    const double on = commitsSeconds(mine, n);
+    // Off and on take turns; the best of three rounds of each is kept, so
+    // that a busy moment of the machine does not count for one side only.
+    double off = 1e9;
+    double on = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        mine.vars().ChangeTip = false;
+        off = std::min(off, commitsSeconds(mine, n));
+        mine.vars().ChangeTip = true;
+        on = std::min(on, commitsSeconds(mine, n));
+    }
     std::printf("%s: %d commits alone: notices off %.3f s, on %.3f s (ratio %.2f)\n", engine, n, off, on,
                 on / std::max(off, 1e-9));
 }

@@ -1,5 +1,6 @@
 #include "datachanges.h"
 
+#include "changepeers.h"
 #include "settings.h"
 #include "sqlconnection.h"
 #include "tdm.h"
@@ -379,6 +380,19 @@ bool ChangeListener::subscribe()
                 if (name == ChangeChannel())
                     onNotice(payload.toString().toUtf8());
             });
+    // The other programs send notices only while somebody listens: they
+    // learn of this listener from the server's sessions and, at once, from a
+    // greeting (a notice that names no table).
+    try {
+        SetOwnServerListener(d->own->database().connectionName(),
+                             d->serverConn->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt());
+        DataChange hello;
+        hello.sender = d->own->noticeSender();
+        d->serverConn->exec(
+            QStringLiteral("SELECT pg_notify(:c, :p)"),
+            {{QStringLiteral(":c"), ChangeChannel()}, {QStringLiteral(":p"), QString::fromUtf8(hello.encode())}});
+    } catch (const DbError &) {
+    }
     return true;
 }
 
@@ -423,6 +437,8 @@ bool ChangeListener::start()
 void ChangeListener::stop()
 {
     d->health->stop();
+    if (d->network)
+        SetOwnServerListener(d->own->database().connectionName(), 0);
     if (d->serverConn) {
         if (QSqlDriver *driver = d->serverConn->database().driver())
             disconnect(driver, nullptr, this, nullptr);
@@ -461,7 +477,13 @@ void ChangeListener::checkServer()
 void ChangeListener::onNotice(const QByteArray &notice)
 {
     DataChange c = DataChange::decode(notice);
-    if (c.isEmpty() || c.sender == d->own->noticeSender())
+    if (c.sender == d->own->noticeSender())
         return;
+    if (c.isEmpty()) {
+        // Another program has started listening.
+        if (d->network && !c.sender.isEmpty())
+            NoteServerPeer(d->own->database().connectionName());
+        return;
+    }
     emit changed(c);
 }

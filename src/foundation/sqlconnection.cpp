@@ -1,4 +1,5 @@
 #include "sqlconnection.h"
+#include "changepeers.h"
 #include "sqlitefile.h"
 #include "tdm.h"
 #include "gridquery.h"
@@ -243,6 +244,10 @@ void SqlConnection::beginTransaction(bool readOnly)
     if (m_inTrans)
         throw DbError(QStringLiteral("系统正忙。。。请稍后再试。"));
     if (!readOnly) {
+        // Whether anybody will hear this transaction's notice is asked now:
+        // inside the transaction a failed question would spoil it.
+        if (m_dialect->isNetwork() && noticesOn())
+            ServerPeersListen(*this);
         exec(m_dialect->beginTransaction()).finish();
     } else {
         m_readOnly = true;
@@ -277,7 +282,7 @@ void SqlConnection::commitTransaction()
     bool ok = true;
     QSqlError e;
     // The server sends a notice of the transaction only when it commits.
-    if (m_dialect->isNetwork() && !m_notice.isEmpty() && noticesOn()) {
+    if (m_dialect->isNetwork() && !m_notice.isEmpty() && noticesOn() && ServerPeersListen(*this)) {
         q.prepare(QStringLiteral("SELECT pg_notify(:c, :p)"));
         q.bindValue(QStringLiteral(":c"), ChangeChannel());
         q.bindValue(QStringLiteral(":p"), QString::fromUtf8(m_notice.encode()));
@@ -357,6 +362,10 @@ void SqlConnection::recordWrite(const QString &table)
         return;
     // A statement outside a transaction has committed by now.
     if (m_dialect->isNetwork()) {
+        if (!ServerPeersListen(*this)) {
+            clearNotice();
+            return;
+        }
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("SELECT pg_notify(:c, :p)"));
         q.bindValue(QStringLiteral(":c"), ChangeChannel());
@@ -370,7 +379,7 @@ void SqlConnection::recordWrite(const QString &table)
 
 void SqlConnection::sendLocalNotice()
 {
-    if (m_notice.isEmpty() || m_localFile.isEmpty() || !noticesOn())
+    if (m_notice.isEmpty() || m_localFile.isEmpty() || !noticesOn() || !LocalPeersListen(m_localFile, m_ownSocket))
         return;
     SendLocalNotice(m_localFile, m_ownSocket, m_notice.encode());
 }

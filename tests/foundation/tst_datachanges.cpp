@@ -1,13 +1,16 @@
 // What one workstation tells the others of its commits, on both engines:
 // the tables a statement writes, the notice's text, what a second
 // connection hears (and what it must not: rolled-back work, its own
-// notices, anything while the setting is off), and a listener that lost
-// its server connection listening again.
+// notices, anything while the setting is off), a program alone sending
+// nothing, and a listener that lost its server connection listening again.
+#include "foundation/changepeers.h"
 #include "foundation/datachanges.h"
 #include "foundation/sqlconnection.h"
 #include "testdb.h"
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QSqlDriver>
 #include <QtTest>
 
 namespace {
@@ -165,6 +168,71 @@ private slots:
         ts.dm().exec(QStringLiteral("DELETE FROM ZlCKInfo WHERE ID = 9"));
         QVERIFY(otherHeard.waitFor(1));
         QCOMPARE(heard.spy.count(), 2);
+    }
+
+    // Nobody else listens: a commit sends nothing. Another program starting
+    // to listen is heard of at once, and from then on commits are sent.
+    void aloneNothingIsSent_data() { testdb::addEngines(); }
+    void aloneNothingIsSent()
+    {
+        TestAccountSet ts(testdb::currentNetwork());
+        TESTDB_REQUIRE(ts);
+        ChangeListener *mine = ts.dm().changes();
+        QVERIFY(mine && mine->isListening());
+        SqlConnection &conn = ts.dm().conn();
+        const QString file = Tdm::accountSetFile(ts.dm().vars().AppPath, ts.dm().vars().CurDBName);
+        // The only socket in the folder now is this program's own.
+        const QString folder = LocalPeerFolder(file);
+        const QStringList sockets = QDir(folder).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+        QCOMPARE(sockets.size(), testdb::currentNetwork() ? 0 : 1);
+        const QString own = sockets.isEmpty() ? QString() : folder + QLatin1Char('/') + sockets.first();
+        auto othersListen = [&] {
+            return testdb::currentNetwork() ? ServerPeersListen(conn) : LocalPeersListen(file, own);
+        };
+
+        // On a server, what is sent is heard by a bare subscriber that is not
+        // a program of ours (so it does not count as a listener).
+        QList<DataChange> sent;
+        SqlConnection bare(true, QStringLiteral("bare"));
+        if (testdb::currentNetwork()) {
+            Tdm::openDatabase(bare, ts.dm().vars(), ts.dm().vars().CurDBName);
+            QSqlDriver *driver = bare.database().driver();
+            QVERIFY(driver->subscribeToNotification(ChangeChannel()));
+            connect(driver, &QSqlDriver::notification, this,
+                    [&sent](const QString &, QSqlDriver::NotificationSource, const QVariant &payload) {
+                        sent << DataChange::decode(payload.toString().toUtf8());
+                    });
+        }
+        auto tableNotices = [&sent] {
+            return std::count_if(sent.begin(), sent.end(), [](const DataChange &c) { return !c.isEmpty(); });
+        };
+
+        QVERIFY(!othersListen());
+        {
+            DbTransaction t(conn);
+            ts.dm().exec(QStringLiteral("UPDATE ZlCKInfo SET CKName = CKName WHERE ID = 1"));
+            t.commit();
+        }
+        ts.dm().exec(QStringLiteral("UPDATE ZlCKInfo SET CKName = CKName WHERE ID = 1"));
+        QTest::qWait(300);
+        QCOMPARE(tableNotices(), 0);
+
+        // A second program starts listening: known before the answer of the
+        // last look at the peers has run out.
+        std::unique_ptr<Tdm> other = ts.openAnother();
+        Heard heard(other->changes());
+        QTRY_VERIFY_WITH_TIMEOUT(othersListen(), PeerCheckMs / 2);
+        ts.dm().exec(QStringLiteral("UPDATE ZlCKInfo SET CKName = CKName WHERE ID = 1"));
+        QVERIFY(heard.waitFor(1));
+        if (testdb::currentNetwork())
+            QTRY_COMPARE(tableNotices(), 1);
+
+        // It stops: the folder shows it at once; the server after the next look.
+        other.reset();
+        if (!testdb::currentNetwork())
+            QVERIFY(!othersListen());
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(!othersListen(), 3 * PeerCheckMs);
     }
 
     // The server drops the listening connection: the listener opens it again,

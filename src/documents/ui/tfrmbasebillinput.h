@@ -258,7 +258,7 @@ private:
     // what was stored of the bill when it was read or saved here.
     bool m_changedElsewhere = false;
     QByteArray m_storedDigest;
-    QString headerTable() const { return detailTable().section(QLatin1Char('_'), 0, 0); }
+    QString headerTable() const { return BillKindOf(billKind()).table; }
     void rememberStoredBill();
     bool m_shownOnce = false;
     bool m_closing = false;
