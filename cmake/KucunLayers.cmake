@@ -12,6 +12,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 set(KUCUN_LAYERS
     "foundation"
+    "screens"
     "printing masterdata"
     "documents"
     "reports"

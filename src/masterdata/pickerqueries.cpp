@@ -122,15 +122,3 @@ QString StockStripText(Money count)
 {
     return QStringLiteral("当前库存量：") + count.toPlainString();
 }
-
-bool MenuItemGranted(Tdm &dm, const QString &menuName)
-{
-    const auto rows =
-        dm.rows(QStringLiteral("SELECT ModuleEnName, CanPop FROM ZlUserModule WHERE UserCode=:sCode AND IfForm=:bForm"),
-                {{QStringLiteral(":sCode"), dm.vars().CurUserCode}, {QStringLiteral(":bForm"), 1}});
-    bool granted = true;
-    for (const auto &r : rows)
-        if (r.value(QStringLiteral("moduleenname")).toString().compare(menuName, Qt::CaseInsensitive) == 0)
-            granted = r.value(QStringLiteral("canpop")).toInt() == 1;
-    return granted;
-}

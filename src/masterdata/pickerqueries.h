@@ -45,7 +45,3 @@ PickerQuery EmployeePickerFieldQuery(const SqlDialect &dialect, const QString &c
 Money PickerStockCount(Tdm &dm, int warehouseId, const QString &spCode);
 // "当前库存量：" followed by the quantity in plain decimal form.
 QString StockStripText(Money count);
-
-// Whether the operator may use a main-menu item (what MenuPop would show):
-// granted, or no row for it.
-bool MenuItemGranted(Tdm &dm, const QString &menuName);

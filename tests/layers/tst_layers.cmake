@@ -37,6 +37,8 @@ set(cases
     "foundation/a.h|documents/posting.h|FALSE"
     "printing/a.cpp|masterdata/products.h|FALSE"
     "masterdata/ui/a.cpp|printing/ui/b.h|FALSE"
+    "screens/ui/a.cpp|masterdata/ui/b.h|FALSE"
+    "foundation/ui/a.cpp|screens/ui/b.h|FALSE"
     "documents/a.cpp|documents/ui/b.h|FALSE"
     "reports/a.cpp|foundation/ui/b.h|FALSE"
     "shell/ui/a.cpp|app/allscreens.h|FALSE"
@@ -44,6 +46,8 @@ set(cases
     "accountsets/a.cpp|documents/stockjournal.h|TRUE"
     "shell/ui/a.cpp|accountsets/ui/b.h|TRUE"
     "documents/ui/a.cpp|masterdata/ui/b.h|TRUE"
+    "masterdata/ui/a.cpp|screens/ui/b.h|TRUE"
+    "printing/ui/a.cpp|screens/ui/b.h|TRUE"
     "app/cli/a.cpp|stock/b.h|TRUE"
     "foundation/a.cpp|kainjow/mustache.hpp|TRUE")
 set(n 0)

@@ -3,7 +3,7 @@
 // the messages shown, the rows stored and the list requeried afterwards.
 #include <optional>
 #include "masterdata/productclasses.h"
-#include "masterdata/ui/tfrmbasemanager.h"
+#include "screens/ui/tfrmbasemanager.h"
 #include "masterdata/ui/tfrmexceltocustom.h"
 #include "masterdata/ui/tfrmexceltoemp.h"
 #include "masterdata/ui/tfrmexceltosp.h"

@@ -7,7 +7,7 @@
 #include "masterdata/ui/classtree.h"
 #include "masterdata/ui/tfrmeditsp.h"
 #include "masterdata/ui/tfrmeditspclass.h"
-#include "masterdata/ui/tfrmsetcol.h"
+#include "screens/ui/tfrmsetcol.h"
 #include "masterdata/ui/tfrmzlsp.h"
 
 #include "foundation/pinyin.h"

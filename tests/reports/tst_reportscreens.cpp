@@ -12,7 +12,7 @@
 #include "foundation/ui/screenhost.h"
 #include "foundation/ui/tbuttonedit.h"
 #include "foundation/ui/tdbgrideh.h"
-#include "masterdata/ui/tfrmbasemanager.h"
+#include "screens/ui/tfrmbasemanager.h"
 #include "printing/ui/tfrmreport.h"
 #include "reports/reportperiod.h"
 #include "reports/ui/billviewers.h"

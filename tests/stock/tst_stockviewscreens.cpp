@@ -17,7 +17,7 @@
 #include "documents/posting.h"
 #include "foundation/ui/screenhost.h"
 #include "foundation/ui/tfrmrowsview.h"
-#include "masterdata/ui/tfrmbasemanager.h"
+#include "screens/ui/tfrmbasemanager.h"
 #include "stock/ui/registerstockscreens.h"
 #include "reports/ui/tfrmckdbdetail.h"
 #include "reports/ui/tfrmkcpddetail.h"

@@ -6,8 +6,7 @@
 // window and column-width memory (GridDB/<window>.ini) and the flow of
 // saving, approving and printing. The kind supplies the column titles, the
 // checks, storing, posting and printing through the virtual operations.
-#include "masterdata/ui/tfrmbaseinput.h"
-#include "masterdata/ui/tfrmbasebaseinfoinput.h" // TOpType
+#include "screens/ui/tfrmbaseinput.h"
 #include "documents/billgridtext.h"
 #include "documents/billstore.h"
 

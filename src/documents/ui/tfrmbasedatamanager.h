@@ -3,7 +3,7 @@
 // bill headers, its context menu with shortcuts, record navigation, title
 // sort, column layout memory and export. The bill kinds fill in the
 // operations; each acts on the bill selected in the list.
-#include "masterdata/ui/tfrmbasemanager.h"
+#include "screens/ui/tfrmbasemanager.h"
 
 #include "foundation/datachanges.h"
 #include "foundation/griddataset.h"

@@ -10,7 +10,7 @@
 #include "foundation/ui/gridhelpers.h"
 #include "foundation/ui/showoutcome.h"
 #include "foundation/ui/tdbgrideh.h"
-#include "masterdata/ui/tfrmprocess.h"
+#include "screens/ui/tfrmprocess.h"
 
 #include <memory>
 

@@ -3,11 +3,9 @@
 // save flow of btnSave and the preparation of the next new record. The
 // editor works on the list's result set: adding appends a row to it,
 // editing changes its current row (after storing in the database).
-#include "tfrmbaseinput.h"
+#include "screens/ui/tfrmbaseinput.h"
 
 class TGridDataSet;
-
-enum TOpType { otAdd, otEdit, otView };
 
 // Tells open list pages that an editor without a list (a quick add from a
 // picker) stored a new record, so the page of that kind shows it at once.

@@ -1,5 +1,5 @@
 #include "tfrmbasebaseinfomanager.h"
-#include "tfrmprocess.h"
+#include "screens/ui/tfrmprocess.h"
 
 #include "foundation/helpers.h"
 #include "foundation/prompter.h"

@@ -6,7 +6,7 @@
 // Layout, top to bottom: ttBar, then whatever a variant adds (the search
 // bar), then body(): a horizontal splitter holding DBGrid (a list with a
 // category tree inserts it at index 0).
-#include "tfrmbasemanager.h"
+#include "screens/ui/tfrmbasemanager.h"
 #include "foundation/datachanges.h"
 
 #include "tfrmbasebaseinfoinput.h"

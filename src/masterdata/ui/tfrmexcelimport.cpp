@@ -1,6 +1,6 @@
 #include "tfrmexcelimport.h"
-#include "tfrmbasemanager.h"
-#include "tfrmprocess.h"
+#include "screens/ui/tfrmbasemanager.h"
+#include "screens/ui/tfrmprocess.h"
 
 #include "masterdata/productclasses.h"
 

@@ -4,7 +4,7 @@
 // target (or pick one value for all rows), check the rows with "预检" and
 // import them all in one transaction. TfrmExcelToSp, TfrmExcelToCustom and
 // TfrmExceltoEmp are this dialog for their kind.
-#include "tfrmbase.h"
+#include "screens/ui/tfrmbase.h"
 
 #include "masterdata/spreadsheetimport.h"
 

@@ -2,7 +2,7 @@
 // Lookup-list dialog: the names of one lookup list (colours, brands,
 // specifications, units, receipt/issue types) with add, change and delete;
 // a double click chooses a name for the caller.
-#include "tfrmbase.h"
+#include "screens/ui/tfrmbase.h"
 
 #include "masterdata/lookuplists.h"
 

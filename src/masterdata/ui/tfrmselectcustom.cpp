@@ -50,14 +50,16 @@ int TfrmSelectCustom::ShowModal()
 
 void TfrmSelectCustom::LoadActive()
 {
-    openQuery(PartnerPickerActiveQuery(), QStringLiteral("获取往来单位资料失败，请重试。"));
+    const PickerQuery q = PartnerPickerActiveQuery();
+    openQuery(q.sql, q.params, QStringLiteral("获取往来单位资料失败，请重试。"));
 }
 
 void TfrmSelectCustom::SearchKeyword(const QString &keyword)
 {
     if (keyword.trimmed().isEmpty() || keyword.trimmed() == edtCustom->placeholderText())
         return;
-    openQuery(PartnerPickerKeywordQuery(dm().dialect(), keyword));
+    const PickerQuery q = PartnerPickerKeywordQuery(dm().dialect(), keyword);
+    openQuery(q.sql, q.params);
 }
 
 void TfrmSelectCustom::Choose()

@@ -1,6 +1,6 @@
 #pragma once
 // Partner picker "往来单位选择": active partners, keyword search, quick add.
-#include "tfrmbasepicker.h"
+#include "screens/ui/tfrmbasepicker.h"
 
 class TKeywordEdit;
 

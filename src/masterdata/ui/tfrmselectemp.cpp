@@ -71,7 +71,8 @@ int TfrmSelectEmp::ShowModal()
 
 void TfrmSelectEmp::LoadActive()
 {
-    openQuery(EmployeePickerActiveQuery());
+    const PickerQuery q = EmployeePickerActiveQuery();
+    openQuery(q.sql, q.params);
 }
 
 void TfrmSelectEmp::Search()
@@ -88,7 +89,8 @@ void TfrmSelectEmp::Search()
         edtCustom->setFocus();
         return;
     }
-    openQuery(EmployeePickerFieldQuery(dm().dialect(), column, keyword));
+    const PickerQuery q = EmployeePickerFieldQuery(dm().dialect(), column, keyword);
+    openQuery(q.sql, q.params);
 }
 
 void TfrmSelectEmp::Choose()

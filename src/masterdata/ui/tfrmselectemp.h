@@ -1,7 +1,7 @@
 #pragma once
 // Employee picker "员工选择": employees at work, search by one field, quick
 // add. The result is the chosen employee's name (bills name handlers).
-#include "tfrmbasepicker.h"
+#include "screens/ui/tfrmbasepicker.h"
 
 class QLineEdit;
 class TFieldComboBox;

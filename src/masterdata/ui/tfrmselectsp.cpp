@@ -4,6 +4,7 @@
 #include "tkeywordedit.h"
 
 #include "masterdata/pickerqueries.h"
+#include "foundation/userrights.h"
 
 #include "foundation/griddataset.h"
 #include "foundation/prompter.h"

@@ -2,7 +2,7 @@
 // Product picker "商品选择": active products by category or keyword, the
 // stock of the highlighted product in a warehouse, several rows at once and
 // a quick add through the product editor.
-#include "tfrmbase.h"
+#include "screens/ui/tfrmbase.h"
 
 #include "foundation/tdm.h"
 

@@ -2,7 +2,7 @@
 #include "classtree.h"
 #include "tfrmeditsp.h"
 #include "tfrmexceltosp.h"
-#include "tfrmprocess.h"
+#include "screens/ui/tfrmprocess.h"
 
 #include "masterdata/products.h"
 

@@ -1,5 +1,5 @@
 #include "tkeywordedit.h"
-#include "tfrmbase.h"
+#include "screens/ui/tfrmbase.h"
 
 #include <QKeyEvent>
 

@@ -5,7 +5,7 @@
 #include "foundation/ui/gridhelpers.h"
 #include "foundation/ui/listtoolbar.h"
 #include "foundation/ui/tdbgrideh.h"
-#include "masterdata/ui/tfrmprocess.h"
+#include "screens/ui/tfrmprocess.h"
 #include "printing/ui/printbill.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 // the layout memory. A report supplies its statement (RefreshRecord), its
 // printout (PrintRecord) and, where it has one, the opening of the row
 // (ViewRecord).
-#include "masterdata/ui/tfrmbasemanager.h"
+#include "screens/ui/tfrmbasemanager.h"
 #include "foundation/datachanges.h"
 
 #include "foundation/griddataset.h"

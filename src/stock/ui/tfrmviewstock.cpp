@@ -8,7 +8,7 @@
 #include "foundation/tdm.h"
 #include "foundation/ui/tdbgrideh.h"
 #include "masterdata/ui/classtree.h"
-#include "masterdata/ui/tfrmprocess.h"
+#include "screens/ui/tfrmprocess.h"
 #include "reports/reportqueries.h"
 
 #include <QAction>

@@ -15,7 +15,6 @@ class QPushButton;
 class QVBoxLayout;
 class TDBGridEh;
 class TGridDataSet;
-struct PickerQuery;
 
 class TfrmBasePicker : public TfrmBase<QDialog> {
     Q_OBJECT
@@ -50,9 +49,9 @@ protected:
     // The modal run: connection check, btnAdd by the rights of moduleName,
     // LoadActive, column layout, focus on the grid.
     int runPicker(const QString &moduleName);
-    // Opens the query; failures show errorPrefix + the error. The first row
-    // becomes current.
-    void openQuery(const PickerQuery &query, const QString &errorPrefix = QString());
+    // Opens the statement; failures show errorPrefix + the error. The first
+    // row becomes current.
+    void openQuery(const QString &sql, const SqlParams &params, const QString &errorPrefix = QString());
     // The current row, -1 (after emptyMessage) when there is none.
     int chosenRow(const QString &emptyMessage);
     // Runs the quick-add editor, then reloads the list.

@@ -1,6 +1,6 @@
 #include "tfrmbasepicker.h"
 
-#include "masterdata/pickerqueries.h"
+#include "foundation/userrights.h"
 
 #include "foundation/griddataset.h"
 #include "foundation/prompter.h"
@@ -85,10 +85,10 @@ int TfrmBasePicker::runPicker(const QString &moduleName)
     return ExecDialog(this);
 }
 
-void TfrmBasePicker::openQuery(const PickerQuery &query, const QString &errorPrefix)
+void TfrmBasePicker::openQuery(const QString &sql, const SqlParams &params, const QString &errorPrefix)
 {
     try {
-        m_ds->open(m_dm, query.sql, query.params);
+        m_ds->open(m_dm, sql, params);
     } catch (const DbError &e) {
         ShowError(errorPrefix + e.message(), CaptionError);
         return;

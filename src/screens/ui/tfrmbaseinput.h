@@ -17,6 +17,9 @@ class QLineEdit;
 class QPushButton;
 class Tdm;
 
+// What an editor is opened for: a new record, a change, or only to look.
+enum TOpType { otAdd, otEdit, otView };
+
 class TfrmBaseInput : public TfrmBase<QDialog> {
     Q_OBJECT
 public:
