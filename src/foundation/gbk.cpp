@@ -116,10 +116,10 @@ GbkEncoder::~GbkEncoder()
         iconv_close(static_cast<iconv_t>(m_cd));
 }
 
-QByteArray GbkEncoder::encode(const QString &text)
+QByteArray GbkEncoder::encode(QStringView text)
 {
     if (m_cd == reinterpret_cast<void *>(-1))
-        return ToGbk(text);
+        return ToGbk(text.toString());
     return convertWith(static_cast<iconv_t>(m_cd), text.toUtf8(), QByteArrayLiteral("?"), skipUtf8);
 }
 

@@ -13,7 +13,7 @@ public:
     ~GbkEncoder();
     GbkEncoder(const GbkEncoder &) = delete;
     GbkEncoder &operator=(const GbkEncoder &) = delete;
-    QByteArray encode(const QString &text);
+    QByteArray encode(QStringView text);
 
 private:
     void *m_cd;

@@ -10,6 +10,148 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+// A column's values, one per row, kept in blocks of a fixed size once the
+// column is large: a list of 100 000 rows grows without copying what it
+// holds and without touching more memory than it keeps. The first block
+// grows step by step, so a list of a few rows stays small. The values are
+// left uninitialised until written.
+template <typename T>
+class RowArray {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    static constexpr int Shift = 13;
+    static constexpr size_t BlockSize = size_t(1) << Shift;
+    static constexpr size_t Mask = BlockSize - 1;
+
+    size_t size() const { return m_size; }
+    T &operator[](size_t i) { return m_blocks[i >> Shift][i & Mask]; }
+    const T &operator[](size_t i) const { return m_blocks[i >> Shift][i & Mask]; }
+    void push_back(T value)
+    {
+        if (m_size == m_capacity)
+            grow();
+        (*this)[m_size++] = value;
+    }
+    void clear()
+    {
+        m_blocks.clear();
+        m_size = m_capacity = 0;
+    }
+
+private:
+    void grow()
+    {
+        if (m_capacity < BlockSize) {
+            // The first block doubles until it is full size.
+            const size_t capacity = std::max<size_t>(16, m_capacity * 2);
+            auto block = std::make_unique_for_overwrite<T[]>(capacity);
+            if (m_size > 0)
+                std::copy_n(m_blocks[0].get(), m_size, block.get());
+            if (m_blocks.empty())
+                m_blocks.push_back(std::move(block));
+            else
+                m_blocks[0] = std::move(block);
+            m_capacity = capacity;
+            return;
+        }
+        m_blocks.push_back(std::make_unique_for_overwrite<T[]>(BlockSize));
+        m_capacity += BlockSize;
+    }
+
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
+
+// The texts of one field: their characters one after the other in blocks,
+// each text behind its length, and for each row where its text starts
+// (block and position), or NullText. A list of 100 000 rows keeps a few
+// blocks instead of a string for every cell: each of those cost an
+// allocation and made the list slow to load. A text that repeats may be
+// stored once and named by several rows.
+class TextColumn {
+public:
+    static constexpr uint32_t NullText = 0xFFFFFFFFu;
+
+    size_t size() const { return m_at.size(); }
+    bool isNull(size_t row) const { return m_at[row] == NullText; }
+    uint32_t at(size_t row) const { return m_at[row]; }
+    QStringView view(size_t row) const
+    {
+        const uint32_t a = m_at[row];
+        if (a == NullText)
+            return {};
+        const char16_t *p = m_blocks[a >> 16].get() + (a & 0xFFFFu);
+        return QStringView(p + 2, qsizetype(p[0]) | (qsizetype(p[1]) << 16));
+    }
+    // The text as a string of its own (null when null).
+    QString text(size_t row) const
+    {
+        if (isNull(row))
+            return {};
+        const QStringView v = view(row);
+        return QString(reinterpret_cast<const QChar *>(v.data()), v.size());
+    }
+    // Stores a text's characters; returns where they start.
+    uint32_t store(QStringView text)
+    {
+        const size_t n = size_t(text.size());
+        const size_t need = n + 2;
+        if (n > 0xFFFFFFFFu - 2)
+            throw DbError(QStringLiteral("列表中的文字过长，无法显示。"));
+        if (m_blocks.empty() || m_used + need > m_capacity) {
+            if (m_blocks.size() == 1 && m_used + need <= BlockSize) {
+                // The first block grows until it is full size.
+                const size_t capacity = std::min(BlockSize, std::max({size_t(256), m_capacity * 2, m_used + need}));
+                auto block = std::make_unique_for_overwrite<char16_t[]>(capacity);
+                std::copy_n(m_blocks[0].get(), m_used, block.get());
+                m_blocks[0] = std::move(block);
+                m_capacity = capacity;
+            } else {
+                if (m_blocks.size() >= 0xFFFF)
+                    throw DbError(QStringLiteral("列表中的文字过多，无法显示。"));
+                // A text longer than a block gets a block of its own.
+                const size_t capacity = m_blocks.empty() ? std::max(size_t(256), need) : std::max(BlockSize, need);
+                m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(capacity));
+                m_capacity = capacity;
+                m_used = 0;
+            }
+        }
+        char16_t *p = m_blocks.back().get() + m_used;
+        p[0] = char16_t(n & 0xFFFFu);
+        p[1] = char16_t(n >> 16);
+        std::copy_n(text.utf16(), n, p + 2);
+        const uint32_t at = uint32_t((m_blocks.size() - 1) << 16) | uint32_t(m_used);
+        m_used += need;
+        return at;
+    }
+    void append(uint32_t at) { m_at.push_back(at); }
+    void appendNull() { m_at.push_back(NullText); }
+    void appendText(QStringView text) { m_at.push_back(store(text)); }
+    void set(size_t row, uint32_t at) { m_at[row] = at; }
+    void clear()
+    {
+        m_at.clear();
+        m_blocks.clear();
+        m_used = m_capacity = 0;
+    }
+
+private:
+    // Positions within a block are 16 bits: a block holds 65 536 characters.
+    static constexpr size_t BlockSize = 0x10000;
+    RowArray<uint32_t> m_at;
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    size_t m_used = 0;     // in the last block
+    size_t m_capacity = 0; // of the last block
+};
+
+} // namespace
 
 // Storage of one field of the result. Values are first collected as
 // QVariants, then compacted by kind once the load is complete.
@@ -20,9 +162,9 @@ struct TGridDataSet::Field {
     Kind kind = Other;
     bool integer = false;
     bool boolean = false;
-    std::vector<double> num;
-    std::vector<uint8_t> nul;  // Number: 1 = null
-    std::vector<QString> str;  // Text: null QString = null
+    RowArray<double> num;
+    RowArray<uint8_t> nul;     // Number: 1 = null
+    TextColumn str;            // Text
     std::vector<QVariant> var; // Other (and the load buffer)
     mutable std::vector<QByteArray> gbk;
     mutable bool gbkValid = false;
@@ -114,39 +256,49 @@ bool g_shareTexts = true;
 
 class TextPool {
 public:
-    QString share(const QString &text)
+    // Where the column keeps this text: stored anew, or where the same
+    // text is kept already.
+    uint32_t store(TextColumn &column, const QString &text)
     {
-        if (m_off || !g_shareTexts || text.isEmpty())
-            return text;
+        ++m_looked;
+        if (text.isEmpty()) {
+            if (m_emptyAt == TextColumn::NullText)
+                m_emptyAt = column.store(text);
+            return m_emptyAt;
+        }
+        if (m_off || !g_shareTexts)
+            return column.store(text);
         if (text == m_last)
-            return m_last;
+            return m_lastAt;
         const auto it = m_seen.constFind(text);
         if (it != m_seen.cend()) {
-            m_last = *it;
-            return m_last;
+            m_last = it.key();
+            m_lastAt = it.value();
+            return m_lastAt;
         }
         m_last = text;
-        if (m_seen.size() >= MaxTexts)
-            return text;
-        m_seen.insert(text);
-        // Judged once, after enough texts to tell a repeating column.
-        if (++m_added == 4096 && m_looked < 4096 * 10 / 9) {
-            m_off = true;
-            QSet<QString>().swap(m_seen);
+        m_lastAt = column.store(text);
+        if (m_seen.size() < MaxTexts) {
+            m_seen.insert(text, m_lastAt);
+            // Judged once, after enough texts to tell a repeating column.
+            if (++m_added == 4096 && m_looked < 4096 * 10 / 9) {
+                m_off = true;
+                QHash<QString, uint32_t>().swap(m_seen);
+            }
         }
-        return text;
+        return m_lastAt;
     }
-    void looked() { ++m_looked; }
 
 private:
     static constexpr qsizetype MaxTexts = 200000;
-    QSet<QString> m_seen;
+    QHash<QString, uint32_t> m_seen;
     QString m_last;
+    uint32_t m_lastAt = TextColumn::NullText;
+    uint32_t m_emptyAt = TextColumn::NullText;
     qsizetype m_added = 0;
     qsizetype m_looked = 0;
     bool m_off = false;
 };
-
 } // namespace
 
 TGridDataSet::TGridDataSet(QObject *parent) : QAbstractTableModel(parent) {}
@@ -319,41 +471,44 @@ void TGridDataSet::load(QSqlQuery &query)
         for (int i = 0; i < n; ++i) {
             Field &f = *m_fields[size_t(i)];
             const QVariant v = query.value(i);
-            switch (f.kind) {
-            case Field::Number:
+            if (f.kind == Field::Other) {
+                f.var.push_back(v);
+                continue;
+            }
+            if (f.kind == Field::Text) {
+                if (v.isNull())
+                    f.str.appendNull();
+                else if (v.typeId() == QMetaType::QString)
+                    f.str.append(pools[size_t(i)].store(f.str, *static_cast<const QString *>(v.constData())));
+                else
+                    f.str.append(pools[size_t(i)].store(f.str, textOf(v)));
+                continue;
+            }
+            if (v.isNull()) {
                 f.num.push_back(0);
                 f.nul.push_back(1);
-                break;
-            case Field::Text: f.str.emplace_back(); break;
-            default: f.var.push_back(v); continue;
-            }
-            if (v.isNull())
                 continue;
-            if (f.kind == Field::Text) {
-                TextPool &pool = pools[size_t(i)];
-                pool.looked();
-                f.str.back() = pool.share(v.typeId() == QMetaType::QString ? v.toString() : textOf(v));
+            }
+            bool ok = isNumberType(v.typeId());
+            const double d = ok ? v.toDouble() : v.toString().toDouble(&ok);
+            if (ok) {
+                f.num.push_back(d);
+                f.nul.push_back(0);
             } else {
-                bool ok = isNumberType(v.typeId());
-                const double d = ok ? v.toDouble() : v.toString().toDouble(&ok);
-                if (ok) {
-                    f.num.back() = d;
-                    f.nul.back() = 0;
-                } else {
-                    // A declared number column holding text (the local engine
-                    // does not enforce types): the field becomes text.
-                    std::vector<QString> texts(f.num.size());
-                    for (size_t r = 0; r + 1 < f.num.size(); ++r) {
-                        if (!f.nul[r])
-                            texts[r] = plainNumber(f.num[r], f.integer);
-                    }
-                    texts.back() = v.toString();
-                    f.str.swap(texts);
-                    std::vector<double>().swap(f.num);
-                    std::vector<uint8_t>().swap(f.nul);
-                    f.kind = Field::Text;
-                    f.integer = f.boolean = false;
+                // A declared number column holding text (the local engine
+                // does not enforce types): the field becomes text.
+                f.str.clear();
+                for (size_t r = 0; r < f.num.size(); ++r) {
+                    if (f.nul[r])
+                        f.str.appendNull();
+                    else
+                        f.str.appendText(plainNumber(f.num[r], f.integer));
                 }
+                f.str.appendText(v.toString());
+                f.num.clear();
+                f.nul.clear();
+                f.kind = Field::Text;
+                f.integer = f.boolean = false;
             }
         }
         ++rows;
@@ -361,41 +516,8 @@ void TGridDataSet::load(QSqlQuery &query)
     query.finish();
     m_slots = rows;
     for (Field *f : m_fields) {
-        if (f->kind != Field::Other)
-            continue;
-        bool allNumber = true, allText = true, allIntegral = true, anyValue = false;
-        for (const QVariant &v : f->var) {
-            if (v.isNull())
-                continue;
-            anyValue = true;
-            const int t = v.typeId();
-            if (!isNumberType(t))
-                allNumber = false;
-            if (!isIntegralType(t))
-                allIntegral = false;
-            if (!isTextType(t))
-                allText = false;
-        }
-        if (anyValue && allNumber) {
-            f->num.resize(rows);
-            f->nul.resize(rows);
-            for (size_t r = 0; r < rows; ++r) {
-                const QVariant &v = f->var[r];
-                f->nul[r] = v.isNull() ? 1 : 0;
-                f->num[r] = v.isNull() ? 0.0 : v.toDouble();
-            }
-            f->integer = allIntegral;
-            f->kind = Field::Number;
-            std::vector<QVariant>().swap(f->var);
-        } else if (allText || !anyValue) {
-            f->str.resize(rows);
-            for (size_t r = 0; r < rows; ++r) {
-                if (!f->var[r].isNull())
-                    f->str[r] = textOf(f->var[r]);
-            }
-            f->kind = Field::Text;
-            std::vector<QVariant>().swap(f->var);
-        }
+        if (f->kind == Field::Other)
+            compactField(*f);
     }
     m_order.resize(rows);
     for (size_t r = 0; r < rows; ++r)
@@ -405,54 +527,58 @@ void TGridDataSet::load(QSqlQuery &query)
     endResetModel();
 }
 
+void TGridDataSet::compactField(Field &f)
+{
+    bool allNumber = true, allText = true, allIntegral = true, anyValue = false;
+    for (const QVariant &v : f.var) {
+        if (v.isNull())
+            continue;
+        anyValue = true;
+        const int t = v.typeId();
+        if (!isNumberType(t))
+            allNumber = false;
+        if (!isIntegralType(t))
+            allIntegral = false;
+        if (!isTextType(t))
+            allText = false;
+    }
+    if (anyValue && allNumber) {
+        for (const QVariant &v : f.var) {
+            f.nul.push_back(v.isNull() ? 1 : 0);
+            f.num.push_back(v.isNull() ? 0.0 : v.toDouble());
+        }
+        f.integer = allIntegral;
+        f.kind = Field::Number;
+        std::vector<QVariant>().swap(f.var);
+    } else if (allText || !anyValue) {
+        TextPool pool;
+        f.str.clear();
+        for (const QVariant &v : f.var) {
+            if (v.isNull())
+                f.str.appendNull();
+            else
+                f.str.append(pool.store(f.str, textOf(v)));
+        }
+        f.kind = Field::Text;
+        std::vector<QVariant>().swap(f.var);
+    }
+}
+
 void TGridDataSet::loadRows(const QStringList &fields, const QList<QVariantList> &rows)
 {
     beginResetModel();
     resetStorage();
     m_sortColumn = -1;
-    for (const QString &name : fields) {
-        int type = QMetaType::UnknownType;
-        addField(name, type);
-    }
+    for (const QString &name : fields)
+        addField(name, QMetaType::UnknownType);
     for (const QVariantList &row : rows) {
         for (size_t i = 0; i < m_fields.size(); ++i)
             m_fields[i]->var.push_back(int(i) < row.size() ? row[int(i)] : QVariant());
     }
     m_slots = size_t(rows.size());
     // Same compaction as a query result with unknown declared types.
-    for (Field *f : m_fields) {
-        bool allNumber = true, allText = true, allIntegral = true, anyValue = false;
-        for (const QVariant &v : f->var) {
-            if (v.isNull())
-                continue;
-            anyValue = true;
-            if (!isNumberType(v.typeId()))
-                allNumber = false;
-            if (!isIntegralType(v.typeId()))
-                allIntegral = false;
-            if (!isTextType(v.typeId()))
-                allText = false;
-        }
-        if (anyValue && allNumber) {
-            f->kind = Field::Number;
-            f->integer = allIntegral;
-            f->num.resize(m_slots);
-            f->nul.resize(m_slots);
-            for (size_t r = 0; r < m_slots; ++r) {
-                f->nul[r] = f->var[r].isNull();
-                f->num[r] = f->var[r].toDouble();
-            }
-            std::vector<QVariant>().swap(f->var);
-        } else if (allText || !anyValue) {
-            f->kind = Field::Text;
-            f->str.resize(m_slots);
-            for (size_t r = 0; r < m_slots; ++r) {
-                if (!f->var[r].isNull())
-                    f->str[r] = textOf(f->var[r]);
-            }
-            std::vector<QVariant>().swap(f->var);
-        }
-    }
+    for (Field *f : m_fields)
+        compactField(*f);
     m_order.resize(m_slots);
     for (size_t r = 0; r < m_slots; ++r)
         m_order[r] = r;
@@ -484,7 +610,7 @@ QVariant TGridDataSet::storedValue(const Field &f, size_t slot) const
         if (f.integer)
             return qlonglong(f.num[slot]);
         return f.num[slot];
-    case Field::Text: return f.str[slot].isNull() ? QVariant() : QVariant(f.str[slot]);
+    case Field::Text: return f.str.isNull(slot) ? QVariant() : QVariant(f.str.text(slot));
     default: return f.var[slot];
     }
 }
@@ -515,7 +641,7 @@ QString TGridDataSet::text(int row, const QString &field) const
         if (f.boolean)
             return f.num[slot] != 0.0 ? QStringLiteral("1") : QStringLiteral("0");
         return plainNumber(f.num[slot], f.integer);
-    case Field::Text: return f.str[slot];
+    case Field::Text: return f.str.text(slot);
     default: return textOf(f.var[slot]);
     }
 }
@@ -553,18 +679,18 @@ QString TGridDataSet::displayText(int row, int column) const
     }
     case Field::Text:
         if (c.check) {
-            const QString &s = f.str[slot];
+            const QStringView s = f.str.view(slot);
             return (s == QLatin1String("1") || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
                        ? QStringLiteral("√")
                        : QString();
         }
-        if (!c.mask.isEmpty() && !f.str[slot].isEmpty()) {
+        if (!c.mask.isEmpty() && !f.str.view(slot).isEmpty()) {
             bool ok = false;
-            const Money m = Money::fromString(f.str[slot], &ok);
+            const Money m = Money::fromString(f.str.text(slot), &ok);
             if (ok)
                 return m.format(c.mask);
         }
-        return f.str[slot];
+        return f.str.text(slot);
     default: {
         const QVariant &v = f.var[slot];
         if (c.check)
@@ -601,15 +727,14 @@ void TGridDataSet::setValue(Field &f, size_t slot, const QVariant &v)
         for (size_t i = 0; i < f.num.size(); ++i)
             vars[i] = storedValue(f, i);
         f.var.swap(vars);
-        std::vector<double>().swap(f.num);
-        std::vector<uint8_t>().swap(f.nul);
+        f.num.clear();
+        f.nul.clear();
         f.kind = Field::Other;
     } else if (f.kind == Field::Text) {
-        if (v.isNull()) {
-            f.str[slot] = QString();
-            return;
-        }
-        f.str[slot] = textOf(v);
+        if (v.isNull())
+            f.str.set(slot, TextColumn::NullText);
+        else
+            f.str.set(slot, f.str.store(textOf(v)));
         return;
     }
     f.var[slot] = v;
@@ -636,7 +761,7 @@ int TGridDataSet::appendRecord(const QVariantMap &values)
             f->num.push_back(0);
             f->nul.push_back(1);
             break;
-        case Field::Text: f->str.emplace_back(); break;
+        case Field::Text: f->str.appendNull(); break;
         default: f->var.emplace_back(); break;
         }
     }
@@ -683,17 +808,17 @@ const std::vector<QByteArray> &TGridDataSet::gbkKeys(const Field &f) const
     if (!f.gbkValid) {
         f.gbk.assign(f.str.size(), QByteArray());
         GbkEncoder gbk;
-        const QString *previous = nullptr;
+        size_t previous = 0;
         for (size_t i = 0; i < f.str.size(); ++i) {
-            const QString &s = f.str[i];
+            const QStringView s = f.str.view(i);
             if (s.isEmpty())
                 continue;
-            // A text the list shares between rows is converted once.
-            if (previous && previous->constData() == s.constData() && previous->size() == s.size()) {
-                f.gbk[i] = f.gbk[size_t(previous - f.str.data())];
+            // A text the list keeps once for several rows is converted once.
+            if (i > 0 && f.str.at(previous) == f.str.at(i)) {
+                f.gbk[i] = f.gbk[previous];
                 continue;
             }
-            previous = &s;
+            previous = i;
             bool ascii = true;
             for (QChar ch : s) {
                 if (ch.unicode() >= 0x80) {
@@ -774,7 +899,7 @@ Money TGridDataSet::columnSum(int column) const
     } else if (f.kind == Field::Text) {
         for (size_t slot : m_order) {
             bool ok = false;
-            const Money m = Money::fromString(f.str[slot], &ok);
+            const Money m = Money::fromString(f.str.text(slot), &ok);
             if (ok)
                 sum += m;
         }

@@ -120,6 +120,7 @@ private:
     void resetStorage();
     void bindColumns();
     int addField(const QString &name, int metaTypeId);
+    void compactField(Field &f);
     void putValue(Field &f, const QVariant &v);
     void setValue(Field &f, size_t slot, const QVariant &v);
     QVariant storedValue(const Field &f, size_t slot) const;

@@ -17,6 +17,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 // One-shot HTTP server: answers every request with a fixed body and keeps
@@ -209,6 +210,72 @@ private slots:
             QCOMPARE(grid.text(i, QStringLiteral("SpCode")), codes[i]);
         }
         QVERIFY(grid.value(5, QStringLiteral("SpName")).isNull());
+    }
+
+    // A list of more rows and more text than one block of the grid's
+    // storage holds: every text reads back as stored (null stays null,
+    // empty stays empty), sorts, and a changed row holds a text longer
+    // than a block.
+    void gridTextsAcrossBlocks_data() { testdb::addEngines(); }
+    void gridTextsAcrossBlocks()
+    {
+        QFETCH(bool, network);
+        TestAccountSet ts(network);
+        TESTDB_REQUIRE(ts);
+        Tdm &dm = ts.dm();
+        const int n = 9000;
+        const QStringList names = {QStringLiteral("六角螺丝"), QStringLiteral("平垫片"), QStringLiteral("Cable tie")};
+        QStringList expectName, expectNote;
+        {
+            DbTransaction tr(dm);
+            SqlStatement ins(dm.conn(), QStringLiteral("INSERT INTO ZlSpInfo (SpCode, SpName, SpNote, SpPrice) "
+                                                       "VALUES (:c, :n, :t, :p)"));
+            for (int i = 0; i < n; ++i) {
+                // Names repeat (and are kept once), notes differ and fill
+                // many blocks; every 7th is null and every 11th empty.
+                QString name = i % 7 == 0 ? QString() : i % 11 == 0 ? QStringLiteral("") : names[i % 3];
+                QString note = i % 7 == 0    ? QString()
+                               : i % 11 == 0 ? QStringLiteral("")
+                                             : QStringLiteral("备注%1-").arg(n - i, 5, 10, QLatin1Char('0'))
+                                                   + QString(200, QChar(u'字'));
+                ins.bind(QStringLiteral(":c"), QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')))
+                    .bind(QStringLiteral(":n"),
+                          name.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(name))
+                    .bind(QStringLiteral(":t"),
+                          note.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(note))
+                    .bind(QStringLiteral(":p"),
+                          i % 5 == 0 ? QVariant(QMetaType::fromType<double>()) : QVariant(i / 4.0))
+                    .run();
+                expectName << name;
+                expectNote << note;
+            }
+            tr.commit();
+        }
+        TGridDataSet grid;
+        grid.open(dm, QStringLiteral("SELECT SpCode, SpName, SpNote, SpPrice FROM ZlSpInfo ORDER BY SpCode"));
+        QCOMPARE(grid.recordCount(), n);
+        for (int i = 0; i < n; ++i) {
+            const QVariant name = grid.value(i, QStringLiteral("SpName"));
+            const QVariant note = grid.value(i, QStringLiteral("SpNote"));
+            if (name.isNull() != expectName[i].isNull() || name.toString() != expectName[i]
+                || note.isNull() != expectNote[i].isNull() || note.toString() != expectNote[i])
+                QFAIL(qPrintable(QStringLiteral("row %1 reads back wrong").arg(i)));
+            QCOMPARE(grid.value(i, QStringLiteral("SpPrice")).isNull(), i % 5 == 0);
+        }
+        // Sorted by the note: null and empty notes first (in their order),
+        // then by text.
+        grid.sort(grid.columnOfField(QStringLiteral("SpNote")));
+        QVERIFY(grid.value(0, QStringLiteral("SpNote")).isNull());
+        QStringList sorted;
+        for (int i = 0; i < n; ++i)
+            sorted << grid.text(i, QStringLiteral("SpNote"));
+        QStringList expected = expectNote;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(sorted, expected);
+        const QString longNote(70000, QChar(u'长'));
+        grid.setRecord(n - 1, {{QStringLiteral("SpNote"), longNote}});
+        QCOMPARE(grid.text(n - 1, QStringLiteral("SpNote")), longNote);
+        QCOMPARE(grid.text(n - 2, QStringLiteral("SpNote")), sorted[n - 2]);
     }
 
     void transactions_data() { testdb::addEngines(); }
