@@ -49,7 +49,9 @@ check-format: deps
 # half the time of -O0 -g; reconfigure with -g to get line numbers).
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O1 -DCMAKE_C_FLAGS_DEBUG=-O1 -DKUCUN_SANITIZE=ON
-SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Qt stops a test function after five minutes; the slowest load tests need
+# longer on this build.
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 QTEST_FUNCTION_TIMEOUT=900000
 
 # Every test on the sanitizer build (slower; run before a submission).
 test-sanitize: deps

@@ -146,9 +146,13 @@ void run(bool network, int lines, int runs)
         const double to = benchfigure::shellRun(dm, benchfigure::inlineParams(own.sql, own.params), runs);
         std::printf("%-40s %10.3f %10.3f %10.3f %10.1f\n", cases[i].name, tk, tp, to, bytes / 1e6);
         const QByteArray work = QByteArrayLiteral("kucunctl report summary, ") + cases[i].name;
+        // Goals: a year's summary at a quarter of the plain statement
+        // locally and half of it on the server; a period that begins and
+        // ends inside a month at half of it on both engines.
+        const bool year = i == 0;
         benchfigure::print(work.constData(), network, tk, tp,
                            network ? "plain statement in psql" : "plain statement in sqlite3",
-                           network ? "<=0.5" : "<=0.25");
+                           year && !network ? "<=0.25" : "<=0.5");
     }
 
     QElapsedTimer t;

@@ -7,6 +7,7 @@
 #include "foundation/tdm.h"
 
 #include <QDateTime>
+#include <QSqlRecord>
 
 namespace {
 ProductInfo productFrom(const QVariantMap &r)
@@ -98,21 +99,33 @@ QList<BillLine> ReadBillLines(Tdm &dm, BillKind kind, const QString &billCode)
 {
     const BillKindDesc &k = BillKindOf(kind);
     QList<BillLine> out;
-    const auto rows = dm.rows(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode ORDER BY SH ASC").arg(k.lineTable),
-                              {{QStringLiteral(":sCode"), billCode.trimmed()}});
-    for (const auto &l : rows) {
+    QSqlQuery q = dm.exec(QStringLiteral("SELECT * FROM %1 WHERE BillCode=:sCode ORDER BY SH ASC").arg(k.lineTable),
+                          {{QStringLiteral(":sCode"), billCode.trimmed()}});
+    // The columns are found once (by name, whatever their case); a column
+    // the table lacks reads as empty.
+    const QSqlRecord rec = q.record();
+    const auto at = [&](const QString &name) { return rec.indexOf(name); };
+    const int sh = at(QStringLiteral("SH")), code = at(QStringLiteral("SpCode")), name = at(QStringLiteral("SpName")),
+              kg = at(QStringLiteral("SpKg")), dw = at(QStringLiteral("SpDW")), note = at(QStringLiteral("SpNote")),
+              color = at(QStringLiteral("SpColor"));
+    QList<int> kindColumns;
+    for (const BillLineColumn &c : k.lineColumns)
+        kindColumns << at(c.column);
+    const auto value = [&](int i) { return i < 0 ? QVariant() : q.value(i); };
+    while (q.next()) {
         BillLine b;
-        b.sh = l.value(QStringLiteral("sh")).toInt();
-        b.code = l.value(QStringLiteral("spcode")).toString().trimmed();
-        b.name = l.value(QStringLiteral("spname")).toString().trimmed();
-        b.kg = l.value(QStringLiteral("spkg")).toString().trimmed();
-        b.dw = l.value(QStringLiteral("spdw")).toString().trimmed();
-        b.note = l.value(QStringLiteral("spnote")).toString().trimmed();
-        b.color = l.value(QStringLiteral("spcolor")).toString().trimmed();
-        for (const BillLineColumn &c : k.lineColumns)
-            readLineValue(l.value(c.column.toLower()), b, c);
+        b.sh = value(sh).toInt();
+        b.code = value(code).toString().trimmed();
+        b.name = value(name).toString().trimmed();
+        b.kg = value(kg).toString().trimmed();
+        b.dw = value(dw).toString().trimmed();
+        b.note = value(note).toString().trimmed();
+        b.color = value(color).toString().trimmed();
+        for (qsizetype i = 0; i < k.lineColumns.size(); ++i)
+            readLineValue(value(kindColumns[i]), b, k.lineColumns[i]);
         out << b;
     }
+    q.finish();
     return out;
 }
 

@@ -317,9 +317,16 @@ Posting::StockRows Posting::lockStockRows(PostTx &tx, const std::map<int, QStrin
     for (const auto &[warehouseId, codes] : sorted) {
         std::map<QString, StockState> &rows = stock[warehouseId];
         inChunks(codes, [&](const QStringList &part, const QStringList &marks) {
+            // Whether a row has journal rows already is read with it: a
+            // journal row seen now stays (the journal is emptied only with
+            // the stock table), so the journal need not ask again for these
+            // rows. A row that seems to have none is asked about once more
+            // when the journal is written, after every lock is held (a
+            // posting that held the row before us may have added some).
             SqlStatement &sel =
-                tx.prepare(QStringLiteral("SELECT SpCode, SpCount, SpMoney FROM StockInfo WHERE "
-                                          "StockID=:iID AND SpCode IN (%1) ORDER BY %2")
+                tx.prepare(QStringLiteral("SELECT SpCode, SpCount, SpMoney, EXISTS (SELECT 1 FROM StockJournal j "
+                                          "WHERE j.StockID=StockInfo.StockID AND j.SpCode=StockInfo.SpCode) "
+                                          "FROM StockInfo WHERE StockID=:iID AND SpCode IN (%1) ORDER BY %2")
                                .arg(marks.join(QLatin1Char(',')), d.codePointOrder(QStringLiteral("SpCode")))
                            + d.forUpdate());
             sel.bind(QStringLiteral(":iID"), warehouseId);
@@ -327,9 +334,12 @@ Posting::StockRows Posting::lockStockRows(PostTx &tx, const std::map<int, QStrin
                 sel.bind(marks[i], part[i]);
             QSqlQuery &q = sel.run();
             while (q.next()) {
-                StockState &row = rows[q.value(0).toString()];
+                const QString code = q.value(0).toString();
+                StockState &row = rows[code];
                 row.count = Money::fromVariant(q.value(1));
                 row.cost = Money::fromVariant(q.value(2));
+                if (q.value(3).toBool())
+                    tx.journalled.insert({warehouseId, code});
             }
             q.finish();
         });

@@ -71,6 +71,8 @@ public:
     // product like the other locks (each stock row's own rows keep their
     // order).
     QList<StockJournalEntry> journal;
+    // Stock rows (warehouse, code) seen to have journal rows already.
+    JournalledRows journalled;
     void writeJournal()
     {
         std::stable_sort(journal.begin(), journal.end(), [](const StockJournalEntry &a, const StockJournalEntry &b) {
@@ -78,7 +80,7 @@ public:
                 return a.stockId < b.stockId;
             return posting_detail::CodePointLess(a.spCode, b.spCode);
         });
-        WriteStockJournal(m_dm, journal);
+        WriteStockJournal(m_dm, journal, journalled);
     }
 
 private:

@@ -65,12 +65,16 @@ std::set<QString> codesWithHistory(Tdm &dm, int stockId, const QStringList &code
             marks << QStringLiteral(":c%1").arg(i);
             params << qMakePair(marks.last(), QVariant(part[i]));
         }
-        QSqlQuery q =
-            dm.exec(QStringLiteral("SELECT DISTINCT SpCode FROM StockJournal WHERE StockID=:iID AND SpCode IN (%1)")
-                        .arg(marks.join(QLatin1Char(','))),
-                    params);
+        // One look into the journal's index per code, however long its
+        // history (asked in the select list, so that no engine reads all the
+        // warehouse's journal rows instead).
+        QSqlQuery q = dm.exec(QStringLiteral("WITH c(code) AS (VALUES (%1)) SELECT code, EXISTS (SELECT 1 FROM "
+                                             "StockJournal j WHERE j.StockID=:iID AND j.SpCode=c.code) FROM c")
+                                  .arg(marks.join(QStringLiteral("),("))),
+                              params);
         while (q.next())
-            found.insert(q.value(0).toString());
+            if (q.value(1).toBool())
+                found.insert(q.value(0).toString());
         q.finish();
     }
     return found;
@@ -78,7 +82,7 @@ std::set<QString> codesWithHistory(Tdm &dm, int stockId, const QStringList &code
 
 } // namespace
 
-void WriteStockJournal(Tdm &dm, const QList<StockJournalEntry> &entries)
+void WriteStockJournal(Tdm &dm, const QList<StockJournalEntry> &entries, const JournalledRows &journalled)
 {
     if (entries.isEmpty())
         return;
@@ -95,7 +99,7 @@ void WriteStockJournal(Tdm &dm, const QList<StockJournalEntry> &entries)
     }
     std::map<int, QStringList> toProbe;
     for (const auto &[key, e] : first) {
-        if (!e->countBefore.isZero() || !e->costBefore.isZero())
+        if ((!e->countBefore.isZero() || !e->costBefore.isZero()) && !journalled.count(key))
             toProbe[key.first] << key.second;
     }
     QList<StockJournalEntry> rows;

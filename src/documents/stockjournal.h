@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <set>
+#include <utility>
 
 class Tdm;
 
@@ -50,7 +52,11 @@ struct StockJournalRow : StockJournalEntry {
 // that records that state, so that every row's history starts from nothing.
 // Callers must have locked the stock rows (they have, to compute the
 // entries), which keeps the rows of one stock row in commit order.
-void WriteStockJournal(Tdm &dm, const QList<StockJournalEntry> &entries);
+// journalled names stock rows the caller has seen to have journal rows
+// already (a posting reads that with its locks); only the others are looked
+// up.
+using JournalledRows = std::set<std::pair<int, QString>>;
+void WriteStockJournal(Tdm &dm, const QList<StockJournalEntry> &entries, const JournalledRows &journalled = {});
 
 // Records a change of a stock row made outside any bill (cost tools,
 // deleting a row); call it in the transaction that makes the change.

@@ -7,17 +7,22 @@
 #include <QSet>
 #include <QtEndian>
 #include <freexl.h>
+#include <optional>
 
 namespace {
 
 // libfreexl converts the name of each directory entry of the compound
 // document with the length the entry states, from a copy of the 128-byte
 // entry on its stack; a length above the 64 bytes the name field holds makes
-// it read past that copy. Such a directory is refused before libfreexl sees
-// the file. The walk follows the directory's sector chain as the format
-// defines it and stops at its end, at a sector outside the file or at one
-// already read; everything else is left to libfreexl.
-bool DirectoryNamesFit(const QString &path)
+// it read past that copy. It also parses a directory sector that lies beyond
+// the end of the file, or one reached through an allocation-table sector
+// beyond it, from a buffer the short read left unfilled, so the name lengths
+// it then sees are whatever was on the stack. Such a file is refused before
+// libfreexl sees it: the walk follows the directory's sector chain as the
+// format defines it and refuses a name longer than its field and a directory
+// or table sector the file does not hold. It stops at the chain's end or at a
+// sector already read; everything else is left to libfreexl.
+bool DirectoryReadable(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -40,6 +45,7 @@ bool DirectoryNamesFit(const QString &path)
         return b.size() == sectorSize ? b : QByteArray();
     };
     constexpr quint32 LastRegular = 0xFFFFFFF9u;
+    constexpr quint32 EndOfChain = 0xFFFFFFFEu;
 
     // The sectors of the allocation table: 109 in the header, the rest in
     // chained extension sectors.
@@ -57,25 +63,33 @@ bool DirectoryNamesFit(const QString &path)
             fatSectors << u32(b, at);
         extension = u32(b, sectorSize - 4);
     }
-    auto next = [&](quint32 index) -> quint32 {
+    // The next sector of a chain; nullopt when the table sector that holds
+    // the link is not in the file.
+    auto next = [&](quint32 index) -> std::optional<quint32> {
         const qint64 perSector = sectorSize / 4;
         const qint64 which = qint64(index) / perSector;
         if (which >= fatSectors.size())
-            return 0xFFFFFFFEu;
+            return EndOfChain;
         const QByteArray b = sector(fatSectors.at(which));
-        return b.isEmpty() ? 0xFFFFFFFEu : u32(b, (qint64(index) % perSector) * 4);
+        if (b.isEmpty())
+            return std::nullopt;
+        return u32(b, (qint64(index) % perSector) * 4);
     };
 
     QSet<quint32> seen;
-    for (quint32 s = u32(head, 0x30); s <= LastRegular && !seen.contains(s); s = next(s)) {
+    for (quint32 s = u32(head, 0x30); s <= LastRegular && !seen.contains(s);) {
         seen.insert(s);
         const QByteArray b = sector(s);
         if (b.isEmpty())
-            break;
+            return false;
         for (qint64 entry = 0; entry + 128 <= sectorSize; entry += 128) {
             if (u16(b, entry + 0x40) > 64)
                 return false;
         }
+        const std::optional<quint32> n = next(s);
+        if (!n)
+            return false;
+        s = *n;
     }
     return true;
 }
@@ -84,7 +98,7 @@ class XlsHandle {
 public:
     explicit XlsHandle(const QString &path)
     {
-        if (!DirectoryNamesFit(path))
+        if (!DirectoryReadable(path))
             throw SheetError(QStringLiteral("文件已损坏或不是EXCEL 97-2003 工作簿，无法读取。"));
         const QByteArray p = QFile::encodeName(path);
         const int rc = freexl_open(p.constData(), &m_h);

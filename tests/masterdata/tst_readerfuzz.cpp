@@ -1,17 +1,17 @@
-// Seeded mutation of valid workbooks and text files, fed to each reader for
-// a short bounded time: every input must end in a table or a SheetError,
+// Seeded mutation of valid workbooks and text files, a fixed number of them
+// fed to each reader: every input must end in a table or a SheetError,
 // never in a crash, a hang or another exception. The .xlsx mutator also
 // rewrites the XML parts inside a fresh (stored) archive, so that the XML
 // reading is reached and not only the zip checks.
 //
-// KUCUN_FUZZ_SECONDS sets the time per reader (default 3), KUCUN_FUZZ_SEED
-// the seed (default fixed, so a failure repeats). With KUCUN_FUZZ_KEEP set
+// KUCUN_FUZZ_RUNS sets the number of inputs per reader (default 2000) and
+// KUCUN_FUZZ_SEED the seed (default fixed): the same inputs are read on every
+// machine however fast it is, so a failure repeats. With KUCUN_FUZZ_KEEP set
 // to a file name, each input is written there before it is read, so that an
 // input that takes the program down (a sanitizer stop) is left behind.
 #include "masterdata/sheetreader.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <random>
@@ -203,11 +203,11 @@ bool readAll(const QByteArray &input, const QString &name, QString *what)
     return true;
 }
 
-int fuzzSeconds()
+int fuzzRuns()
 {
     bool ok = false;
-    const int s = qEnvironmentVariableIntValue("KUCUN_FUZZ_SECONDS", &ok);
-    return ok && s > 0 ? s : 3;
+    const int n = qEnvironmentVariableIntValue("KUCUN_FUZZ_RUNS", &ok);
+    return ok && n > 0 ? n : 2000;
 }
 
 quint32 fuzzSeed()
@@ -258,10 +258,8 @@ private slots:
         }
         Mutator m(fuzzSeed() + quint32(qHash(kind)));
         const QString keepEach = qEnvironmentVariable("KUCUN_FUZZ_KEEP");
-        QElapsedTimer t;
-        t.start();
-        int runs = 0;
-        while (t.elapsed() < fuzzSeconds() * 1000 && runs < 200000) {
+        const int runs = fuzzRuns();
+        for (int run = 0; run < runs; ++run) {
             const int i = m.below(int(seeds.size()));
             QByteArray input;
             if (kind == QLatin1String("xlsx") && m.below(4) != 0)
@@ -281,10 +279,8 @@ private slots:
                     f.write(input);
                 QFAIL(qPrintable(QStringLiteral("unexpected exception (%1), input kept in %2").arg(what, keep)));
             }
-            ++runs;
         }
         qInfo("%s: %d inputs", qPrintable(kind), runs);
-        QVERIFY(runs > 0);
     }
 };
 

@@ -213,6 +213,11 @@ private slots:
         // to 66, one character more than the field holds.
         QTest::newRow("xls directory name of 66 bytes")
             << QStringLiteral("dirname66.xls") << QStringLiteral("文件已损坏");
+        // Three bytes dropped from a LibreOffice .xls by the reader fuzzer: the
+        // header now places the directory far beyond the end of the file,
+        // which libfreexl parsed from an unfilled buffer.
+        QTest::newRow("xls directory beyond the end of the file")
+            << QStringLiteral("fuzzed_dirstart.xls") << QStringLiteral("文件已损坏");
         QTest::newRow("no sheets") << QStringLiteral("nosheets.xlsx") << QStringLiteral("没有工作表");
         QTest::newRow("NUL bytes") << QStringLiteral("nul.csv") << QStringLiteral("NUL");
         QTest::newRow("huge cell") << QStringLiteral("longcell.xlsx") << QStringLiteral("32767");
